@@ -338,6 +338,38 @@ TEST_F(NotebookForm, ColourChangesRecolourTheTabs) {
     EXPECT_EQ(nb->GetPage(0)->TabColor(), fw::clWhite);
 }
 
+TEST_F(NotebookForm, AChangeAskedForDuringAChangeIsIgnored) {
+    nb->OnPageChange = [this](fw::TObject*, int i, bool&) {
+        log.push_back("change " + std::to_string(i));
+        nb->SetPageIndex(3);
+    };
+    nb->SetPageIndex(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 1", "changed 1"}));
+    EXPECT_EQ(nb->PageIndex(), 1);
+}
+
+TEST_F(NotebookForm, TabHeightRowCountAndDefaultColourSetters) {
+    const int h = nb->TabHeight();
+    nb->SetTabHeight(-1);  // negative and unchanged values are ignored and keep the automatic height
+    nb->SetTabHeight(h);
+    EXPECT_EQ(nb->TabHeight(), h);
+    EXPECT_TRUE(nb->TabAutoHeight());
+    nb->SetTabHeight(30);
+    EXPECT_EQ(nb->TabHeight(), 30);
+    EXPECT_FALSE(nb->TabAutoHeight());
+    for (int rows : {5, -1}) {
+        nb->SetTabRowCount(rows);  // beyond the page count or negative: ignored
+        EXPECT_EQ(nb->TabRowCount(), 0) << rows;
+    }
+    nb->SetTabRowCount(4);
+    EXPECT_EQ(nb->TabRowCount(), 4);
+    nb->SetTabUseDefaultColor(false);
+    nb->SetColor(fw::clYellow);
+    EXPECT_NE(nb->GetPage(0)->TabColor(), fw::clYellow);
+    nb->SetTabUseDefaultColor(true);  // switched on, it recolours every tab at once
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(nb->GetPage(i)->TabColor(), fw::clYellow);
+}
+
 TEST(NotebookClasses, StoredFormsCreatePagesByEitherName) {
     fw::TForm form(nullptr);
     auto* nb = new TUiNotebook(&form);
