@@ -55,6 +55,33 @@ TEST_F(NotebookForm, PageChangesAskFirstAndReportAfter) {
     EXPECT_EQ(nb->GetPageCount(), 4);
 }
 
+TEST_F(NotebookForm, AHandlerThatDisablesTheNewPageEndsTheChangeWithAnError) {
+    nb->OnPageChanged = [this](fw::TObject*, int i) {
+        log.push_back("changed " + std::to_string(i));
+        nb->GetPage(i)->SetEnabled(false);
+    };
+    EXPECT_THROW(nb->SetPageIndex(2), EInvalidPageIndex);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 2", "changed 2"}));
+    EXPECT_EQ(nb->PageIndex(), 2);
+    nb->OnPageChanged = nullptr;
+    nb->SetPageIndex(1);  // the change is over: another one runs
+    EXPECT_EQ(nb->PageIndex(), 1);
+}
+
+TEST_F(NotebookForm, LoadingSelectsTheDefaultPageWithoutEvents) {
+    nb->BeginLoading();
+    nb->SetPageIndex(3);  // stored, without effect
+    nb->SetDefaultPageIndex(1);
+    nb->Loaded();
+    EXPECT_EQ(nb->PageIndex(), 1);
+    EXPECT_TRUE(log.empty());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(nb->GetPage(i)->Visible(), i == 1) << i;
+    nb->BeginLoading();
+    nb->GetPage(2)->SetEnabled(false);
+    nb->SetDefaultPageIndex(2);
+    EXPECT_THROW(nb->Loaded(), EInvalidPageIndex);
+}
+
 TEST_F(NotebookForm, UnselectablePagesAreRefused) {
     nb->GetPage(1)->SetEnabled(false);
     nb->GetPage(3)->SetPageVisible(false);
@@ -251,6 +278,18 @@ TEST_F(NotebookForm, VerticalTabsNeedScalableFonts) {
     nb->ActiveTabFont().SetName("Arial");
     nb->SetTabOrientation(TUiTabOrientation::toLeft);
     EXPECT_EQ(nb->TabOrientation(), TUiTabOrientation::toLeft);
+    // Later changes to a bitmap face are refused, the face replaced by "Arial" where it was
+    // set: in the active-tab font, or in the notebook's font and the pages that follow it.
+    nb->SetUseActiveTabFont(true);
+    EXPECT_THROW(nb->ActiveTabFont().SetName("Courier"), EInvalidTabFont);
+    EXPECT_EQ(nb->ActiveTabFont().Name(), "Arial");
+    EXPECT_THROW(nb->Font()->SetName("Courier"), EInvalidTabFont);
+    EXPECT_EQ(nb->Font()->Name(), "Arial");
+    for (int i = 0; i < nb->GetPageCount(); ++i) EXPECT_EQ(nb->GetPage(i)->Font()->Name(), "Arial") << i;
+    nb->GetPage(1)->SetParentFont(false);  // a font of its own
+    EXPECT_THROW(nb->GetPage(1)->Font()->SetName("MS Serif"), EInvalidTabFont);
+    EXPECT_EQ(nb->GetPage(1)->Font()->Name(), "Arial");
+    EXPECT_EQ(nb->Font()->Name(), "Arial");
 }
 
 TEST_F(NotebookForm, ClicksOnTabs) {
@@ -326,6 +365,13 @@ TEST_F(NotebookForm, AcceleratorsSelectPages) {
     nb->GetPage(3)->SetEnabled(false);
     EXPECT_FALSE(nb->DialogChar('a'));
     EXPECT_EQ(nb->PageIndex(), 2);
+    // The search starts after the current page and wraps round to it.
+    nb->GetPage(3)->SetEnabled(true);
+    nb->AddPage("&About");
+    for (int expected : {3, 4, 3}) {
+        EXPECT_TRUE(nb->DialogChar('a'));
+        EXPECT_EQ(nb->PageIndex(), expected);
+    }
 }
 
 TEST_F(NotebookForm, ColourChangesRecolourTheTabs) {
