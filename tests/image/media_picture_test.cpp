@@ -438,6 +438,37 @@ TEST(MediaPicture, CreditsRiseLineAfterLine) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 0}));
 }
 
+// What each load does to a running text: a missing file or an unknown type leaves it running,
+// credits replace it keeping the colour from before it, a paste ends it keeping its colour.
+TEST(MediaPicture, LoadsAndPastesLeaveScrollingAsTheirKindSays) {
+    testsupport::TempProgramFolder dir;
+    testsupport::WriteFile(dir.File("m.scm"), "/fc|0/fh|-12/fn|Arial/fs|/ft|/bc|$FFFFFF/sp|1/sm|Hi/eo|");
+    testsupport::WriteFile(dir.File("c.cms"), "T\n0\n-12\nArial\n0\n0000\n255\n0\nOne\nTwo\n");
+    testsupport::WriteFile(dir.File("x.xyz"), "abc");
+    TMediaPicture mp(nullptr);
+    mp.SetBounds(0, 0, 80, 30);
+    mp.SetMediaName(dir.File("m.scm"));
+    for (const char* name : {"none.bmp", "x.xyz"}) {
+        mp.SetMediaName(dir.File(name));
+        EXPECT_TRUE(mp.Scrolling()) << name;
+        EXPECT_EQ(mp.Color(), fw::clWhite) << name;
+    }
+    EXPECT_EQ(mp.LastMediaName(), fw::UpperCase(dir.File("x.xyz")));
+    mp.SetMediaName(dir.File("c.cms"));
+    EXPECT_FALSE(mp.Scrolling());
+    ASSERT_TRUE(mp.Crediting());
+    for (int i = 0; i < 400 && mp.CreditIndex() == 0; ++i) mp.Perform(WM_CREDITSTEP);
+    EXPECT_EQ(mp.CreditIndex(), 1);
+    mp.StopScrolling();
+    EXPECT_EQ(mp.Color(), fw::clBtnFace);
+    mp.SetMediaName(dir.File("m.scm"));
+    fw::Clipboard().Assign(Colourful(4, 4));
+    mp.PasteFromClipboard();
+    EXPECT_FALSE(mp.Scrolling());
+    EXPECT_EQ(mp.Color(), fw::clWhite);
+    EXPECT_EQ(mp.Picture().Width(), 4);
+}
+
 TEST(MediaPlayer, WaveLengthWalksTheChunksOfDamagedHeaders) {
     const std::string wave = Wave(250);
     auto chunk = [](const std::string& id, uint32_t size, const std::string& body) {
