@@ -75,6 +75,8 @@ TEST(ImageLibrary, ScrollMessageTagsAndDefaults) {
              Case{"/fc|0xFF0000/fh|-20/fn|Arial/fs|/ft|/bc|$00FF00/sp|3/sm|Run/eo|", 0xFF0000, -20, "Arial",
                   0x00FF00, 3, "Run"},
              Case{"no tags at all", 255, -13, "SYSTEM", 128, 1, " Invallid message format ! "},
+             // A value runs to the next tag of the list: without that tag the default stands.
+             Case{"/fn|Arial/sm|Hi/eo|", 255, -13, "SYSTEM", 128, 1, "Hi"},
          }) {
         fw::TFont font;
         int speed = 9;
@@ -119,6 +121,14 @@ TEST(ImageLibrary, CreditsFilesNeedEightLines) {
     testsupport::WriteFile(file, "Title\n1\n-16\n");
     EXPECT_THROW(ReadCreditsFile(file, font, speed, lines, back), fw::EStringListError);
     EXPECT_FALSE(ReadCreditsFile(dir.File("none.cms"), font, speed, lines, back));
+    // Only the first 65,526 bytes of a longer file are read.
+    std::string text = "Title\n1\n-16\nArial\n12\n0000\n0\n2\n";
+    const size_t kept = 65526 - text.size();
+    while (text.size() < 70000) text += "123456789\n";
+    testsupport::WriteFile(file, text);
+    ASSERT_TRUE(ReadCreditsFile(file, font, speed, lines, back));
+    EXPECT_EQ(lines.Count(), int((kept + 9) / 10));
+    EXPECT_EQ(lines.Get(lines.Count() - 1), std::string("123456789").substr(0, kept % 10));
 }
 
 TEST(ImageLibrary, ResourceNamesAndScreenDepths) {
