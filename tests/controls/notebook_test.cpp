@@ -130,6 +130,26 @@ TEST_F(NotebookForm, HomeAndEndSkipPagesThatCannotBeShown) {
     EXPECT_TRUE(log.empty());
 }
 
+// With top tabs in two rows, Up presses the tab of the outer row above the current tab and
+// Down does nothing; the rows keep their cyclic order, so Up from the outer row comes back.
+TEST_F(NotebookForm, RowMovesSelectTheTabOutwardAtTheSamePlace) {
+    nb->SetTabRowCount(2);
+    nb->PaintBuffer();
+    form.Show();
+    nb->SetFocus();
+    fw::Application->ProcessMessages();
+    ASSERT_EQ(nb->GetPage(2)->TabRow(), 1);
+    nb->DoCommand(ccDown);
+    EXPECT_EQ(nb->PageIndex(), 0);
+    nb->DoCommand(ccUp);
+    EXPECT_EQ(nb->PageIndex(), 2);
+    EXPECT_EQ(nb->ActiveRow(), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 2", "changed 2", "tab 2"}));
+    nb->PaintBuffer();
+    nb->DoCommand(ccUp);
+    EXPECT_EQ(nb->PageIndex(), 0);
+}
+
 TEST_F(NotebookForm, KeysGoThroughTheControllersCommands) {
     int user = 0;
     nb->OnUserCommand = [&](fw::TObject*, uint16_t c) { user = c; };
