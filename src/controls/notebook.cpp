@@ -244,6 +244,8 @@ void TUiNotebook::ChangePage(int value, bool fireEvents) {
     }
     changing_ = false;
     if (fireEvents && pageIndex_ == value && old != -1) DoPageChanged(value);
+    // A handler may have disabled or hidden the page just shown.
+    if (!Selectable(pageIndex_)) throw EInvalidPageIndex();
 }
 
 void TUiNotebook::Loaded() {
@@ -264,7 +266,12 @@ void TUiNotebook::PageVisibilityChanged(TUiTabPage&) { Invalidate(); }
 void TUiNotebook::PageFontChanged(TUiTabPage& page) {
     if (WindowCreated() && tabOrientation_ != TUiTabOrientation::toTop &&
         tabOrientation_ != TUiTabOrientation::toBottom && !IsScalableFace(page.Font()->Name())) {
-        page.Font()->SetName("Arial");
+        // The pages hear of the notebook's font before the notebook does: a font a page takes
+        // from the notebook is replaced in the notebook, which carries it to every such page.
+        if (page.ParentFont() && !IsScalableFace(Font()->Name()))
+            Font()->SetName("Arial");
+        else
+            page.Font()->SetName("Arial");
         throw EInvalidTabFont();
     }
     Invalidate();

@@ -23,7 +23,7 @@ public:
 
     TUiNotebook* Notebook() const { return notebook_; }
     bool PageVisible() const { return pageVisible_; }
-    // Shows or hides the tab; hiding the current page moves to the next selectable one.
+    // Shows or hides the tab; the current page stays current (and shown) when its tab goes.
     void SetPageVisible(bool v);
     fw::TColor TabColor() const { return tabColor_; }
     void SetTabColor(fw::TColor c);

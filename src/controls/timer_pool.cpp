@@ -78,7 +78,8 @@ void TUiTimerPool::RemoveTrigger(int32_t handle) {
 void TUiTimerPool::SetTriggerActive(int32_t handle, bool value) {
     Trigger* t = Find(handle);
     if (!t) throw EInvalidTriggerHandle();
-    if (t->Active == value) return;
+    // Also when the value stands already: the timer is timed again from what is left of
+    // every trigger's period.
     t->Active = value;
     Recount();
     ComputeResolution();

@@ -200,6 +200,40 @@ TEST(AttachedLabel, FollowsItsControl) {
     EXPECT_EQ(form.FindComponent("PagesLabel1"), nullptr);
 }
 
+TEST(AttachedLabel, FollowsTheControlsVisibilityAndIsForgottenWhenFreed) {
+    fw::TForm form(nullptr);
+    new TUiController(&form);
+    auto* nb = new TUiNotebook(&form);
+    nb->SetName("Pages");
+    nb->SetParent(&form);
+    nb->LabelInfo().SetVisible(true);
+    TUiAttachedLabel* l = &nb->AttachedLabel();
+    nb->SetVisible(false);
+    EXPECT_FALSE(l->Visible());
+    nb->SetVisible(true);
+    EXPECT_TRUE(l->Visible());
+    delete l;
+    EXPECT_FALSE(nb->LabelInfo().Visible());
+    EXPECT_EQ(nb->LabelInfo().Label(), nullptr);
+    EXPECT_THROW(nb->AttachedLabel(), fw::Exception);
+}
+
+TEST(Collections, TheEndOfLoadingPassRunsChangedOnceMarkedInLoaded) {
+    fw::TForm form(nullptr);
+    auto* h = new Holder(&form);
+    bool inLoaded = false;
+    h->items->OnChanged = [&](fw::TObject*) { inLoaded = h->items->InLoaded(); };
+    h->Loaded();
+    EXPECT_TRUE(inLoaded);
+    EXPECT_FALSE(h->items->InLoaded());
+    EXPECT_TRUE(h->items->LoadedDone());
+    // A failing pass clears the mark and passes the failure on.
+    h->items->OnChanged = [](fw::TObject*) { throw fw::Exception("failed"); };
+    EXPECT_THROW(h->items->LoadedNotice(), fw::Exception);
+    EXPECT_FALSE(h->items->InLoaded());
+    h->items->OnChanged = nullptr;
+}
+
 TEST(WindowedBase, FocusEventsRunAfterTheFocusChange) {
     fw::TForm form(nullptr);
     new TUiController(&form);

@@ -178,6 +178,24 @@ TEST_F(BarForm, RemovingFolders) {
     EXPECT_FALSE(bar->ScrollDownButton().Visible());
 }
 
+TEST_F(BarForm, RemovingAFolderAboveTheOpenOneOpensTheFirstWithEvents) {
+    ThreeFolders();
+    bar->SetActiveFolder(1);
+    log.clear();
+    bar->RemoveFolder(0);
+    EXPECT_EQ(bar->ActiveFolder(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 0", "changed 0"}));
+}
+
+TEST_F(BarForm, ParentColourBecomesTheBackground) {
+    bar->SetParentColor(true);
+    form.SetColor(fw::clRed);
+    EXPECT_EQ(bar->BackgroundColor(), fw::clRed);
+    bar->SetParentColor(false);
+    form.SetColor(fw::clBlue);
+    EXPECT_EQ(bar->BackgroundColor(), fw::clRed);
+}
+
 TEST_F(BarForm, ItemClicksAndFolderClicks) {
     ThreeFolders();
     bar->PaintBuffer();
@@ -231,6 +249,21 @@ TEST_F(BarForm, DraggingAnItemMovesIt) {
     // The release lies off every item: after the move it reports a folder click, and the
     // folder it leaves open is reported as changed.
     EXPECT_EQ(log, (std::vector<std::string>{"folder -1", "changed 0"}));
+}
+
+TEST_F(BarForm, ADraggedItemOpensTheFolderItPassesWithoutAsking) {
+    ThreeFolders();
+    bar->PaintBuffer();
+    const fw::TRect r0 = bar->GetFolder(0)->GetItem(0)->IconRect;
+    const fw::TPoint p0{(r0.Left + r0.Right) / 2, r0.Top + 5};
+    bar->MouseMove({}, p0.X, p0.Y);
+    bar->MouseDown(fw::mbLeft, {}, p0.X, p0.Y);
+    bar->MouseMove({fw::ssLeft}, 5, bar->GetFolder(0)->GetItem(2)->LabelRect.Bottom + 3);
+    const fw::TRect b2 = bar->GetFolder(2)->ButtonRect;
+    allowChange = false;  // a veto would not count: the drag is not asked
+    bar->MouseMove({fw::ssLeft}, b2.Left + 10, b2.Top + 5);
+    EXPECT_EQ(bar->ActiveFolder(), 2);
+    EXPECT_EQ(log, std::vector<std::string>{"changed 2"});
 }
 
 TEST_F(BarForm, SingleBorderIsASunkenClientEdge) {

@@ -55,6 +55,33 @@ TEST_F(NotebookForm, PageChangesAskFirstAndReportAfter) {
     EXPECT_EQ(nb->GetPageCount(), 4);
 }
 
+TEST_F(NotebookForm, AHandlerThatDisablesTheNewPageEndsTheChangeWithAnError) {
+    nb->OnPageChanged = [this](fw::TObject*, int i) {
+        log.push_back("changed " + std::to_string(i));
+        nb->GetPage(i)->SetEnabled(false);
+    };
+    EXPECT_THROW(nb->SetPageIndex(2), EInvalidPageIndex);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 2", "changed 2"}));
+    EXPECT_EQ(nb->PageIndex(), 2);
+    nb->OnPageChanged = nullptr;
+    nb->SetPageIndex(1);  // the change is over: another one runs
+    EXPECT_EQ(nb->PageIndex(), 1);
+}
+
+TEST_F(NotebookForm, LoadingSelectsTheDefaultPageWithoutEvents) {
+    nb->BeginLoading();
+    nb->SetPageIndex(3);  // stored, without effect
+    nb->SetDefaultPageIndex(1);
+    nb->Loaded();
+    EXPECT_EQ(nb->PageIndex(), 1);
+    EXPECT_TRUE(log.empty());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(nb->GetPage(i)->Visible(), i == 1) << i;
+    nb->BeginLoading();
+    nb->GetPage(2)->SetEnabled(false);
+    nb->SetDefaultPageIndex(2);
+    EXPECT_THROW(nb->Loaded(), EInvalidPageIndex);
+}
+
 TEST_F(NotebookForm, UnselectablePagesAreRefused) {
     nb->GetPage(1)->SetEnabled(false);
     nb->GetPage(3)->SetPageVisible(false);
@@ -101,6 +128,26 @@ TEST_F(NotebookForm, HomeAndEndSkipPagesThatCannotBeShown) {
     nb->DoCommand(ccHome);
     nb->DoCommand(ccEnd);
     EXPECT_TRUE(log.empty());
+}
+
+// With top tabs in two rows, Up presses the tab of the outer row above the current tab and
+// Down does nothing; the rows keep their cyclic order, so Up from the outer row comes back.
+TEST_F(NotebookForm, RowMovesSelectTheTabOutwardAtTheSamePlace) {
+    nb->SetTabRowCount(2);
+    nb->PaintBuffer();
+    form.Show();
+    nb->SetFocus();
+    fw::Application->ProcessMessages();
+    ASSERT_EQ(nb->GetPage(2)->TabRow(), 1);
+    nb->DoCommand(ccDown);
+    EXPECT_EQ(nb->PageIndex(), 0);
+    nb->DoCommand(ccUp);
+    EXPECT_EQ(nb->PageIndex(), 2);
+    EXPECT_EQ(nb->ActiveRow(), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 2", "changed 2", "tab 2"}));
+    nb->PaintBuffer();
+    nb->DoCommand(ccUp);
+    EXPECT_EQ(nb->PageIndex(), 0);
 }
 
 TEST_F(NotebookForm, KeysGoThroughTheControllersCommands) {
@@ -251,6 +298,18 @@ TEST_F(NotebookForm, VerticalTabsNeedScalableFonts) {
     nb->ActiveTabFont().SetName("Arial");
     nb->SetTabOrientation(TUiTabOrientation::toLeft);
     EXPECT_EQ(nb->TabOrientation(), TUiTabOrientation::toLeft);
+    // Later changes to a bitmap face are refused, the face replaced by "Arial" where it was
+    // set: in the active-tab font, or in the notebook's font and the pages that follow it.
+    nb->SetUseActiveTabFont(true);
+    EXPECT_THROW(nb->ActiveTabFont().SetName("Courier"), EInvalidTabFont);
+    EXPECT_EQ(nb->ActiveTabFont().Name(), "Arial");
+    EXPECT_THROW(nb->Font()->SetName("Courier"), EInvalidTabFont);
+    EXPECT_EQ(nb->Font()->Name(), "Arial");
+    for (int i = 0; i < nb->GetPageCount(); ++i) EXPECT_EQ(nb->GetPage(i)->Font()->Name(), "Arial") << i;
+    nb->GetPage(1)->SetParentFont(false);  // a font of its own
+    EXPECT_THROW(nb->GetPage(1)->Font()->SetName("MS Serif"), EInvalidTabFont);
+    EXPECT_EQ(nb->GetPage(1)->Font()->Name(), "Arial");
+    EXPECT_EQ(nb->Font()->Name(), "Arial");
 }
 
 TEST_F(NotebookForm, ClicksOnTabs) {
@@ -326,6 +385,13 @@ TEST_F(NotebookForm, AcceleratorsSelectPages) {
     nb->GetPage(3)->SetEnabled(false);
     EXPECT_FALSE(nb->DialogChar('a'));
     EXPECT_EQ(nb->PageIndex(), 2);
+    // The search starts after the current page and wraps round to it.
+    nb->GetPage(3)->SetEnabled(true);
+    nb->AddPage("&About");
+    for (int expected : {3, 4, 3}) {
+        EXPECT_TRUE(nb->DialogChar('a'));
+        EXPECT_EQ(nb->PageIndex(), expected);
+    }
 }
 
 TEST_F(NotebookForm, ColourChangesRecolourTheTabs) {
@@ -336,6 +402,38 @@ TEST_F(NotebookForm, ColourChangesRecolourTheTabs) {
     nb->SetTabUseDefaultColor(false);
     nb->SetColor(fw::clYellow);
     EXPECT_EQ(nb->GetPage(0)->TabColor(), fw::clWhite);
+}
+
+TEST_F(NotebookForm, AChangeAskedForDuringAChangeIsIgnored) {
+    nb->OnPageChange = [this](fw::TObject*, int i, bool&) {
+        log.push_back("change " + std::to_string(i));
+        nb->SetPageIndex(3);
+    };
+    nb->SetPageIndex(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 1", "changed 1"}));
+    EXPECT_EQ(nb->PageIndex(), 1);
+}
+
+TEST_F(NotebookForm, TabHeightRowCountAndDefaultColourSetters) {
+    const int h = nb->TabHeight();
+    nb->SetTabHeight(-1);  // negative and unchanged values are ignored and keep the automatic height
+    nb->SetTabHeight(h);
+    EXPECT_EQ(nb->TabHeight(), h);
+    EXPECT_TRUE(nb->TabAutoHeight());
+    nb->SetTabHeight(30);
+    EXPECT_EQ(nb->TabHeight(), 30);
+    EXPECT_FALSE(nb->TabAutoHeight());
+    for (int rows : {5, -1}) {
+        nb->SetTabRowCount(rows);  // beyond the page count or negative: ignored
+        EXPECT_EQ(nb->TabRowCount(), 0) << rows;
+    }
+    nb->SetTabRowCount(4);
+    EXPECT_EQ(nb->TabRowCount(), 4);
+    nb->SetTabUseDefaultColor(false);
+    nb->SetColor(fw::clYellow);
+    EXPECT_NE(nb->GetPage(0)->TabColor(), fw::clYellow);
+    nb->SetTabUseDefaultColor(true);  // switched on, it recolours every tab at once
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(nb->GetPage(i)->TabColor(), fw::clYellow);
 }
 
 TEST(NotebookClasses, StoredFormsCreatePagesByEitherName) {

@@ -42,6 +42,17 @@ TEST(TimerPool, ResolutionFollowsTheTriggers) {
     }
 }
 
+TEST(TimerPool, ActivatingAnActiveTriggerTimesTheTimerAgain) {
+    FakeClockScope fake;
+    TUiTimerPool pool(nullptr);
+    const int32_t h = pool.AddTrigger({}, 200);
+    EXPECT_EQ(pool.Resolution(), 200u);
+    fake.clock.Advance(150);
+    pool.SetTriggerActive(h, true);  // 50 ms left: 200 is cut down to a step of 20, held at 55
+    EXPECT_EQ(pool.Resolution(), 55u);
+    EXPECT_TRUE(pool.TimerRunning());
+}
+
 TEST(TimerPool, HandlesFollowTheLargestInTheList) {
     FakeClockScope fake;
     TUiTimerPool pool(nullptr);

@@ -310,14 +310,16 @@ TEST(GifLzw, RunLengthEncoderUsesOnlyRunCodes) {
     std::vector<uint8_t> px(100, 1);
     std::string data = Encode(Coder::RLE, px, 100, 1, 1, 2);
     std::vector<int> codes = ReadCodes(data);
-    ASSERT_GE(codes.size(), 3u);
-    EXPECT_EQ(codes.front(), 4);
-    EXPECT_EQ(codes[1], 1);
-    EXPECT_EQ(codes.back(), 5);
-    // Every code in between is the pixel, a code naming a run of it (6 and up) or a clear.
-    for (size_t i = 2; i + 1 < codes.size(); ++i)
-        EXPECT_TRUE(codes[i] == 1 || codes[i] == 4 || codes[i] >= 6) << i;
-    EXPECT_LT(codes.size(), 20u);  // 1 + 2 + ... + 13 = 91 pixels in 13 codes, then the rest
+    // The pixel, then codes naming runs of 2, 3, ... 13 of it (1 + 2 + ... + 13 = 91 pixels),
+    // the code of a run of 9 for the rest, a clear since the codes passed the clear point, and
+    // the end code. The widths grow where a decoder's do: 4 bits after the third code, 5 after
+    // the eleventh, 3 again after the clear.
+    const std::vector<int> expected = {4, 1, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 13, 4, 5};
+    EXPECT_EQ(codes, expected);
+    const int widths[] = {3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 3};
+    CodePacker packed(2);
+    for (size_t i = 0; i < expected.size(); ++i) packed.Add(expected[i], widths[i]);
+    EXPECT_EQ(data, packed.Data());
     EXPECT_EQ(Decode(data, 100, 1).Pixels, px);
 }
 

@@ -75,6 +75,8 @@ TEST(ImageLibrary, ScrollMessageTagsAndDefaults) {
              Case{"/fc|0xFF0000/fh|-20/fn|Arial/fs|/ft|/bc|$00FF00/sp|3/sm|Run/eo|", 0xFF0000, -20, "Arial",
                   0x00FF00, 3, "Run"},
              Case{"no tags at all", 255, -13, "SYSTEM", 128, 1, " Invallid message format ! "},
+             // A value runs to the next tag of the list: without that tag the default stands.
+             Case{"/fn|Arial/sm|Hi/eo|", 255, -13, "SYSTEM", 128, 1, "Hi"},
          }) {
         fw::TFont font;
         int speed = 9;
@@ -119,6 +121,14 @@ TEST(ImageLibrary, CreditsFilesNeedEightLines) {
     testsupport::WriteFile(file, "Title\n1\n-16\n");
     EXPECT_THROW(ReadCreditsFile(file, font, speed, lines, back), fw::EStringListError);
     EXPECT_FALSE(ReadCreditsFile(dir.File("none.cms"), font, speed, lines, back));
+    // Only the first 65,526 bytes of a longer file are read.
+    std::string text = "Title\n1\n-16\nArial\n12\n0000\n0\n2\n";
+    const size_t kept = 65526 - text.size();
+    while (text.size() < 70000) text += "123456789\n";
+    testsupport::WriteFile(file, text);
+    ASSERT_TRUE(ReadCreditsFile(file, font, speed, lines, back));
+    EXPECT_EQ(lines.Count(), int((kept + 9) / 10));
+    EXPECT_EQ(lines.Get(lines.Count() - 1), std::string("123456789").substr(0, kept % 10));
 }
 
 TEST(ImageLibrary, ResourceNamesAndScreenDepths) {
@@ -436,6 +446,37 @@ TEST(MediaPicture, CreditsRiseLineAfterLine) {
     }
     // The line of blanks is shown like any other (and measured without dividing by zero).
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 0}));
+}
+
+// What each load does to a running text: a missing file or an unknown type leaves it running,
+// credits replace it keeping the colour from before it, a paste ends it keeping its colour.
+TEST(MediaPicture, LoadsAndPastesLeaveScrollingAsTheirKindSays) {
+    testsupport::TempProgramFolder dir;
+    testsupport::WriteFile(dir.File("m.scm"), "/fc|0/fh|-12/fn|Arial/fs|/ft|/bc|$FFFFFF/sp|1/sm|Hi/eo|");
+    testsupport::WriteFile(dir.File("c.cms"), "T\n0\n-12\nArial\n0\n0000\n255\n0\nOne\nTwo\n");
+    testsupport::WriteFile(dir.File("x.xyz"), "abc");
+    TMediaPicture mp(nullptr);
+    mp.SetBounds(0, 0, 80, 30);
+    mp.SetMediaName(dir.File("m.scm"));
+    for (const char* name : {"none.bmp", "x.xyz"}) {
+        mp.SetMediaName(dir.File(name));
+        EXPECT_TRUE(mp.Scrolling()) << name;
+        EXPECT_EQ(mp.Color(), fw::clWhite) << name;
+    }
+    EXPECT_EQ(mp.LastMediaName(), fw::UpperCase(dir.File("x.xyz")));
+    mp.SetMediaName(dir.File("c.cms"));
+    EXPECT_FALSE(mp.Scrolling());
+    ASSERT_TRUE(mp.Crediting());
+    for (int i = 0; i < 400 && mp.CreditIndex() == 0; ++i) mp.Perform(WM_CREDITSTEP);
+    EXPECT_EQ(mp.CreditIndex(), 1);
+    mp.StopScrolling();
+    EXPECT_EQ(mp.Color(), fw::clBtnFace);
+    mp.SetMediaName(dir.File("m.scm"));
+    fw::Clipboard().Assign(Colourful(4, 4));
+    mp.PasteFromClipboard();
+    EXPECT_FALSE(mp.Scrolling());
+    EXPECT_EQ(mp.Color(), fw::clWhite);
+    EXPECT_EQ(mp.Picture().Width(), 4);
 }
 
 TEST(MediaPlayer, WaveLengthWalksTheChunksOfDamagedHeaders) {

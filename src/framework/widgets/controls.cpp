@@ -344,6 +344,8 @@ void TControl::ParentColorChanged() {
     color_ = parent_->Color();
     ApplyColor();
     Invalidate();
+    // Controls that derive colours of their own from Color hear of the change.
+    Perform(CM_PARENTCOLORCHANGED, 0, 0);
 }
 
 void TControl::SetParentColor(bool v) {
