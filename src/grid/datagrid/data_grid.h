@@ -398,6 +398,10 @@ public:
     // While column settings are read by field name: entry k-1 is the data column that took
     // the settings streamed for column k (0 when none matched).
     std::vector<int32_t>& LoadedColMap() { return loadedColMap_; }
+    // Reads the stored-data stream form into the store (turning StoreData on): through the
+    // column map of a load by field name when there is one; cells outside the grid's columns
+    // and rows, and cells of streamed columns no column took, are dropped.
+    void ReadStoredData(fw::TStream& stream);
     TgdRow* RowObject(int32_t dataRow) const { return rows_.Row(dataRow); }
     // Frees a row object that holds only defaults (never the heading row's).
     void DropRowIfDefault(int32_t dataRow) { rows_.DropIfDefault(dataRow); }
