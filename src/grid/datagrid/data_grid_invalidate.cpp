@@ -13,11 +13,11 @@ using namespace fw;
 
 void TgdBaseGrid::SetPaintLock(bool lock) {
     if (lock) {
-        if (paintLockCount_ == 0) {
-            SetLayoutLock(true);
-            pendingTopLeft_ = false;
-        }
-        ++paintLockCount_;
+        if (++paintLockCount_ > 1) return;
+        SetLayoutLock(true);
+        // The editor stays out of the way while the grid changes under the lock.
+        HideEditorIfShown(false);
+        pendingTopLeft_ = false;
         return;
     }
     if (paintLockCount_ == 0) return;
@@ -27,6 +27,7 @@ void TgdBaseGrid::SetPaintLock(bool lock) {
         SyncScrollPositions();
         NotifyTopLeft();
     }
+    ShowEditor();
     Invalidate();
     SetLayoutLock(false);
 }
