@@ -217,7 +217,15 @@ public:
     bool AlwaysShowFocus() const { return alwaysShowFocus_; }
     void SetAlwaysShowFocus(bool v);
 
-    GD_STORED_PROPERTY(bool, SkipReadOnly, true)
+public:
+    // The current cell passes over read-only lines; a change puts it on a column that may hold
+    // it at once.
+    bool SkipReadOnly() const { return SkipReadOnly_; }
+    void SetSkipReadOnly(bool v);
+
+private:
+    bool SkipReadOnly_ = true;
+
 public:
     bool WantTabs() const { return WantTabs_; }
     // Also passed to the editor in use.
