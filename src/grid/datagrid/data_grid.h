@@ -1625,6 +1625,7 @@ private:
     std::vector<int32_t> loadedColMap_;
     static void ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d);
     uint8_t scrollMode_ = 0, pendingScrollMode_ = 0;
+    bool editorAsideForLock_ = false;  // the paint lock hid a shown editor
     bool settingTopLeft_ = false;  // SetTopLeft reports the move itself, after the editor
     fw::TRect oldCellRect_, oldRowRect_;
     // A value fetched for GetCellValue: SetCellValue of that cell inside its load answers it.

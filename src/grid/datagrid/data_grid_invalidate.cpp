@@ -16,7 +16,7 @@ void TgdBaseGrid::SetPaintLock(bool lock) {
         if (++paintLockCount_ > 1) return;
         SetLayoutLock(true);
         // The editor stays out of the way while the grid changes under the lock.
-        HideEditorIfShown(false);
+        editorAsideForLock_ = HideEditorIfShown(false);
         pendingTopLeft_ = false;
         return;
     }
@@ -27,7 +27,12 @@ void TgdBaseGrid::SetPaintLock(bool lock) {
         SyncScrollPositions();
         NotifyTopLeft();
     }
-    ShowEditor();
+    // Only an editor the lock put aside comes back: showing one that was not shown would load
+    // the current cell from an owner still in the middle of its own changes.
+    if (editorAsideForLock_) {
+        editorAsideForLock_ = false;
+        ShowEditor();
+    }
     Invalidate();
     SetLayoutLock(false);
 }
