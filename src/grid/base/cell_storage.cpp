@@ -489,18 +489,18 @@ void Tgd2DStorage::SaveToStream(fw::TStream& stream) const {
     for (const fw::TBitmap* p : pictures) p->SaveToStream(stream);
 }
 
-void Tgd2DStorage::LoadFromStream(fw::TStream& stream, const std::vector<int32_t>* columnMap) {
+void Tgd2DStorage::LoadFromStream(fw::TStream& stream, const std::vector<int32_t>* columnMap, const TLoadBounds* bounds) {
     Tgd2DStorage loaded(colsHint_, rowsHint_);
     if (columnMap) {
         loaded.Assign(*this);
         for (int32_t target : *columnMap)
             if (target > 0) loaded.ClearColumn(target);
     }
-    loaded.LoadInto(stream, columnMap);
+    loaded.LoadInto(stream, columnMap, bounds);
     Swap(loaded);
 }
 
-void Tgd2DStorage::LoadInto(fw::TStream& stream, const std::vector<int32_t>* columnMap) {
+void Tgd2DStorage::LoadInto(fw::TStream& stream, const std::vector<int32_t>* columnMap, const TLoadBounds* bounds) {
     std::vector<std::shared_ptr<fw::TBitmap>> pictures;
     try {
         int32_t row = ReadInt(stream);
@@ -509,7 +509,10 @@ void Tgd2DStorage::LoadInto(fw::TStream& stream, const std::vector<int32_t>* col
             int32_t n = ReadBounded(stream, 1, "a cell count is larger than the data");
             for (int32_t k = 1; k <= n; ++k) {
                 int32_t col = k;
-                if (columnMap && k <= static_cast<int32_t>(columnMap->size())) col = (*columnMap)[static_cast<size_t>(k - 1)];
+                if (columnMap && k <= static_cast<int32_t>(columnMap->size()))
+                    col = (*columnMap)[static_cast<size_t>(k - 1)];
+                else if (columnMap && bounds)
+                    col = 0;
                 uint8_t type = stream.ReadByte();
                 TgdVariant value;
                 switch (type) {
@@ -539,6 +542,7 @@ void Tgd2DStorage::LoadInto(fw::TStream& stream, const std::vector<int32_t>* col
                     default:
                         break;
                 }
+                if (bounds && (col > bounds->Cols || row > bounds->Rows)) col = 0;
                 if (col > 0 && row > 0) {
                     if (type > cstNull || (type == cstEmpty))
                         SetCell(col, row, type, type == cstEmpty ? TgdVariant() : TgdVariant(0));

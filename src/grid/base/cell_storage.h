@@ -68,10 +68,19 @@ public:
     // grid: old row r takes r less the number of gone rows below it.
     void RemoveRows(const std::vector<int32_t>& gone, int32_t slots);
     virtual TgdVariant GetCell(int32_t col, int32_t row) const;
+    // The cells a grid reading into the store can hold: columns 1..Cols and rows 1..Rows; with
+    // a column map a stored column the map does not reach is unmapped and dropped too.
+    struct TLoadBounds {
+        int32_t Cols;
+        int32_t Rows;
+    };
     // Reads the stream form into a copy and takes it over only when the whole stream read
     // well; a damaged stream raises EReadError and leaves the store as it was. With a column
-    // map, stored column k goes to map entry k (0 skips it) and only mapped columns change.
-    virtual void LoadFromStream(fw::TStream& stream, const std::vector<int32_t>* columnMap = nullptr);
+    // map, stored column k goes to map entry k (0 skips it; past the map's end column k, unless
+    // bounds are given) and only mapped columns change. With bounds, cells outside them are read
+    // past and dropped.
+    virtual void LoadFromStream(fw::TStream& stream, const std::vector<int32_t>* columnMap = nullptr,
+                                const TLoadBounds* bounds = nullptr);
     virtual void RestoreRowFromBuffer(int32_t row);
     virtual void SaveToStream(fw::TStream& stream) const;
     virtual uint8_t GetCellType(int32_t col, int32_t row) const;
@@ -111,7 +120,7 @@ private:
     const Cell* CellAt(int32_t col, int32_t row) const;
     Row* RowAt(int32_t row) const;
     void ResizeRow(int32_t row, int32_t size);
-    void LoadInto(fw::TStream& stream, const std::vector<int32_t>* columnMap);
+    void LoadInto(fw::TStream& stream, const std::vector<int32_t>* columnMap, const TLoadBounds* bounds);
 
     // A row with cell blocks and its number.
     struct Slot {

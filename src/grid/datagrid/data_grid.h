@@ -218,7 +218,15 @@ public:
     bool AlwaysShowFocus() const { return alwaysShowFocus_; }
     void SetAlwaysShowFocus(bool v);
 
-    GD_STORED_PROPERTY(bool, SkipReadOnly, true)
+public:
+    // The current cell passes over read-only lines; a change puts it on a column that may hold
+    // it at once.
+    bool SkipReadOnly() const { return SkipReadOnly_; }
+    void SetSkipReadOnly(bool v);
+
+private:
+    bool SkipReadOnly_ = true;
+
 public:
     bool WantTabs() const { return WantTabs_; }
     // Also passed to the editor in use.
@@ -399,6 +407,10 @@ public:
     // While column settings are read by field name: entry k-1 is the data column that took
     // the settings streamed for column k (0 when none matched).
     std::vector<int32_t>& LoadedColMap() { return loadedColMap_; }
+    // Reads the stored-data stream form into the store (turning StoreData on): through the
+    // column map of a load by field name when there is one; cells outside the grid's columns
+    // and rows, and cells of streamed columns no column took, are dropped.
+    void ReadStoredData(fw::TStream& stream);
     TgdRow* RowObject(int32_t dataRow) const { return rows_.Row(dataRow); }
     // Frees a row object that holds only defaults (never the heading row's).
     void DropRowIfDefault(int32_t dataRow) { rows_.DropIfDefault(dataRow); }
@@ -1615,6 +1627,7 @@ private:
     std::vector<int32_t> loadedColMap_;
     static void ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d);
     uint8_t scrollMode_ = 0, pendingScrollMode_ = 0;
+    bool editorAsideForLock_ = false;  // the paint lock hid a shown editor
     bool settingTopLeft_ = false;  // SetTopLeft reports the move itself, after the editor
     fw::TRect oldCellRect_, oldRowRect_;
     // A value fetched for GetCellValue: SetCellValue of that cell inside its load answers it.

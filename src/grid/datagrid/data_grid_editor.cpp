@@ -548,6 +548,13 @@ void TgdBaseGrid::ColMaxLengthChanged(int32_t dataCol) {
     if (TgdCol* c = cols_.Col(dataCol)) SetEditorMaxLength(DataToDisplayCol(dataCol), c->MaxLength());
 }
 
+void TgdBaseGrid::SetSkipReadOnly(bool v) {
+    if (v == SkipReadOnly_) return;
+    SkipReadOnly_ = v;
+    Invalidate();
+    if (!constructing_) RecheckCurrentCol(Col());
+}
+
 void TgdBaseGrid::LineReadOnlyChanged(bool row, int32_t index) {
     if (constructing_) return;
     if (row) {

@@ -29,6 +29,9 @@ std::vector<int32_t> TgdBaseGrid::FontCopyRows() const {
 void TgdBaseGrid::FontChanged() {
     TCustomGrid_gd::FontChanged();
     CellFontCopiesChanged();
+    // The drop-down windows show their list and calendar in the grid's font.
+    for (TgdDropDownForm* form : {dropDownForm_, dateTimeForm_})
+        if (form) form->Font()->Assign(*Font());
     Invalidate();
 }
 

@@ -13,11 +13,11 @@ using namespace fw;
 
 void TgdBaseGrid::SetPaintLock(bool lock) {
     if (lock) {
-        if (paintLockCount_ == 0) {
-            SetLayoutLock(true);
-            pendingTopLeft_ = false;
-        }
-        ++paintLockCount_;
+        if (++paintLockCount_ > 1) return;
+        SetLayoutLock(true);
+        // The editor stays out of the way while the grid changes under the lock.
+        editorAsideForLock_ = HideEditorIfShown(false);
+        pendingTopLeft_ = false;
         return;
     }
     if (paintLockCount_ == 0) return;
@@ -26,6 +26,12 @@ void TgdBaseGrid::SetPaintLock(bool lock) {
         pendingTopLeft_ = false;
         SyncScrollPositions();
         NotifyTopLeft();
+    }
+    // Only an editor the lock put aside comes back: showing one that was not shown would load
+    // the current cell from an owner still in the middle of its own changes.
+    if (editorAsideForLock_) {
+        editorAsideForLock_ = false;
+        ShowEditor();
     }
     Invalidate();
     SetLayoutLock(false);

@@ -82,7 +82,12 @@ int32_t TgdBaseGrid::PageSize(bool vertical) const {
 }
 
 void TgdBaseGrid::SyncScrollRanges() {
-    if (ScrollBars() == TScrollStyle::ssNone || constructing_) return;
+    if (constructing_) return;
+    // Lines that shrank, went or were hidden may leave the top-left cell past the last page,
+    // with nothing below the last line: it moves back so that the last page is full.
+    if (!settingTopLeft_ && HandleAllocated() && (LeftCol() > MaxLeftCol() || TopRow() > MaxTopRow()))
+        SetTopLeft(LeftCol(), TopRow());
+    if (ScrollBars() == TScrollStyle::ssNone) return;
     auto bar = [&](bool vertical) {
         bool wanted = ScrollBars() == TScrollStyle::ssBoth ||
                       ScrollBars() == (vertical ? TScrollStyle::ssVertical : TScrollStyle::ssHorizontal);

@@ -128,9 +128,17 @@ void TgdBaseGrid::SelectRowRange(int32_t first, int32_t last, bool byUser, bool 
 
 void TgdBaseGrid::StartRange(int32_t col, int32_t row) {
     if (CellSelectMode() != TgdCellSelectMode::cmRange) return;
+    // A range of one cell is a range: status 3 with the cell as the range and its anchor, so
+    // the cell shows selected and OnGridStatusChanged tells the kind of selection.
+    if (status_ != 3) SuppressEditor(true);
     DropSelection(1 | 2 | 4);
+    status_ = 3;
     rangeAnchor_ = {col, row};
     range_ = {col, row, col, row};
+    PlaceCurrent(col, row);
+    InvalidateCell(col, row);
+    FireCellChangeEvents();
+    if (OnSelectChanged) pendingSelect_[stRange] = true;
     FireSelectChanged(true);
     NotifyGridStatus();
 }
@@ -156,7 +164,7 @@ void TgdBaseGrid::ExtendRange(int32_t col, int32_t row) {
     if (status_ == 3) InvalidateRange(range_);
     DropSelection(1 | 2);
     range_ = r;
-    status_ = (r.Left == r.Right && r.Top == r.Bottom) ? 0 : 3;
+    status_ = 3;
     if (OnSelectChanged) pendingSelect_[stRange] = true;
     InvalidateRange(range_);
     FireSelectChanged(true);

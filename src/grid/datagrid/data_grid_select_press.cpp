@@ -164,11 +164,10 @@ void TgdBaseGrid::RangePress(TShiftState shift, int32_t col, int32_t row) {
             ExtendRange(col, row);
             return;
         }
-        SuppressEditor(true);
     }
-    PlaceCurrent(col, row);
+    // A press on the one cell that already is the range and its anchor keeps it as it is.
+    if (status_ == 3 && range_ == TCellRange_gd{col, row, col, row} && rangeAnchor_ == TCellCoord_gd{col, row}) return;
     StartRange(col, row);
-    FireCellChangeEvents();
 }
 
 // ---- page sizes ----

@@ -144,12 +144,7 @@ void DefineComponentProperties(TPersistent& instance, TFiler& filer) {
         [&g](TWriter& w) { WriteCellProperties(w, g); }, cellsPart);
     filer.DefineBinaryProperty(
         "Data",
-        [&g](TStream& s) {
-            g.SetStoreData(true);
-            const std::vector<int32_t>& map = g.LoadedColMap();
-            g.Store()->LoadFromStream(s, g.FieldState() ? nullptr : &map);
-            g.Invalidate();
-        },
+        [&g](TStream& s) { g.ReadStoredData(s); },
         [&g](TStream& s) { g.Store()->SaveToStream(s); }, sc.SaveData() && g.StoreData());
 }
 
@@ -222,6 +217,14 @@ void TgdBaseGrid::LoadFromStream(TStream& stream, bool keepFieldState) {
         r.ReadRootComponent(sc);
     }
     SyncScrollRanges();
+}
+
+void TgdBaseGrid::ReadStoredData(TStream& stream) {
+    SetStoreData(true);
+    const bool mapped = !fieldState_ && !loadedColMap_.empty();
+    const Tgd2DStorage::TLoadBounds bounds{Cols(), Rows()};
+    store_->LoadFromStream(stream, mapped ? &loadedColMap_ : nullptr, &bounds);
+    Invalidate();
 }
 
 void TgdBaseGrid::SaveToFile(const std::string& fileName, TgdPropKinds kinds, bool saveData,

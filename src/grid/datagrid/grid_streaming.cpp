@@ -687,12 +687,7 @@ void DefineGridProperties(TPersistent& instance, TFiler& filer) {
         [&g](TWriter& w) { WriteCellProperties(w, g); }, streams && HasCellProperties(g));
     filer.DefineBinaryProperty(
         "Data",
-        [&g](TStream& s) {
-            g.SetStoreData(true);
-            const std::vector<int32_t>& map = g.LoadedColMap();
-            g.Store()->LoadFromStream(s, g.FieldState() || map.empty() ? nullptr : &map);
-            g.Invalidate();
-        },
+        [&g](TStream& s) { g.ReadStoredData(s); },
         [&g](TStream& s) { g.Store()->SaveToStream(s); }, streams && g.StoreData());
 }
 

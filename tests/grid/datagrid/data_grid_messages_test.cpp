@@ -1,5 +1,5 @@
-// The cursor passed on to the cell editors, heading accelerators, and the own fonts and combo
-// lists that scaling reaches.
+// The cursor passed on to the cell editors, heading accelerators, the grid's font reaching its
+// drop-down windows, and the own fonts and combo lists that scaling reaches.
 #include <gtest/gtest.h>
 
 #include "framework/widgets/forms.h"
@@ -46,6 +46,17 @@ TEST(DataGridMessages, HeadingAcceleratorsClickTheirHeading) {
     clicked.clear();
     EXPECT_FALSE(f.form.DialogCharAll('M'));
     EXPECT_TRUE(clicked.empty());
+}
+
+TEST(DataGridMessages, AFontChangeReachesTheDropDownWindows) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    TgdDropDownForm* list = g.DropDownForm();
+    TgdDropDownForm* calendar = g.DateTimeForm();
+    ASSERT_TRUE(list && calendar);
+    g.Font()->SetHeight(-20);
+    EXPECT_EQ(list->Font()->Height(), -20);
+    EXPECT_EQ(calendar->Font()->Height(), -20);
 }
 
 TEST(DataGridMessages, ScalingReachesOwnFontsAndComboListsOnly) {

@@ -174,6 +174,25 @@ TEST(DataGridPaintEvents, ThePaintLockBatchesInvalidationsAndTopLeftWorkIntoOneR
     EXPECT_TRUE(g.CanPaintNow());
 }
 
+TEST(DataGridPaintEvents, ThePaintLockPutsTheEditorAsideAndBringsItBackWithItsText) {
+    Painted p(4, 10);
+    TgdGrid& g = *p.grid;
+    int ended = 0;
+    g.OnEndCellEdit = [&](fw::TObject*, int32_t, int32_t, bool&) { ++ended; };
+    p.driver.Focus(g);
+    p.driver.TypeKeys("7");
+    ASSERT_TRUE(g.TextControl().Visible());
+    g.SetPaintLock(true);
+    g.SetPaintLock(true);
+    EXPECT_FALSE(g.TextControl().Visible());
+    g.SetPaintLock(false);
+    EXPECT_FALSE(g.TextControl().Visible());
+    g.SetPaintLock(false);
+    EXPECT_TRUE(g.TextControl().Visible());
+    EXPECT_EQ(g.TextControl().Box().Text(), "7");
+    EXPECT_EQ(ended, 0);
+}
+
 TEST(DataGridPaintEvents, SingleAndDoubleFocusFramesLieOnTheGridLinesAroundTheCell) {
     struct Case {
         TgdFocusBorder border;

@@ -2,6 +2,8 @@
 // at its end showing the last page, and a one-row scroll that loads only the exposed rows.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/widgets/forms.h"
 #include "framework/widgets/window_api.h"
 #include "grid/datagrid/data_grid.h"
@@ -58,6 +60,40 @@ TEST(DataGridScroll, FortyThousandRowsScaleTheBar) {
     g.SetThumbTracking(true);
     g.Perform(fw::WM_VSCROLL, fw::SB_THUMBTRACK | (static_cast<fw::WPARAM>(100) << 16), 0);
     EXPECT_GT(g.TopRow(), 100);
+}
+
+// A grid scrolled to its last page keeps that page full when lines shrink, go or are hidden:
+// the top-left cell moves back instead of leaving empty space after the last line.
+TEST(DataGridScroll, TheLastPageStaysFullWhenLinesShrinkOrGo) {
+    struct Case {
+        const char* name;
+        std::function<void(TgdGrid&)> change;
+    };
+    const Case cases[] = {
+        {"lower rows", [](TgdGrid& g) { g.SetDefaultRowHeight(10); }},
+        {"one row lower", [](TgdGrid& g) { g.SetRowHeightOf(40, 2); }},
+        {"rows hidden", [](TgdGrid& g) { for (int r = 36; r <= 40; ++r) g.SetRowVisible(r, false); }},
+        {"narrower columns", [](TgdGrid& g) { g.SetDefaultColWidth(20); }},
+        {"one column narrower", [](TgdGrid& g) { g.GetCol(12)->SetWidth(5); }},
+        {"fewer rows", [](TgdGrid& g) { g.SetRows(30); }},
+        {"a taller window", [](TgdGrid& g) { g.SetBounds(0, 0, 380, 290); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tall t(40);
+        TgdGrid& g = *t.grid;
+        g.SetCols(12);
+        g.SetDefaultRowHeight(30);
+        g.SetDefaultColWidth(90);
+        g.SetLeftCol(g.ColCount() - 1);
+        g.SetTopRow(g.RowCount() - 1);
+        ASSERT_EQ(g.TopRow(), g.MaxTopRow());
+        ASSERT_EQ(g.LeftCol(), g.MaxLeftCol());
+        c.change(g);
+        t.driver.ProcessMessages();
+        EXPECT_EQ(g.TopRow(), g.MaxTopRow());
+        EXPECT_EQ(g.LeftCol(), g.MaxLeftCol());
+    }
 }
 
 TEST(DataGridScroll, FewRowsCountOneByOne) {

@@ -58,7 +58,20 @@ TEST(DataGridSelect, ColumnsRowsAndRangesAreExclusive) {
     EXPECT_EQ(g.RowSelection().Count(), 0);
     g.ClearSelection(4);
     EXPECT_EQ(g.GridStatus(), 0);
-    EXPECT_EQ(statuses, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 0}, {0, 3}, {3, 0}}));
+    // A range of one cell is a range: the cell shows selected and is current.
+    g.StartRange(4, 5);
+    EXPECT_EQ(g.GridStatus(), 3);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{4, 5, 4, 5}));
+    EXPECT_TRUE(g.IsCellSelected(4, 5));
+    EXPECT_EQ(g.Col(), 4);
+    EXPECT_EQ(g.Row(), 5);
+    g.ExtendRange(5, 6);
+    g.ExtendRange(4, 5);
+    EXPECT_EQ(g.GridStatus(), 3);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{4, 5, 4, 5}));
+    EXPECT_TRUE(g.IsCellSelected(4, 5));
+    g.ClearSelection(4);
+    EXPECT_EQ(statuses, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 3}, {3, 0}}));
     EXPECT_FALSE(kinds.empty());
     // Modes that forbid a kind.
     g.SetColSelectMode(TgdColSelectMode::csNone);

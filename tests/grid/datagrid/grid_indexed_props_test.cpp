@@ -325,6 +325,12 @@ TEST(GridIndexedProps, TheCurrentCellLeavesALineMadeReadOnlyAndItsEditorTakesNew
     EXPECT_EQ(g.CurrentDataCol(), 3);
     EXPECT_EQ(g.CurrentDataRow(), 3);
     EXPECT_FALSE(g.EditorShown());
+    // Switching SkipReadOnly on again takes the current cell off the read-only column at once.
+    g.GetCol(3)->SetReadOnly(true);
+    EXPECT_EQ(g.CurrentDataCol(), 3);
+    g.SetSkipReadOnly(true);
+    EXPECT_EQ(g.CurrentDataCol(), 4);
+    EXPECT_EQ(g.CurrentDataRow(), 3);
 }
 
 TEST(GridIndexedProps, RowChangedMarksSetAndClearedByTheProgram) {

@@ -187,6 +187,59 @@ TEST(GridStreaming, LoadingByFieldNameKeepsTheColumnsAndMapsTheData) {
     EXPECT_TRUE(dst.FieldState());
 }
 
+// Stored cells the loading grid cannot show are dropped on reading: cells of streamed columns
+// that no column took by field name, and cells beyond the grid's columns or rows.
+TEST(GridStreaming, StoredCellsNoColumnTakesAreDropped) {
+    struct Case {
+        const char* name;
+        bool keepFieldState;
+        std::vector<std::string> targetNames;  // the loading grid's field names, one per column
+        std::vector<const char*> row1;         // row 1 of the loading grid, grown to 3 columns
+    };
+    const Case cases[] = {
+        // Streamed column 2 has no settings, so no item says where it goes: it goes nowhere.
+        {"unmapped column", false, {"Other", "NAME"}, {"", "Ada", ""}},
+        {"no column matches", false, {"Other", "Else"}, {"", "", ""}},
+        // Matched by number, as far as the grid reaches.
+        {"by number", true, {"A", "B"}, {"Ada", "x", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gridtest::GridOnForm a, b;
+        TgdGrid& src = *a.grid;
+        src.SetCols(2);
+        src.SetRows(2);
+        src.GetCol(1)->SetFieldName("Name");
+        src.SetStoreData(true);
+        src.Store()->SetCell(1, 1, cstText, TgdVariant(std::string("Ada")));
+        src.Store()->SetCell(2, 1, cstText, TgdVariant(std::string("x")));
+        // Cells beyond the grid's counts, as a store may hold them.
+        src.Store()->SetCell(3, 1, cstText, TgdVariant(std::string("y")));
+        src.Store()->SetCell(1, 3, cstText, TgdVariant(std::string("far")));
+        fw::TMemoryStream m;
+        src.SaveToStream(m, TgdPropKinds{TgdPropKind::pkGrid, TgdPropKind::pkCols}, true, AllPropertyKinds);
+
+        TgdGrid& dst = *b.grid;
+        dst.SetCols(static_cast<int32_t>(c.targetNames.size()));
+        dst.SetRows(2);
+        for (size_t i = 0; i < c.targetNames.size(); ++i)
+            dst.GetCol(static_cast<int32_t>(i + 1))->SetFieldName(c.targetNames[i]);
+        m.SetPosition(0);
+        dst.LoadFromStream(m, c.keepFieldState);
+        ASSERT_TRUE(dst.StoreData());
+        ASSERT_EQ(dst.Cols(), 2);
+        ASSERT_EQ(dst.Rows(), 2);
+        // Dropped, not hidden: growing the grid does not bring them back.
+        dst.SetCols(3);
+        dst.SetRows(3);
+        for (int32_t col = 1; col <= 3; ++col) {
+            EXPECT_EQ(fw::VarToStr(dst.Store()->GetCell(col, 1).Value()), c.row1[static_cast<size_t>(col - 1)])
+                << "column " << col;
+            EXPECT_TRUE(dst.Store()->GetCell(col, 3).IsEmpty()) << "column " << col;
+        }
+    }
+}
+
 TEST(GridStreaming, OlderStreamFormsAreRead) {
     struct Case {
         const char* name;
