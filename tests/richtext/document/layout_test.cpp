@@ -107,6 +107,29 @@ TEST_F(Layout, CellsOfARowEndTogetherAndOneCellRowsBecomeParagraphs) {
     EXPECT_EQ(d.ParagraphRight(after, false), textW);
 }
 
+TEST_F(Layout, ParagraphsThatStopBeingCellsLoseTheRowSpacing) {
+    struct Case { uint32_t flags; bool stray; };
+    // a cell whose neighbour is gone, a lone cell, stray neighbour flags without the cell flag
+    const Case cases[] = {{parIsCell | parCellHasRight, false}, {parIsCell | parCellHasLeft, false},
+                          {parIsCell, false}, {parCellHasRight, true}, {parCellHasLeft, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        TParagraph* p = Lines({"a", "b"});
+        p->Flags |= c.flags;
+        p->SpaceAfter = 600;  // left from evening out a row
+        TParagraph* after = Lines({"next"});
+        d.Reformat(nullptr);
+        EXPECT_EQ(p->Flags & (parIsCell | parCellHasLeft | parCellHasRight), 0u);
+        EXPECT_EQ(p->SpaceAfter, 0);
+        EXPECT_EQ(after->FirstLine->Top, p->FirstLine->Top + 600);
+    }
+    // an ordinary paragraph keeps its spacing
+    TParagraph* q = Lines({"c"});
+    q->SpaceAfter = 120;
+    d.Reformat(nullptr);
+    EXPECT_EQ(q->SpaceAfter, 120);
+}
+
 TEST_F(Layout, TabStopsOfEachKind) {
     TParagraph* p = Lines({"\t12.5)"});
     struct Case { int kind; int32_t x; int32_t expect; };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "doc_fixture.h"
+#include "richtext/document/rt_object.h"
 
 using namespace richtext;
 using rttest::AddPar;
@@ -144,6 +145,27 @@ TEST_F(Undo, CursorComesBackWithTheRecord) {
     d.MoveCursorToOffset(0);
     d.Undo();
     EXPECT_EQ(d.CursorPosition(), 8);
+}
+
+TEST_F(Undo, ACopiedObjectCharacterLeavesTheText) {
+    struct HideCounter : TRtObject {
+        int hidden = 0;
+        void HideControl() override { ++hidden; }
+    };
+    auto* pic = new HideCounter();
+    TTextObj* rec = d.AddTextObject(pic);
+    TAttr a = d.WritingAttr;
+    a.Style.Include(afsIsObject);
+    a.ObjectId = static_cast<int16_t>(rec->Id);
+    d.InsertTextInParagraph(d.ParagraphAt(0), 0, &a, "\x01");
+    rec->Placed = true;
+    d.NextUndoGroup();
+    d.SaveUndo(d.ParagraphAt(0), 2, 2);
+    // until layout places it again or the record comes back, the object is out of the text
+    EXPECT_FALSE(rec->Placed);
+    EXPECT_EQ(pic->hidden, 1);
+    d.SaveUndo(d.ParagraphAt(1), 4, 6);  // no copy: nothing to tell
+    EXPECT_EQ(pic->hidden, 1);
 }
 
 class Progress : public rttest::RtTest {
