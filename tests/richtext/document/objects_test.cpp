@@ -385,18 +385,15 @@ TEST_F(Fields, LegalNumbersSkipEmptyAndDeeperParagraphs) {
     TParagraph* s = AddPar(d, "s");   s->NumberLevel = 2;
     TParagraph* s3 = AddPar(d, "s3"); s3->NumberLevel = 3;
     TParagraph* s2 = AddPar(d, "t");  s2->NumberLevel = 2;
-    (void)a; (void)e; (void)s; (void)s3;
     d.LegalNumbering = true;
     TRtNumberingField nf;
     nf.Engine = &d;
-    nf.Par = b;
-    EXPECT_EQ(nf.GetFieldText(false), "2.");
-    nf.Par = s2;
-    EXPECT_EQ(nf.GetFieldText(false), "2.2.");
-    nf.Par = s3;
-    EXPECT_EQ(nf.GetFieldText(false), "2.1.1.");
-    nf.Par = e;
-    EXPECT_EQ(nf.GetFieldText(false), "1.");
+    struct Case { TParagraph* par; const char* text; };
+    for (const Case& c : {Case{a, "1."}, Case{e, "1."}, Case{b, "2."}, Case{s, "2.1."}, Case{s3, "2.1.1."},
+                          Case{s2, "2.2."}}) {
+        nf.Par = c.par;
+        EXPECT_EQ(nf.GetFieldText(false), c.text) << c.text;
+    }
 }
 
 TEST_F(ObjectStream, LatestRegistrationWinsAndFilesOnDemandKeepTheirName) {
