@@ -70,7 +70,9 @@ void TRtRTFText::SaveUndo(TParagraph* par, int change, int undoKind) {
             switch (change) {
             case 1: case 2: case 9:
                 r->Snapshot = CopyParagraph(par);
-                // Objects in the copy are not in the text any more until the record comes back.
+                // The objects of the copy count as out of the text until the paragraph is laid
+                // out again (it places them anew) or the record comes back.
+                ObjectLeftText(r->Snapshot->FirstLine.get());
                 break;
             case 3:
                 r->IndentFirst = par->IndentFirst; r->IndentLeft = par->IndentLeft; r->IndentRight = par->IndentRight;

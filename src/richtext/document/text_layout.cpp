@@ -466,13 +466,16 @@ void TRtRTFTextIo::TStackState::MeasureHeaderFooters() {
 // Stacks one paragraph's chunks below the text so far, starting pages where they overflow.
 void TRtRTFTextIo::TStackState::Stack(TParagraph* p) {
     if ((p->Flags & parPageBreak) && p->Prev && p != From) NewPage(Y);
-    // repair table cells
+    // repair table cells; a paragraph that stops being a cell loses the space after that
+    // evened out its row, as every cell does before its row is evened out again
+    const uint32_t cellFlags = p->Flags & (parCellHasLeft | parCellHasRight | parIsCell);
     if ((p->Flags & parCellHasRight) && (!p->Next || !(p->Next->Flags & parCellHasLeft))) p->Flags &= ~(parCellHasRight | parIsCell);
     if ((p->Flags & parCellHasLeft) && (!p->Prev || !(p->Prev->Flags & parCellHasRight))) p->Flags &= ~parCellHasLeft;
     if ((p->Flags & (parCellHasLeft | parCellHasRight)) && !(p->Flags & parIsCell)) p->Flags &= ~(parCellHasLeft | parCellHasRight);
     if ((p->Flags & parIsCell) && !(p->Flags & (parCellHasLeft | parCellHasRight))) p->Flags &= ~parIsCell;
     const bool cell = p->Flags & parIsCell;
-    if (cell) p->SpaceAfter = 0;
+    const bool repaired = (p->Flags & (parCellHasLeft | parCellHasRight | parIsCell)) != cellFlags;
+    if (cell || repaired) p->SpaceAfter = 0;
     if (cell && !(p->Flags & parCellHasLeft)) {
         RowFirst = p;
         RowStart = Y;
@@ -481,7 +484,7 @@ void TRtRTFTextIo::TStackState::Stack(TParagraph* p) {
     }
     // a paragraph whose lines keep their measured heights (see OnlyParagraphChanged)
     const bool keepHeights = (KeepAll || (Only && p != Only && p != Only->Prev && p != Only->Next)) && !cell &&
-                             !(p->Flags & (parChanged | parHidden | parBandStart | parBandEnd));
+                             !repaired && !(p->Flags & (parChanged | parHidden | parBandStart | parBandEnd));
     if (p->Flags & parChanged) Io.MeasureParagraphChars(p);
     int32_t top = Y;
     for (TLine* l = p->FirstLine; l; l = l->Next) {

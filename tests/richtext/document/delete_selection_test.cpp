@@ -136,7 +136,7 @@ TEST_F(DeleteSelection, ObjectsInTheRangeLeaveTheText) {
     ASSERT_TRUE(d.DeleteSelectedText());
     EXPECT_EQ(d.PlainText(), "ad\r\nef");
     EXPECT_FALSE(rec->Placed);
-    EXPECT_EQ(pic->hidden, 1);
+    EXPECT_EQ(pic->hidden, 2);  // once for the undo record's copy, once when the character goes
     EXPECT_EQ(d.FindTextObject(cdId), nullptr);
     EXPECT_EQ(onEf->Paragraph, 1);
     d.Undo();

@@ -313,3 +313,87 @@ TEST(CharacterStyle, EachStyleKeepsItsStoredBit) {
     EXPECT_EQ(stored, 0x200801u);
     EXPECT_EQ(WrtStyle::FromBits(stored), a.Style);
 }
+
+TEST_F(DocumentCore, NewParagraphAfterACellOrABlockEndTakesNoTabsOrBorder) {
+    CoreDoc d;
+    TParagraph* p = AddPar(d, "ab");
+    p->Tabs = 0x5;
+    p->Flags |= parIsCell;
+    p->Border = brdOn | brdBlockEnd | brdBox;
+    p->BorderWidth = 3;
+    p->FirstLine->Attrs[1].Font = 7;
+    TParagraph* q = p;
+    d.InsertParagraphAfter(q, 10);
+    EXPECT_EQ(q->Tabs, 0u);
+    EXPECT_EQ(q->Border, 0);
+    EXPECT_EQ(q->BorderWidth, 0);
+    EXPECT_EQ(q->ParAttr.Font, 7);
+    EXPECT_EQ(q->Number, 0);
+    // not a cell: tabs copied; empty last chunk: the spare record
+    TParagraph* r = q;
+    q->Tabs = 0x3; q->Flags &= ~parIsCell;
+    q->FirstLine->Attrs[0].Font = 9;
+    q->Flags |= parBandStart; q->ShadingColors = 0x77;
+    d.InsertParagraphAfter(r, 10);
+    EXPECT_EQ(r->Tabs, 0x3u);
+    EXPECT_EQ(r->ParAttr.Font, 9);
+    EXPECT_EQ(r->Flags & (parBandStart | parBandEnd), 0u);
+    EXPECT_EQ(r->ShadingColors, 0);
+}
+
+TEST_F(DocumentCore, DeleteLineDropsOrPromotesParagraphsAndChunks) {
+    CoreDoc d;
+    TParagraph* a = AddPar(d, "aa");
+    TParagraph* b = AddPar(d, "bb");
+    d.DeleteLine(b, b->FirstLine);  // first chunk, no more chunks, predecessor
+    EXPECT_EQ(d.ParagraphCount(), 1);
+    EXPECT_EQ(d.ParagraphText(0), "aa");
+    TParagraph* c = AddPar(d, "cc");
+    d.DeleteLine(a, a->FirstLine);  // only chunk of the first paragraph, another follows
+    EXPECT_EQ(d.Paragraphs, c);
+    EXPECT_EQ(c->Prev, nullptr);
+    TLine* c2 = c->FirstLine;
+    d.InsertLineAfter(c2, 2);
+    std::memcpy(c2->Chars, "dd", 2); c2->Len = 2;
+    d.DeleteLine(c, c->FirstLine);  // first chunk followed by more: next becomes first
+    EXPECT_EQ(c->FirstLine, c2);
+    EXPECT_EQ(d.ParagraphText(0), "dd");
+}
+
+TEST_F(DocumentCore, MemoryFormatOfAnEmptyTextOnlyChangesTheFlag) {
+    CoreDoc d;
+    d.changedCalls = 0;
+    d.SetMemoryFormat(TRtMemoryFormat::fmPlainText);
+    EXPECT_EQ(d.MemoryFormat(), TRtMemoryFormat::fmPlainText);
+    EXPECT_EQ(d.changedCalls, 0);
+    EXPECT_FALSE(d.MarkParagraphsWithStyle(0x4));
+}
+
+TEST_F(DocumentCore, ClearResetsListsAndOutlinesAndCanKeepHeaderTexts) {
+    CoreDoc d;
+    d.TableDefs.Add("t", nullptr);
+    TRtNumberStyleRec r{}; r.Style = TRtNumberStyle::rt_1;
+    d.NumberStyles.FindOrAddStyle(r);
+    d.OutlineStyles[1].Style = TRtNumberStyle::rt_1;
+    d.Header->AddFontName("Arial");
+    d.SelectTextLayer(1); d.SelectTextLayer(0);
+    d.KeepSpecialTexts = true;
+    d.changedCalls = 0;
+    d.Clear();
+    EXPECT_EQ(d.TableDefs.Count(), 0);
+    EXPECT_EQ(d.NumberStyles.Count(), 0);
+    EXPECT_EQ(d.OutlineStyles[1].Style, TRtNumberStyle::rt_lg_i);
+    EXPECT_EQ(d.HeaderFooterCount(), 1);
+    EXPECT_EQ(d.Header->FontNames[0], "Arial");
+    EXPECT_NE(d.Paragraphs->Flags & parChanged, 0u);
+    EXPECT_GE(d.changedCalls, 1);
+}
+
+TEST_F(DocumentCore, ParagraphCharsFromAnOffset) {
+    CoreDoc d;
+    TParagraph* p = AddPar(d, "hello");
+    char buf[8] = {};
+    EXPECT_EQ(d.GetParagraphChars(p, 1, buf, 3), 3);
+    EXPECT_EQ(std::string(buf, 3), "ell");
+    EXPECT_EQ(d.GetParagraphChars(p, 3, buf, 8), 2);
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "doc_fixture.h"
+#include "richtext/document/rt_lists.h"
 
 using namespace richtext;
 using rttest::CoreDoc;
@@ -176,4 +177,69 @@ TEST_F(FormatTables, NamedParagraphFormatsAndFootnotesAndTableDefs) {
     EXPECT_EQ(tn, "Grades2");
     EXPECT_EQ(data[0], 300);
     EXPECT_EQ(data[2], 5);
+}
+
+TEST_F(FormatTables, FullColourTableWithNothingNearerGivesNoEntry) {
+    TTextHeader h;
+    for (int i = 1; i < 16; ++i) { h.Colors[i] = 0xFFFFFF; h.ColorUsed[i] = true; }
+    h.Colors[0] = 0;
+    int idx = 5;
+    EXPECT_FALSE(h.ColorIndex(0x000001, idx));
+    EXPECT_EQ(idx, -1);
+}
+
+TEST_F(FormatTables, ListItemsKeepTheirNamesAndData) {
+    TRtList l(4);
+    int32_t v = 1, w = 2, out = 0;
+    int n = l.Add("Name", &v);
+    EXPECT_TRUE(l.SetItem(nullptr, &w, n));
+    std::string name;
+    ASSERT_TRUE(l.GetItem(name, &out, n));
+    EXPECT_EQ(name, "Name");
+    EXPECT_EQ(out, 2);
+    l.SetItemName(n, "Other");
+    l.SetItemText(n, "txt");
+    EXPECT_EQ(l.NameOfNumber(n), "Other");
+    EXPECT_FALSE(l.GetItem(name, &out, 99));
+    TRtList e;
+    EXPECT_EQ(e.Add("a", nullptr), 1);
+    EXPECT_EQ(e.Add("b", nullptr), 2);
+    TRtList c;
+    c.Assign(l);
+    EXPECT_EQ(c.NameOfNumber(n), "Other");
+}
+
+TEST_F(FormatTables, StylesAreFoundByEachOfTheirNumbers) {
+    TRtStyleList s;
+    TRtStyleRec r{};
+    std::strcpy(r.Name, "Heading");
+    r.StyleNumbers[0] = 5; r.StyleNumbers[1] = 6; r.StyleNumbers[2] = 7;
+    s.Add("Heading", &r);
+    ASSERT_NE(s.FindStyle(5, 0), nullptr);
+    EXPECT_EQ(s.FindStyle(5, 1), nullptr);
+    ASSERT_NE(s.FindStyle(6, 1), nullptr);
+    ASSERT_NE(s.FindStyle(7, 2), nullptr);
+    EXPECT_EQ(s.FindStyle(8, 0), nullptr);
+}
+
+TEST_F(FormatTables, FormatsByNumberFootnoteIdsAndLongTableNames) {
+    CoreDoc d;
+    TParProps p; p.IndentLeft = 5;
+    d.FindOrAddParFormat(p, "a");
+    d.FindOrAddParFormat(p, "b");
+    std::string name = "zzz";
+    int32_t number = 2;
+    ASSERT_NE(d.GetParFormat(name, number), nullptr);
+    EXPECT_EQ(name, "B");
+    number = 9;
+    EXPECT_EQ(d.GetParFormat(name, number), nullptr);
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(d.FindFootnote(0), nullptr);
+    TRtFootnote* f1 = d.AddFootnote('*', 0, "x");
+    TRtFootnote* f2 = d.AddFootnote('*', 0, "y");
+    EXPECT_EQ(f1->Id, 1); EXPECT_EQ(f2->Id, 2);
+    EXPECT_EQ(d.FindFootnote(2), f2);
+    int t = d.AddTableDef("T", 10, 20, 30);
+    d.SetTableDef(t, std::string(150, 'n'), 1, 2, 3);
+    EXPECT_EQ(d.TableDefs.NameOfNumber(t).size(), 100u);
 }

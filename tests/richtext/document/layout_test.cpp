@@ -5,6 +5,7 @@
 #include "doc_fixture.h"
 #include "richtext/document/rt_object.h"
 #include "richtext/document/text_io.h"
+#include "framework/core/pascal.h"
 
 using namespace richtext;
 
@@ -105,6 +106,29 @@ TEST_F(Layout, CellsOfARowEndTogetherAndOneCellRowsBecomeParagraphs) {
     EXPECT_EQ(d.ParagraphLeft(c1, true), 0);
     EXPECT_EQ(d.ParagraphRight(c1, false), (t1->CellStart + t1->CellWidth) * textW / 255 - d.CellInset);
     EXPECT_EQ(d.ParagraphRight(after, false), textW);
+}
+
+TEST_F(Layout, ParagraphsThatStopBeingCellsLoseTheRowSpacing) {
+    struct Case { uint32_t flags; bool stray; };
+    // a cell whose neighbour is gone, a lone cell, stray neighbour flags without the cell flag
+    const Case cases[] = {{parIsCell | parCellHasRight, false}, {parIsCell | parCellHasLeft, false},
+                          {parIsCell, false}, {parCellHasRight, true}, {parCellHasLeft, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        TParagraph* p = Lines({"a", "b"});
+        p->Flags |= c.flags;
+        p->SpaceAfter = 600;  // left from evening out a row
+        TParagraph* after = Lines({"next"});
+        d.Reformat(nullptr);
+        EXPECT_EQ(p->Flags & (parIsCell | parCellHasLeft | parCellHasRight), 0u);
+        EXPECT_EQ(p->SpaceAfter, 0);
+        EXPECT_EQ(after->FirstLine->Top, p->FirstLine->Top + 600);
+    }
+    // an ordinary paragraph keeps its spacing
+    TParagraph* q = Lines({"c"});
+    q->SpaceAfter = 120;
+    d.Reformat(nullptr);
+    EXPECT_EQ(q->SpaceAfter, 120);
 }
 
 TEST_F(Layout, TabStopsOfEachKind) {
@@ -228,4 +252,290 @@ TEST_F(Layout, TextFlowsAroundParagraphObjects) {
         EXPECT_EQ(left, 0);
         EXPECT_EQ(right, 100000);
     }
+}
+
+TEST_F(Layout, HiddenBandAndEmptyLines) {
+    TParagraph* p = Lines({"abc"});
+    d.MeasureParagraphChars(p);
+    p->Flags |= parHidden;
+    EXPECT_TRUE(d.MeasureChunk(p, p->FirstLine));
+    EXPECT_EQ(p->FirstLine->Height, 0);
+    p->Flags &= ~parHidden;
+    p->Flags |= parBandStart;
+    d.MeasureChunk(p, p->FirstLine);
+    EXPECT_EQ(p->FirstLine->Height, 283);
+    EXPECT_EQ(p->FirstLine->Base, 283);
+    TParagraph* e = rttest::AddPar(d, "");
+    e->ParAttr = d.WritingAttr;
+    e->ParAttr.Size = 12;
+    EXPECT_TRUE(d.MeasureChunk(e, e->FirstLine));
+    EXPECT_EQ(e->FirstLine->Height, 300);
+    e->ParAttr.Size = 0;
+    e->Flags |= parIsCell;
+    d.MeasureChunk(e, e->FirstLine);
+    EXPECT_EQ(e->FirstLine->Height, 16);
+    d.EmptyCellLineHeight = -5;
+    d.MeasureChunk(e, e->FirstLine);
+    EXPECT_EQ(e->FirstLine->Height, 16);
+}
+
+TEST_F(Layout, StoredLineHeightsCarryTheirFraction) {
+    d.Header->VertRes = 96;
+    d.StoredLineHeights = true;
+    TParagraph* p = Lines({"a", "b"});
+    d.MeasureParagraphChars(p);
+    p->FirstLine->StoredHeight = 250;
+    p->FirstLine->Next->StoredHeight = 250;
+    d.MeasureChunk(p, p->FirstLine);
+    EXPECT_EQ(p->FirstLine->Height, 16);
+    EXPECT_EQ(p->FirstLine->HeightCarry, 667);
+    d.MeasureChunk(p, p->FirstLine->Next);
+    EXPECT_EQ(p->FirstLine->Next->Height, 17);
+    EXPECT_EQ(p->FirstLine->Next->HeightCarry, 334);
+    TParagraph* q = Lines({"c"});
+    d.MeasureParagraphChars(q);
+    q->FirstLine->StoredHeight = 250;
+    d.MeasureChunk(q, q->FirstLine);  // carry from the previous paragraph's last chunk
+    EXPECT_EQ(q->FirstLine->Height, 17);
+}
+
+TEST_F(Layout, ABoxRunningOnHasNoInnerBorderSpace) {
+    TParagraph* a = Lines({"a"});
+    TParagraph* b = Lines({"b"});
+    for (TParagraph* p : {a, b}) { p->Border = brdOn | brdBox; p->BorderSpace = 1; }
+    d.Reformat(nullptr);
+    EXPECT_EQ(a->FirstLine->Height, 300 + 72);
+    EXPECT_EQ(b->FirstLine->Height, 300 + 72);
+    EXPECT_EQ(b->FirstLine->Base, 240);
+    a->Border |= brdBlockEnd;
+    a->Flags |= parChanged; b->Flags |= parChanged;
+    d.Reformat(nullptr);
+    EXPECT_EQ(a->FirstLine->Height, 300 + 144);
+    EXPECT_EQ(b->FirstLine->Height, 300 + 144);
+}
+
+TEST_F(Layout, CentredLinesMoveTheirBaseByHalfTheChange) {
+    d.ViewOptions.Include(rtCenterLinesVertically);
+    TParagraph* p = Lines({"a"});
+    int32_t h = 300, b = 240;
+    p->SpaceBetween = 400;
+    EXPECT_EQ(d.LineSpacing(p, h, b), 100);
+    EXPECT_EQ(h, 400);
+    EXPECT_EQ(b, 290);
+    h = 300; b = 240;
+    p->SpaceBetween = -200;
+    EXPECT_EQ(d.LineSpacing(p, h, b), -100);
+    EXPECT_EQ(b, 190);
+}
+
+TEST_F(Layout, JustificationStartsAfterTheLastTab) {
+    TParagraph* p = Lines({"x y\tc d", "ab cd ef"});
+    p->Alignment = uint8_t(TParAlign::paralBlock);
+    d.Header->SetDefaultTabstop(1000);
+    d.MeasureParagraphChars(p);
+    d.ComputeTabsAndJustify(p);
+    EXPECT_EQ(p->FirstLine->JustFirst, 4);
+    EXPECT_GT(p->FirstLine->JustWidth, 0);
+    EXPECT_EQ(p->FirstLine->Next->JustWidth, 0);
+    p->Flags |= 0x10;
+    d.ComputeTabsAndJustify(p);
+    EXPECT_GT(p->FirstLine->Next->JustWidth, 0);
+    // tab width: next stop after x=300 is 1000
+    EXPECT_EQ(p->FirstLine->Attrs[3].Width, 700);
+}
+
+TEST_F(Layout, HangingIndentStopOnlyForTheFirstTab) {
+    TParagraph* q = Lines({"\ta\tb"});
+    d.MeasureParagraphChars(q);
+    q->IndentFirst = -500;
+    q->IndentLeft = 1500;
+    d.Header->SetDefaultTabstop(720);
+    EXPECT_EQ(d.NextTabStop(q, q->FirstLine, 0, 200), 1500);
+    EXPECT_EQ(d.LastTabKind, 0);
+    EXPECT_EQ(d.NextTabStop(q, q->FirstLine, 2, 200), 720);  // a tab before index 2
+    EXPECT_EQ(d.NextTabStop(q, q->FirstLine, 0, 1600), 2160);  // not beyond x
+    IncludeTab(q->Tabs, d.Header->AddTabStop(1200, 1));
+    EXPECT_EQ(d.NextTabStop(q, q->FirstLine, 2, 200), 1100);
+    EXPECT_EQ(d.LastTabKind, 1);
+}
+
+TEST_F(Layout, TabBeyondTheRightEdgeDoesNotMove) {
+    TParagraph* q = Lines({"\tab"});
+    d.MeasureParagraphChars(q);
+    const int32_t right = d.ParagraphRight(q, true);
+    IncludeTab(q->Tabs, d.Header->AddTabStop(right + 100, 0));
+    EXPECT_EQ(d.NextTabStop(q, q->FirstLine, 0, 300), 300);
+}
+
+TEST_F(Layout, IndentsBordersFirstTabAndShading) {
+    TParagraph* p = Lines({"a", "b"});
+    p->IndentLeft = 200; p->IndentFirst = 100; p->IndentRight = 300;
+    EXPECT_EQ(d.LeftIndentPixels(p, p->FirstLine), 300);
+    EXPECT_EQ(d.LeftIndentPixels(p, p->FirstLine->Next), 200);
+    EXPECT_EQ(d.LeftIndentPixels(p, nullptr), 200);
+    EXPECT_EQ(d.RightIndentPixels(p), 300);
+    d.PaintMode |= rtpmNoIndents;
+    EXPECT_EQ(d.LeftIndentPixels(p, p->FirstLine), 0);
+    EXPECT_EQ(d.ParagraphLeft(p, false), 0);
+    EXPECT_EQ(d.ParagraphRight(p, false), INT32_MAX);
+    d.PaintMode = 0;
+    d.TextLeft = 50;
+    p->Border = brdOn; p->BorderSpace = 2;
+    EXPECT_EQ(d.ParagraphLeft(p, false), 50 + 144);
+    EXPECT_EQ(d.ParagraphLeft(p, true), 50);
+    // first tab in position order, free device positions skipped
+    d.Header->ClearTabTable();
+    IncludeTab(p->Tabs, d.Header->AddTabStop(3000, 0));
+    IncludeTab(p->Tabs, d.Header->AddTabStop(2000, 0));
+    d.Header->UpdateTabMetrics();
+    EXPECT_EQ(d.FirstTabPosition(p), 2000);
+    d.Header->Colors[2] = 0x00204060;
+    EXPECT_EQ(d.ShadedColor(2, 50), (255u - fw::MulDiv(50, 255 - 0x60, 100)) | ((255u - fw::MulDiv(50, 255 - 0x40, 100)) << 8) |
+                                    ((255u - fw::MulDiv(50, 255 - 0x20, 100)) << 16));
+}
+
+TEST_F(Layout, RenumberingFollowsLevelsAndStyles) {
+    TParagraph* a = Lines({"a"}); a->NumberStyle = 1;
+    TParagraph* b = Lines({"b"}); b->NumberStyle = 1;
+    TParagraph* e = Lines({""}); e->NumberStyle = 1;  // empty: not counted
+    TParagraph* c = Lines({"c"}); c->NumberStyle = 2;  // another style at the same level: restart
+    TParagraph* o1 = Lines({"o"}); o1->NumberLevel = 2; o1->Flags |= parOutline;
+    TParagraph* o2 = Lines({"p"}); o2->NumberLevel = 2;
+    TParagraph* up = Lines({"q"}); up->NumberLevel = 1;
+    TParagraph* dn = Lines({"r"}); dn->NumberLevel = 2;
+    TParagraph* plain = Lines({"s"});
+    TParagraph* again = Lines({"t"}); again->NumberLevel = 2;
+    d.RenumberParagraphs();
+    EXPECT_EQ(a->Number, 1); EXPECT_EQ(b->Number, 2); EXPECT_EQ(e->Number, 2);
+    EXPECT_EQ(c->Number, 1);
+    EXPECT_EQ(o1->Number, 1); EXPECT_EQ(o2->Number, 2);
+    EXPECT_EQ(up->Number, 1); EXPECT_EQ(dn->Number, 1);
+    (void)plain;
+    EXPECT_EQ(again->Number, 3);
+}
+
+TEST_F(Layout, KeptParagraphMovesToTheNextPageWhole) {
+    TParagraph* first = Lines({"a"});
+    first->Flags |= parPageBreak;
+    d.LayoutLock = true;
+    EXPECT_EQ(d.Reformat(nullptr), 0);
+    d.LayoutLock = false;
+    d.Reformat(nullptr);
+    EXPECT_EQ(d.Paragraphs->Flags & parPageBreak, 0u);
+    EXPECT_EQ(d.ParagraphTop(0), 0);
+    for (int i = 0; i < 41; ++i) Lines({"x"});
+    TParagraph* kept = Lines({"k1", "k2", "k3"});
+    kept->Flags |= parKeep;
+    d.Reformat(nullptr);
+    EXPECT_NE(kept->FirstLine->Flags & linePageBreak, 0);
+    EXPECT_EQ(kept->FirstLine->PageNumber, 1);
+    EXPECT_EQ(d.ParagraphTop(kept->ParNumber), kept->FirstLine->Top);
+    d.CurPar = kept; d.CurLine = kept->FirstLine->Next; d.CurPos = 0;
+    EXPECT_EQ(d.CursorPage(), 1);
+}
+
+TEST_F(Layout, MeasuredPagesAndThePageGap) {
+    for (int i = 0; i < 10; ++i) Lines({"x"});
+    int asked = 0;
+    d.OnMeasurePage = [&](TRtRTFTextIo*, int, int32_t& h, int32_t& t, int32_t& b) { ++asked; h = 1200; t = 0; b = 0; };
+    d.LayoutFlags = rtlfPageGap;
+    d.Reformat(nullptr);
+    EXPECT_GT(asked, 1);
+    TParagraph* p = nullptr; TLine* l = nullptr;
+    d.FindPageStart(1, p, l);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->ParNumber, 4);
+    TLine* lastOfPage0 = d.ParagraphAt(3)->FirstLine;
+    EXPECT_EQ(lastOfPage0->GapBelow, d.Header->PageGap);
+    EXPECT_EQ(l->Top, 1200 + d.Header->PageGap);
+}
+
+TEST_F(Layout, LineHeightIgnoresBlanksAndHiddenCharacters) {
+    TParagraph* p = Lines({"ab c"});
+    d.MeasureParagraphChars(p);
+    TAttr* a = p->FirstLine->Attrs;
+    a[0].Height = 300; a[0].Base = 240;
+    a[1].Height = 400; a[1].Base = 250;
+    a[2].Height = 2000; a[2].Base = 100;  // blank
+    a[3].Height = 1000; a[3].Base = 10; a[3].Style.Include(afsHidden);
+    d.MeasureChunk(p, p->FirstLine);
+    EXPECT_EQ(p->FirstLine->Height, 400);
+    EXPECT_EQ(p->FirstLine->Base, 250);
+    TParagraph* q = Lines({"   "});
+    d.MeasureParagraphChars(q);
+    for (int i = 0; i < 3; ++i) q->FirstLine->Attrs[i].Height = 999;
+    d.MeasureChunk(q, q->FirstLine);
+    EXPECT_EQ(q->FirstLine->Height, 300);
+    q->SpaceBefore = -1000;
+    d.MeasureChunk(q, q->FirstLine);
+    EXPECT_EQ(q->FirstLine->Height, 0);
+    EXPECT_EQ(q->FirstLine->Base, 0);
+}
+
+TEST_F(Layout, ShadedDeskGapsAroundEachPage) {
+    // pages of 1400 twips with margins of 100: 1200 hold four lines
+    d.OnMeasurePage = [](TRtRTFTextIo*, int, int32_t& h, int32_t& t, int32_t& b) { h = 1400; t = 100; b = 100; };
+    for (int i = 0; i < 6; ++i) rttest::AddPar(d, "x");  // 4 lines of 300 per page (1200 available)
+    d.LayoutFlags = rtlfShadedDesk | rtlfPages;
+    const int32_t half = d.Header->PageGap / 2;
+    int32_t bottom = d.Reformat(nullptr);
+    TParagraph* p4 = d.ParagraphAt(4);
+    TParagraph* p3 = d.ParagraphAt(3);
+    EXPECT_EQ(d.Paragraphs->FirstLine->GapAbove, half + 100);
+    EXPECT_EQ(p3->FirstLine->GapBelow, 100 + 1200 + half - 1200);
+    EXPECT_NE(p4->FirstLine->Flags & linePageBreak, 0);
+    EXPECT_EQ(p4->FirstLine->GapAbove, half + 100);
+    EXPECT_EQ(p4->FirstLine->PageNumber, 1);
+    // tops include the gaps above them
+    EXPECT_EQ(p4->FirstLine->Top, 1200 + (half + 100) + (100 + half) + (half + 100));
+    TLine* last = TRtRTFText::LastChunk(d.LastParagraph());
+    EXPECT_EQ(bottom, last->Top + last->Height + last->GapAbove + last->GapBelow);
+    EXPECT_EQ(last->GapBelow, 100 + 1200 + half - 600);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(d.ParagraphAt(i)->ParNumber, i);
+}
+
+TEST_F(Layout, ObjectCharactersArePlacedWithTheirLine) {
+    rttest::AddPar(d, "a");
+    TParagraph* p = rttest::AddPar(d, "b");
+    p->SpaceBefore = 50;
+    TTextObj* r = d.AddTextObject(nullptr);
+    TAttr a = d.WritingAttr;
+    a.Style.Include(afsIsObject);
+    a.ObjectId = static_cast<int16_t>(r->Id);
+    d.InsertTextInParagraph(p, 0, &a, "\x01");
+    r->InUse = false;
+    d.Reformat(nullptr);
+    EXPECT_TRUE(r->InUse);
+    EXPECT_EQ(r->Y, p->FirstLine->Top + 50);
+    EXPECT_EQ(r->Layer, 0);
+}
+
+TEST_F(Layout, PartialLayoutReturnsTheBottomOfTheText) {
+    rttest::AddPar(d, "a");
+    TParagraph* b = rttest::AddPar(d, "b");
+    d.Reformat(nullptr);
+    EXPECT_EQ(d.Reformat(b), 600);
+}
+
+TEST_F(Layout, ARowThatDoesNotFitStartsTheNextPage) {
+    // pages of 1400 twips with margins of 100: 1200 hold four lines
+    d.OnMeasurePage = [](TRtRTFTextIo*, int, int32_t& h, int32_t& t, int32_t& b) { h = 1400; t = 100; b = 100; };
+    rttest::AddPar(d, "x");
+    rttest::AddPar(d, "x");
+    rttest::AddPar(d, "x");  // 900 of 1200 used
+    TParProps cells[2];
+    cells[0].Text = "a";
+    cells[1].Text = "b";
+    TParagraph* last = d.LastParagraph();
+    ASSERT_TRUE(d.AddTableRow(last, 2, cells));
+    TParagraph* c1 = d.ParagraphAt(3);
+    TParagraph* c2 = c1->Next;
+    ASSERT_TRUE(c2 && (c2->Flags & parCellHasLeft));
+    TLine* l = c2->FirstLine;
+    d.InsertLineAfter(l, 8);
+    l->Chars[0] = 'z'; l->Attrs[0] = d.WritingAttr; l->Len = 1;
+    d.Reformat(nullptr);
+    EXPECT_NE(c1->FirstLine->Flags & linePageBreak, 0);
+    EXPECT_EQ(c1->FirstLine->PageNumber, 1);
+    EXPECT_EQ(c2->FirstLine->PageNumber, 1);
 }

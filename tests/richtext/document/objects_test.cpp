@@ -360,6 +360,74 @@ TEST_F(Fields, FieldArgumentHelpers) {
     EXPECT_EQ(ParseFieldNumber("99999999999"), 0);
 }
 
+TEST_F(Fields, ParagraphNumberFieldAndBounds) {
+    CoreDoc d;
+    AddPar(d, "a"); TParagraph* b = AddPar(d, "b");
+    d.RenumberParagraphs();
+    TRtObjectField f;
+    f.Engine = &d;
+    f.FieldName = "PARNUM";
+    f.ParNumber = 1;
+    (void)b;
+    EXPECT_EQ(f.GetFieldText(false), "2");
+    EXPECT_EQ(f.GetNaturalWidth(), -1);
+    EXPECT_EQ(f.GetNaturalHeight(), -1);
+    d.OnTextFieldGetBounds = [](TRtRTFText*, TRtObjectBase*, int& w, int& h, int& base) { w = 100; h = 50; base = 40; };
+    EXPECT_EQ(f.GetNaturalWidth(), 100);
+    EXPECT_EQ(f.GetNaturalHeight(), 50);
+}
+
+TEST_F(Fields, LegalNumbersSkipEmptyAndDeeperParagraphs) {
+    CoreDoc d;
+    TParagraph* a = AddPar(d, "A");   a->NumberLevel = 1;
+    TParagraph* e = AddPar(d, "");    e->NumberLevel = 1;  // empty: not counted
+    TParagraph* b = AddPar(d, "B");   b->NumberLevel = 1;
+    TParagraph* s = AddPar(d, "s");   s->NumberLevel = 2;
+    TParagraph* s3 = AddPar(d, "s3"); s3->NumberLevel = 3;
+    TParagraph* s2 = AddPar(d, "t");  s2->NumberLevel = 2;
+    d.LegalNumbering = true;
+    TRtNumberingField nf;
+    nf.Engine = &d;
+    struct Case { TParagraph* par; const char* text; };
+    for (const Case& c : {Case{a, "1."}, Case{e, "1."}, Case{b, "2."}, Case{s, "2.1."}, Case{s3, "2.1.1."},
+                          Case{s2, "2.2."}}) {
+        nf.Par = c.par;
+        EXPECT_EQ(nf.GetFieldText(false), c.text) << c.text;
+    }
+}
+
+TEST_F(ObjectStream, LatestRegistrationWinsAndFilesOnDemandKeepTheirName) {
+    RegisterObjectClassForExtension("TRtObjectField", ".later");
+    RegisterObjectClassForExtension("TRtObject", "later");
+    EXPECT_EQ(FindObjectClassForExtension("LATER"), "TRtObject");
+    CoreDoc d;
+    TRtObject* o = CreateObjectForFile(&d, "/nonexistent/x.later", true);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->StreamName(), "/nonexistent/x.later");
+    EXPECT_EQ(o->WidthTW(), 1001);
+    EXPECT_EQ(o->HeightTW(), 721);
+    EXPECT_EQ(o->Color(), int32_t(0x80000005));
+    delete o;
+    EXPECT_EQ(CreateObjectForFile(&d, "/x/y.none", false), nullptr);
+    EXPECT_EQ(DefaultReaderWriter().HTMLReader, "TRtHTMLReader");
+}
+
+TEST_F(ObjectStream, ExtraCarriesTheRecordText) {
+    CoreDoc d;
+    TRtObject o;
+    TTextObj* r = d.AddTextObject(nullptr);
+    r->SetText("hello there");
+    o.TextObj = r;
+    fw::TMemoryStream s;
+    o.SaveToStream(s);
+    EXPECT_EQ(o.Extra(), "hello there");
+    TRtObject q;
+    TTextObj* r2 = d.AddTextObject(nullptr);
+    q.TextObj = r2;
+    q.LoadFromStream(s);
+    EXPECT_EQ(r2->GetText(), "hello there");
+}
+
 TEST(RtOptionSets, OptionsSitOnTheirDeclaredBits) {
     // The editor's default edit options as every form stores them.
     EXPECT_EQ(richtext::rtDefaultEditOptions.Bits(), 23293u);

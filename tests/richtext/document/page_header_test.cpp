@@ -3,6 +3,7 @@
 
 #include "doc_fixture.h"
 #include "richtext/document/text_header.h"
+#include "framework/core/pascal.h"
 
 using namespace richtext;
 using rttest::CoreDoc;
@@ -268,4 +269,165 @@ TEST_F(PageHeader, NoPrinterByDefault) {
     EXPECT_FALSE(PrinterReference().Selected);
     SetPrinterListPort(nullptr);
     ReleasePrinterDC();
+}
+
+TEST_F(PageHeader, ResetRaisesTooSmallDefaultPagesAndSetsTheTabWidth) {
+    TTextHeader h;
+    h.DefaultLeftMargin = 6000; h.DefaultRightMargin = 6000; h.DefaultPageWidth = 5000;
+    h.DefaultTopMargin = 8000; h.DefaultBottomMargin = 8000;
+    h.SetDefaultTabstop(0);
+    h.UsedUnit = TRtUnit::UnitIn;
+    h.Reset();
+    EXPECT_EQ(h.DefaultPageWidth, 12100);
+    EXPECT_EQ(h.DefaultPageHeight, 16100);
+    EXPECT_EQ(h.PageWidth(), 12100);
+    EXPECT_EQ(h.DefaultTabstop(), 360);
+    h.DefaultLandscape = true;
+    h.Reset();
+    EXPECT_TRUE(h.Landscape());
+    EXPECT_EQ(h.LayoutWidth(), 16100);
+}
+
+TEST_F(PageHeader, SettersStoreAndNotifyUnlessLocked) {
+    TTextHeader h;
+    int calls = 0;
+    h.OnChange = [&](TTextHeader*, int c) { EXPECT_EQ(c, 1); ++calls; };
+    h.SetDefaultPageSize(TRtPageSettings::rt_Letter);
+    h.SetPageWidth(10000);
+    EXPECT_EQ(h.DefaultPageSize(), TRtPageSettings::rt_Custom);
+    EXPECT_EQ(calls, 1);
+    h.SetMarginHeader(100);
+    EXPECT_EQ(calls, 1);
+    h.HorzRes = 720;
+    h.SetDefaultTabstop(1440);
+    EXPECT_EQ(h.DevDefaultTab, 720);
+    EXPECT_EQ(calls, 2);
+    h.BeginUpdate();
+    h.SetLeftMargin(500);
+    EXPECT_EQ(calls, 2);
+    h.EndUpdate();
+    EXPECT_EQ(calls, 3);
+    h.SetLandscape(true);
+    h.SetPageWidth(9000);  // landscape: writes the layout height
+    EXPECT_EQ(h.LayHeight, 9000);
+    EXPECT_EQ(h.PageWidth(), 9000);
+    h.SetDefaultPageSize(TRtPageSettings::rt_DinA4);
+    EXPECT_EQ(h.DefaultPageWidth, 11906);
+    EXPECT_EQ(h.DefaultPageHeight, 16838);
+}
+
+TEST_F(PageHeader, DeviceMetricsSwapResolutionsInLandscape) {
+    TTextHeader h;
+    h.Reset();
+    h.HorzRes = 1440; h.VertRes = 720;
+    h.UpdatePageMetrics();
+    EXPECT_EQ(h.DevPageWidth, 12240);
+    EXPECT_EQ(h.DevPageHeight, 7920);
+    EXPECT_EQ(h.DevTextWidth, 12240 - 3760);
+    h.SetLandscape(true);
+    EXPECT_EQ(h.DevPageWidth, 15840 / 2);
+    EXPECT_EQ(h.DevPageHeight, 12240);
+    h.UpdateTabMetrics();
+    EXPECT_EQ(h.DevTextWidth, (15840 - 3760));
+    EXPECT_EQ(h.DevTextHeight, (12240 - 2880) / 2);
+}
+
+TEST_F(PageHeader, TabLookupsRoundForCentimetresAndTakeTheDefaultKind) {
+    TTextHeader h;
+    h.Reset();
+    h.HorzRes = 96;
+    h.UsedUnit = TRtUnit::UnitCm;
+    EXPECT_EQ(h.RoundTabPosition(1000), 1008);
+    h.HorzRes = 0;
+    EXPECT_EQ(h.RoundTabPosition(1000), 1000);
+    h.HorzRes = 96;
+    h.DefaultTabKind = 2;
+    int i = h.AddTabStop(1008, 4);
+    EXPECT_EQ(h.TabKind[i], 2);
+    int32_t pos = 1000;
+    EXPECT_EQ(h.FindTabStop(pos, 4), i);
+    EXPECT_EQ(pos, 1008);
+    EXPECT_EQ(h.FindTabStopInSet(1000, 2, TTabSet(1) << i), i);
+    EXPECT_EQ(h.FindTabStopInSet(1000, 2, 0), -1);
+    EXPECT_EQ(h.FindTabStop(pos, 0), -1);
+    EXPECT_EQ(h.TabPositionInOrder(64), 0xFFFFFF);
+    EXPECT_EQ(h.TabPositionInOrder(-1), 0);
+    EXPECT_EQ(h.TabPositionInOrder(1), 0xFFFFFF);
+    h.AddTabStop(1008, 2);
+    EXPECT_EQ(h.CurrentTabSet, TTabSet(1) << i);
+    EXPECT_EQ(h.AddTabStop(-5, 0), -1);
+    EXPECT_EQ(h.CurrentTabSet, TTabSet(0));
+}
+
+TEST_F(PageHeader, OneDecimalTabInASet) {
+    TTextHeader h;
+    h.Reset();
+    h.RoundTabs = false;
+    int a = h.AddTabStop(1000, 3);
+    int b = h.AddTabStop(2000, 3);
+    int c = h.AddTabStop(3000, 0);
+    TTabSet sa = TTabSet(1) << a, sb = TTabSet(1) << b, sc = TTabSet(1) << c;
+    EXPECT_TRUE(h.HasOneDecimalTab(sa | sc));
+    EXPECT_FALSE(h.HasOneDecimalTab(sa | sb));
+    EXPECT_FALSE(h.HasOneDecimalTab(sc));
+    EXPECT_FALSE(h.HasOneDecimalTab(sa, 1));
+}
+
+TEST_F(PageHeader, AssignPageLayoutCopiesColoursButNotTheirUse) {
+    TTextHeader a, b;
+    a.Reset(); b.Reset();
+    a.Colors[3] = 0x123456; a.ColorUsed[3] = true;
+    a.SetLeftMargin(777); a.SetDefaultTabstop(500); a.DefaultLeftMargin = 999;
+    a.SetMarginHeader(400); a.PrintHeaderFooterInPageMargins = false;
+    b.AssignPageLayout(a);
+    EXPECT_EQ(b.Colors[3], 0x123456u);
+    EXPECT_FALSE(b.ColorUsed[3]);
+    EXPECT_EQ(b.LeftMargin(), 777);
+    EXPECT_EQ(b.DefaultTabstop(), 500);
+    EXPECT_EQ(b.DefaultLeftMargin, 999);
+    EXPECT_EQ(b.MarginHeader(), 400);
+    EXPECT_FALSE(b.PrintHeaderFooterInPageMargins);
+    EXPECT_EQ(b.DevDefaultTab, fw::MulDiv(500, b.HorzRes, 1440));
+}
+
+TEST_F(PageHeader, CharacterAttrColoursSwitchTheirUseAndAssignIsQuiet) {
+    TCharacterAttr a;
+    std::vector<int> flags;
+    a.OnChange = [&](uint32_t, int f) { flags.push_back(f); };
+    a.SetUseUnderlineColor(true);  // Underline not gdTRUE: stored, no notify
+    EXPECT_TRUE(a.UseUnderlineColor());
+    EXPECT_TRUE(flags.empty());
+    a.SetUseUnderlineColor(false);
+    a.SetUnderline(TThreeState::gdTRUE);
+    a.SetUseUnderlineColor(true);
+    EXPECT_EQ(flags.size(), 2u);
+    flags.clear();
+    a.SetTextColor(0x123);
+    EXPECT_TRUE(a.UseTextColor());
+    a.SetBackgroundColor(0x456);
+    EXPECT_TRUE(a.UseBackgroundColor());
+    for (int f : flags) EXPECT_EQ(f, 0);
+    EXPECT_FALSE(flags.empty());
+    flags.clear();
+    TCharacterAttr b;
+    b.OnChange = [&](uint32_t, int f) { flags.push_back(f); };
+    b.Assign(a);
+    EXPECT_TRUE(flags.empty());
+    EXPECT_EQ(b.TextColor(), 0x123);
+    EXPECT_EQ(b.Underline(), TThreeState::gdTRUE);
+    EXPECT_TRUE(b.UseUnderlineColor());
+}
+
+TEST_F(PageHeader, ResetKeepsTheDefaultFontAndReloadsTheColours) {
+    CoreDoc d;
+    EXPECT_EQ(d.Paragraphs->FirstLine->Capacity, 44);
+    TTextHeader& h = *d.Header;
+    h.AddFontName("A"); h.AddFontName("B");
+    h.ColorUsed[3] = true; h.Colors[3] = 1;
+    h.Reset();
+    EXPECT_EQ(h.FontNames[0], "A");
+    EXPECT_TRUE(h.FontNames[1].empty());
+    EXPECT_FALSE(h.ColorUsed[3]);
+    EXPECT_EQ(h.Colors[3], 0xFF0000u);
+    EXPECT_EQ(h.DefaultTabKind, 0);
 }

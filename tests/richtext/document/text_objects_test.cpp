@@ -177,3 +177,127 @@ TEST_F(HeaderFooter, LendingATextTwiceIsRefused) {
     EXPECT_EQ(d.PlainText(), "body");
     EXPECT_EQ(TRtRTFText::ParText(a->Paragraphs), "lent");
 }
+
+TEST_F(HeaderFooter, SwitchingLayersUnplacesObjectsAndUsesTheCurrentRange) {
+    CoreDoc d;
+    AddPar(d, "body");
+    TTextObj* r = d.AddTextObject(nullptr);
+    r->X = 50;
+    d.ObjectsPaintedInPass = 4;
+    d.changedCalls = 0;
+    d.CurrentRange = 3;
+    d.SelectTextLayer(2);
+    EXPECT_EQ(r->X, -1000);
+    EXPECT_EQ(d.ObjectsPaintedInPass, 0);
+    EXPECT_GE(d.changedCalls, 1);
+    EXPECT_NE(d.Paragraphs->Flags & parChanged, 0u);
+    ASSERT_EQ(d.HeaderFooterCount(), 1);
+    EXPECT_EQ(d.GetHeaderFooter(0)->Kind, 0);
+    EXPECT_EQ(d.GetHeaderFooter(0)->Range, 3);
+    d.InsertTextRun("foot", d.WritingAttr);
+    d.SelectTextLayer(1);  // footer -> header directly: the footer text keeps its chain
+    EXPECT_EQ(d.HeaderFooterCount(), 2);
+    EXPECT_EQ(TRtRTFText::ParText(d.FindHeaderFooterExact(3, 0)->Paragraphs), "foot");
+    d.SelectTextLayer(0);
+    EXPECT_EQ(d.PlainText(), "body");
+    d.LayerSupport = false;
+    d.SelectTextLayer(1);
+    EXPECT_EQ(d.CurrentLayer(), 0);
+}
+
+TEST_F(HeaderFooter, NewTextIsUnassignedAndHeightSkipsPageBreaks) {
+    CoreDoc d;
+    TRtSpecialTextProperty* t = d.AddHeaderFooter();
+    EXPECT_EQ(t->Range, 4);
+    EXPECT_TRUE(t->IsEmpty());
+    t->UpdateHeight();
+    EXPECT_EQ(t->Height, 0);
+    TRtSpecialTextProperty* h = d.HeaderFooterFor(0, 1);
+    d.SelectTextLayer(1);
+    d.InsertTextRun("a", d.WritingAttr);
+    TParagraph* p = d.Paragraphs;
+    AddPar(d, "b");
+    TParagraph* q = d.LastParagraph();
+    ASSERT_NE(p, q);
+    int expect = 0;
+    for (TLine* l = p->FirstLine; l; l = l->Next) { l->Height = 50; expect += 50; }
+    q->FirstLine->Height = 40;
+    q->Flags |= parPageBreak;
+    d.SelectTextLayer(0);
+    h->UpdateHeight();
+    EXPECT_EQ(h->Height, expect);
+}
+
+TEST_F(HeaderFooter, LentTextIsGivenBackWithTheCursor) {
+    CoreDoc d;
+    AddPar(d, "body");
+    d.MoveCursorToOffset(2);
+    TRtSpecialTextProperty* a = d.HeaderFooterFor(0, 1);
+    a->SetLocked(true);
+    a->SetLocked(true);  // same value: nothing
+    d.InsertTextRun("lent", d.WritingAttr);
+    a->SetLocked(false);
+    EXPECT_EQ(d.PlainText(), "body");
+    EXPECT_EQ(d.CursorPosition(), 2);
+    EXPECT_EQ(TRtRTFText::ParText(a->Paragraphs), "lent");
+    a->SetLocked(false);
+    EXPECT_EQ(d.PlainText(), "body");
+}
+
+TEST_F(HeaderFooter, LentTextStartsWithTheCursorAtItsStart) {
+    CoreDoc d;
+    AddPar(d, "body");
+    d.MoveCursorToOffset(3);
+    TRtSpecialTextProperty* t = d.HeaderFooterFor(0, 1);
+    t->SetLocked(true);
+    EXPECT_EQ(d.CurPos, 0);
+    EXPECT_EQ(d.CurLine, d.Paragraphs->FirstLine);
+    EXPECT_EQ(d.LentText, t);
+    t->SetLocked(false);
+    EXPECT_EQ(d.LentText, nullptr);
+    EXPECT_EQ(d.CursorPosition(), 3);
+}
+
+TEST_F(TextObjects, ClearingFreesEachObjectOnce) {
+    CoreDoc d;
+    int destroying = 0;
+    d.OnTextObjectDestroying = [&](TRtRTFText*, TRtObjectBase*) { ++destroying; };
+    auto* o = new TRtObject();
+    d.AddTextObject(o);
+    d.AddTextObject(o);
+    d.AddTextObject(new TRtObject());
+    d.ClearTextObjects();
+    EXPECT_EQ(destroying, 2);
+    EXPECT_TRUE(d.TextObjects().empty());
+}
+
+TEST_F(TextObjects, SweepKeepsOtherLayersAndDropsAnchorsPastTheText) {
+    CoreDoc d;
+    AddPar(d, "one");
+    AddPar(d, "two");  // 2 paragraphs
+    TTextObj* header = d.AddTextObject(nullptr);
+    header->Layer = 1;
+    TTextObj* atOne = d.AddTextObject(nullptr);
+    atOne->Anchor = 1; atOne->Paragraph = 1;
+    TTextObj* atTwo = d.AddTextObject(nullptr);
+    atTwo->Anchor = 1; atTwo->Paragraph = 2;
+    TTextObj* atThree = d.AddTextObject(nullptr);
+    atThree->Anchor = 1; atThree->Paragraph = 3;
+    d.ClearTextObjectMarks();
+    d.PurgeUnusedTextObjects();
+    EXPECT_EQ(d.FindTextObject(header->Id), header);
+    EXPECT_EQ(d.FindTextObject(atOne->Id), atOne);
+    EXPECT_EQ(d.FindTextObject(atTwo->Id), nullptr);  // paragraphs are numbered from 0
+    EXPECT_EQ(d.FindTextObject(atThree->Id), nullptr);
+}
+
+TEST_F(TextObjects, ParagraphAnchorsOfOtherLayersStay) {
+    CoreDoc d;
+    TTextObj* a = d.AddTextObject(nullptr);
+    a->Anchor = 1; a->Paragraph = 0; a->Layer = 1;
+    TTextObj* b = d.AddTextObject(nullptr);
+    b->Anchor = 1; b->Paragraph = 0;
+    d.DeleteParAnchoredObjects(0);
+    EXPECT_EQ(d.TextObjects().size(), 1u);
+    EXPECT_EQ(d.TextObjects()[0].get(), a);
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "doc_fixture.h"
+#include "richtext/document/rt_object.h"
 
 using namespace richtext;
 using rttest::AddPar;
@@ -146,6 +147,27 @@ TEST_F(Undo, CursorComesBackWithTheRecord) {
     EXPECT_EQ(d.CursorPosition(), 8);
 }
 
+TEST_F(Undo, ACopiedObjectCharacterLeavesTheText) {
+    struct HideCounter : TRtObject {
+        int hidden = 0;
+        void HideControl() override { ++hidden; }
+    };
+    auto* pic = new HideCounter();
+    TTextObj* rec = d.AddTextObject(pic);
+    TAttr a = d.WritingAttr;
+    a.Style.Include(afsIsObject);
+    a.ObjectId = static_cast<int16_t>(rec->Id);
+    d.InsertTextInParagraph(d.ParagraphAt(0), 0, &a, "\x01");
+    rec->Placed = true;
+    d.NextUndoGroup();
+    d.SaveUndo(d.ParagraphAt(0), 2, 2);
+    // until layout places it again or the record comes back, the object is out of the text
+    EXPECT_FALSE(rec->Placed);
+    EXPECT_EQ(pic->hidden, 1);
+    d.SaveUndo(d.ParagraphAt(1), 4, 6);  // no copy: nothing to tell
+    EXPECT_EQ(pic->hidden, 1);
+}
+
 class Progress : public rttest::RtTest {
 protected:
     CoreDoc d;
@@ -210,4 +232,140 @@ TEST_F(Progress, StatusTexts) {
     EXPECT_EQ(got[3].second, "/home/t/");
     EXPECT_EQ(got[4].second, "1");
     EXPECT_EQ(got[5].second, "");
+}
+
+TEST_F(Undo, WholeSnapshotRestoresFieldsTextSnapshotOnlyText) {
+    TParagraph* p = d.ParagraphAt(1);
+    d.NextUndoGroup();
+    d.SaveUndo(p, 1, 1);
+    p->IndentLeft = 500; p->Alignment = 3;
+    d.InsertChar(p, p->FirstLine, 'X', 0);
+    d.Undo();
+    p = d.ParagraphAt(1);
+    EXPECT_EQ(d.ParagraphText(1), "beta");
+    EXPECT_EQ(p->IndentLeft, 0);
+    EXPECT_EQ(p->Alignment, 0);
+    d.NextUndoGroup();
+    d.SaveUndo(p, 2, 2);
+    p->IndentLeft = 500;
+    d.InsertChar(p, p->FirstLine, 'X', 0);
+    d.Undo();
+    p = d.ParagraphAt(1);
+    EXPECT_EQ(d.ParagraphText(1), "beta");
+    EXPECT_EQ(p->IndentLeft, 500);
+    EXPECT_EQ(p->Prev, d.ParagraphAt(0));
+    EXPECT_EQ(p->Next, d.ParagraphAt(2));
+}
+
+TEST_F(Undo, FormatBorderAndSpacingRecordsRestoreTheirValues) {
+    TParagraph* p = d.ParagraphAt(0);
+    d.NextUndoGroup();
+    d.SaveUndo(p, 10, 5);
+    d.SaveUndo(d.ParagraphAt(1), 6, 9);
+    d.SaveUndo(d.ParagraphAt(2), 4, 6);
+    p->IndentRight = 77; p->SpaceBefore = 10; p->SpaceBetween = 11; p->Alignment = 2; p->Tabs = 3; p->Border = 0x11;
+    d.ParagraphAt(1)->Border = 0x15; d.ParagraphAt(1)->BorderSpace = 4; d.ParagraphAt(1)->BorderColor = 3;
+    d.ParagraphAt(2)->SpaceAfter = 99; d.ParagraphAt(2)->IndentLeft = 5;
+    for (TParagraph* q = d.Paragraphs; q; q = q->Next) q->Flags &= ~parChanged;
+    d.Undo();
+    EXPECT_EQ(p->IndentRight, 0); EXPECT_EQ(p->SpaceBefore, 0); EXPECT_EQ(p->SpaceBetween, 0);
+    EXPECT_EQ(p->Alignment, 0); EXPECT_EQ(p->Tabs, 0u); EXPECT_EQ(p->Border, 0);
+    EXPECT_NE(p->Flags & parChanged, 0u);
+    EXPECT_EQ(d.ParagraphAt(1)->Border, 0); EXPECT_EQ(d.ParagraphAt(1)->BorderSpace, 0);
+    EXPECT_EQ(d.ParagraphAt(1)->BorderColor, 0);
+    EXPECT_EQ(d.ParagraphAt(2)->SpaceAfter, 0);
+    EXPECT_EQ(d.ParagraphAt(2)->IndentLeft, 5);
+}
+
+TEST_F(Undo, InsertAndDeleteRecordsAreNeverMerged) {
+    d.NextUndoGroup();
+    TParagraph* p = d.ParagraphAt(0);
+    d.SaveUndo(p, 8, 2);
+    d.SaveUndo(p, 8, 2);
+    EXPECT_EQ(d.UndoRecordCount(), 2);
+    d.SaveUndo(p, 9, 2);
+    d.SaveUndo(p, 9, 2);
+    EXPECT_EQ(d.UndoRecordCount(), 4);
+}
+
+TEST_F(Undo, TheOnlyParagraphIsNotRemoved) {
+    CoreDoc e;
+    AddPar(e, "one");
+    e.RenumberParagraphs();
+    e.NextUndoGroup();
+    e.SaveUndo(e.Paragraphs, 8, 2);
+    e.Undo();
+    EXPECT_EQ(e.ParagraphCount(), 1);
+    EXPECT_EQ(e.ParagraphText(0), "one");
+}
+
+TEST_F(Undo, CellGeometryAndScrollPositionComeBack) {
+    TParagraph* p = d.ParagraphAt(1);
+    TParObjectTable* t = d.GetParObjectTable(p);
+    p->Flags |= parIsCell;
+    t->CellWidth = 100; t->CellStart = 20; t->TableId = 3;
+    d.ScrollY = 250;
+    d.NextUndoGroup();
+    d.SaveUndo(p, 1, 1);
+    t->CellWidth = 5; t->CellStart = 6; t->TableId = 7;
+    d.ScrollY = 0;
+    d.Undo();
+    TParObjectTable* t2 = TRtRTFText::FindParObjectTable(d.ParagraphAt(1));
+    ASSERT_NE(t2, nullptr);
+    EXPECT_EQ(t2->CellWidth, 100);
+    EXPECT_EQ(t2->CellStart, 20);
+    EXPECT_EQ(t2->TableId, 3);
+    EXPECT_EQ(d.ScrollY, 250);
+}
+
+TEST_F(Undo, KindEventFollowsEachUndoneGroup) {
+    CoreDoc d;
+    AddPar(d, "alpha"); AddPar(d, "beta");
+    d.RenumberParagraphs();
+    std::vector<int> kinds;
+    d.OnUNDOKindChanged = [&](TRtRTFText*, int k) { kinds.push_back(k); };
+    d.NextUndoGroup();
+    d.SaveUndo(d.ParagraphAt(0), 5, 7);
+    d.NextUndoGroup();
+    d.MoveCursorToOffset(9);  // "beta" offset 3
+    d.SaveUndo(d.ParagraphAt(1), 2, 2);
+    d.DeleteCharsInParagraph(d.ParagraphAt(1), 0, 4);
+    d.Undo();
+    EXPECT_EQ(d.CursorPosition(), 9);
+    EXPECT_EQ(kinds, (std::vector<int>{7, 2, 7}));
+    d.Undo();
+    EXPECT_EQ(kinds.back(), 0);
+}
+
+TEST_F(Undo, StatusTextsOfProgressParagraphAndFile) {
+    std::vector<std::string> got;
+    d.OnSetStatusString = [&](TRtRTFText*, int, const std::string& t, const std::string&) { got.push_back(t); };
+    d.OnSetGaugeValue = [](TRtRTFText*, int) {};
+    d.NotifyStatus(0);
+    d.BeginProgress(8);  // 12.5 per item
+    d.NotifyStatus(0);
+    d.CurPar = d.ParagraphAt(2); d.CurLine = d.CurPar->FirstLine; d.CurPos = 0;
+    d.NotifyStatus(13);
+    d.FileName = "/home/t/doc.rtf";
+    d.NotifyStatus(20);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0], "");
+    EXPECT_EQ(got[1], "12%");
+    EXPECT_EQ(got[2], "3");
+    EXPECT_EQ(got[3], "/home/t/doc.rtf");
+}
+
+TEST_F(Undo, ProgressIsSilentWhileLoadingOrQuiet) {
+    std::vector<int> v;
+    d.OnSetGaugeValue = [&](TRtRTFText*, int x) { v.push_back(x); };
+    d.Loading = true;
+    d.BeginProgress(10);
+    d.StepProgress(5);
+    d.EndProgress();
+    EXPECT_EQ(v, (std::vector<int>{0}));
+    d.Loading = false;
+    d.Quiet = true;
+    EXPECT_EQ(d.BeginProgress(10), 1);
+    d.EndProgress();
+    EXPECT_EQ(v.size(), 1u);
 }
