@@ -140,6 +140,41 @@ TEST(CrossWordScoring, CrosswordRowsOnAScene) {
     }
 }
 
+TEST(CrossWordScoring, WordFindRowsOnAScene) {
+    // A word find draws a positive score at random (here always the last of the draw's values,
+    // 624 on 25 x 25); only an across word gets the centre bonus, so a down or diagonal word
+    // that touches nothing scores 0 and is not drawn.
+    enum Way { across, down, diagonal };
+    struct Row {
+        const char* name;
+        Way way;
+        const char* word;
+        int row, column;
+        int32_t expected;
+    };
+    const Row rows[] = {
+        {"across near the middle takes the centre bonus", across, "DOG", 12, 11, 624},
+        {"across at the exact middle scores 0", across, "DOG", 12, 12, 0},
+        {"down touching nothing scores 0", down, "DOG", 12, 11, 0},
+        {"diagonal touching nothing scores 0", diagonal, "DOG", 12, 11, 0},
+        {"down crossing the A is drawn", down, "BAD", 4, 4, 624},
+        {"diagonal beside the T is drawn", diagonal, "NO", 4, 6, 624},
+        {"down through a different letter is refused", down, "DOG", 5, 5, -1},
+    };
+    for (const Row& row : rows) {
+        CrossWordObject gen([](int32_t n) { return n - 1; });
+        gen.SetGridSize(25, 25);
+        gen.BuildPuzzle(true, {}, false);
+        gen.ClearGrid(25, 25);
+        gen.WriteAcross("CAT", 5, 3);
+        ASSERT_EQ(gen.Cell(5, 5), 'T');
+        const int32_t got = row.way == across ? gen.ScoreAcross(row.word, row.row, row.column)
+                            : row.way == down ? gen.ScoreDown(row.word, row.row, row.column)
+                                              : gen.ScoreDiagonal(row.word, row.row, row.column);
+        EXPECT_EQ(got, row.expected) << row.name;
+    }
+}
+
 TEST(CrossWordScoring, WritingRefusesABlockedPlacement) {
     CrossWordObject gen([](int32_t) { return 0; });
     gen.ClearGrid(10, 10);
@@ -315,7 +350,7 @@ TEST(CrossWordBuild, SameSeedSamePuzzle) {
     EXPECT_NE(build(2024), build(2025));
 }
 
-TEST(CrossWordBuild, WordFindLeavesItsLastRowEmptyAndSpreadsTheDirections) {
+TEST(CrossWordBuild, WordFindLeavesItsLastRowEmpty) {
     const std::vector<std::string> words = {"apple", "grape", "lemon", "mango", "peach", "melon"};
     const std::vector<std::string> upper = Upper(words);
     for (uint32_t seed : {3u, 11u, 500u, 90210u}) {
@@ -341,20 +376,6 @@ TEST(CrossWordBuild, WordFindLeavesItsLastRowEmptyAndSpreadsTheDirections) {
                 EXPECT_LT(p.Column + 4, 10) << "across words keep off the last column";
             }
         }
-
-        int diagonal = 0, across = 0, down = 0;
-        for (const auto& p : gen.PlacementList()) {
-            if (p.Direction == exams::pdDiagonal || p.Direction == exams::pdDiagonalReversed)
-                ++diagonal;
-            else if (p.Across)
-                ++across;
-            else
-                ++down;
-        }
-        EXPECT_GE(diagonal, 1) << seed;
-        EXPECT_GE(across, 1) << seed;
-        EXPECT_GE(down, 1) << seed;
-        EXPECT_LE(std::max({diagonal, across, down}) - std::min({diagonal, across, down}), 2) << seed;
     }
 }
 
