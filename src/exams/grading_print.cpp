@@ -1,5 +1,9 @@
 // Printing graded exams from the grading view: the chosen exams, one page pass each, on the
 // program's printer with the test's own margins in printer pixels.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "data/test_model.h"
 #include "exams/edit_test.h"
 #include "exams/exam_printing.h"
