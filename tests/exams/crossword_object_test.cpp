@@ -96,35 +96,45 @@ std::vector<std::string> Upper(std::vector<std::string> words) {
 
 // ---- scoring rows on hand-made crossword scenes ----
 
+enum Way { across, down, diagonal };
+
 struct ScoreRow {
     const char* name;
-    bool down;
+    Way way;
     const char* word;
     int row, column;
     int32_t expected;
 };
 
+int32_t Score(CrossWordObject& gen, const ScoreRow& row) {
+    switch (row.way) {
+    case across: return gen.ScoreAcross(row.word, row.row, row.column);
+    case down: return gen.ScoreDown(row.word, row.row, row.column);
+    default: return gen.ScoreDiagonal(row.word, row.row, row.column);
+    }
+}
+
 TEST(CrossWordScoring, CrosswordRowsOnAScene) {
     // Scene: "CAT" across at row 5, columns 3..5, with its block markers at 2 and 6, and "SUN"
     // down at column 12, rows 2..4, with its markers at rows 1 and 5.
     const ScoreRow rows[] = {
-        {"near the middle, no neighbours", false, "DOG", 12, 11, 48},
-        {"the exact middle gets no bonus", false, "DOG", 12, 12, 0},
-        {"far corner still in reach", false, "DOG", 1, 22, 28},
-        {"across may not use the last column", false, "DOG", 1, 23, -1},
-        {"down may not use the last row", true, "DOG", 23, 1, -1},
-        {"down through the T crosses", true, "TEA", 5, 5, 8500},
-        {"down through the A crosses", true, "RAT", 4, 4, 8500},
-        {"a different letter blocks", true, "DOG", 5, 5, -1},
-        {"a block marker blocks", true, "DOG", 5, 6, -1},
-        {"a word may not run on from a letter", true, "DOG", 6, 3, -1},
-        {"parallel right below is refused", false, "DOG", 6, 3, -1},
-        {"parallel right above is refused", false, "DOG", 4, 3, -1},
-        {"crossing twice counts 1000 more", false, "CAT", 5, 3, 10500},
+        {"near the middle, no neighbours", across, "DOG", 12, 11, 48},
+        {"the exact middle gets no bonus", across, "DOG", 12, 12, 0},
+        {"far corner still in reach", across, "DOG", 1, 22, 28},
+        {"across may not use the last column", across, "DOG", 1, 23, -1},
+        {"down may not use the last row", down, "DOG", 23, 1, -1},
+        {"down through the T crosses", down, "TEA", 5, 5, 8500},
+        {"down through the A crosses", down, "RAT", 4, 4, 8500},
+        {"a different letter blocks", down, "DOG", 5, 5, -1},
+        {"a block marker blocks", down, "DOG", 5, 6, -1},
+        {"a word may not run on from a letter", down, "DOG", 6, 3, -1},
+        {"parallel right below is refused", across, "DOG", 6, 3, -1},
+        {"parallel right above is refused", across, "DOG", 4, 3, -1},
+        {"crossing twice counts 1000 more", across, "CAT", 5, 3, 10500},
         // "SUN" down at column 12, rows 2..4, beside the scene.
-        {"across may not start right after a letter", false, "DOG", 3, 13, -1},
-        {"across may not end right before a letter", false, "DOG", 3, 9, -1},
-        {"across one cell further off is allowed", false, "DOG", 3, 14, 38},
+        {"across may not start right after a letter", across, "DOG", 3, 13, -1},
+        {"across may not end right before a letter", across, "DOG", 3, 9, -1},
+        {"across one cell further off is allowed", across, "DOG", 3, 14, 38},
     };
     for (const ScoreRow& row : rows) {
         CrossWordObject gen([](int32_t) { return 0; });
@@ -135,8 +145,7 @@ TEST(CrossWordScoring, CrosswordRowsOnAScene) {
         ASSERT_EQ(gen.Cell(5, 3), 'C');
         ASSERT_EQ(gen.Cell(5, 2), exams::kBlockMarker);
         ASSERT_EQ(gen.Cell(5, 6), exams::kBlockMarker);
-        int32_t got = row.down ? gen.ScoreDown(row.word, row.row, row.column) : gen.ScoreAcross(row.word, row.row, row.column);
-        EXPECT_EQ(got, row.expected) << row.name;
+        EXPECT_EQ(Score(gen, row), row.expected) << row.name;
     }
 }
 
@@ -144,15 +153,7 @@ TEST(CrossWordScoring, WordFindRowsOnAScene) {
     // A word find draws a positive score at random (here always the last of the draw's values,
     // 624 on 25 x 25); only an across word gets the centre bonus, so a down or diagonal word
     // that touches nothing scores 0 and is not drawn.
-    enum Way { across, down, diagonal };
-    struct Row {
-        const char* name;
-        Way way;
-        const char* word;
-        int row, column;
-        int32_t expected;
-    };
-    const Row rows[] = {
+    const ScoreRow rows[] = {
         {"across near the middle takes the centre bonus", across, "DOG", 12, 11, 624},
         {"across at the exact middle scores 0", across, "DOG", 12, 12, 0},
         {"down touching nothing scores 0", down, "DOG", 12, 11, 0},
@@ -161,17 +162,14 @@ TEST(CrossWordScoring, WordFindRowsOnAScene) {
         {"diagonal beside the T is drawn", diagonal, "NO", 4, 6, 624},
         {"down through a different letter is refused", down, "DOG", 5, 5, -1},
     };
-    for (const Row& row : rows) {
+    for (const ScoreRow& row : rows) {
         CrossWordObject gen([](int32_t n) { return n - 1; });
         gen.SetGridSize(25, 25);
         gen.BuildPuzzle(true, {}, false);
         gen.ClearGrid(25, 25);
         gen.WriteAcross("CAT", 5, 3);
         ASSERT_EQ(gen.Cell(5, 5), 'T');
-        const int32_t got = row.way == across ? gen.ScoreAcross(row.word, row.row, row.column)
-                            : row.way == down ? gen.ScoreDown(row.word, row.row, row.column)
-                                              : gen.ScoreDiagonal(row.word, row.row, row.column);
-        EXPECT_EQ(got, row.expected) << row.name;
+        EXPECT_EQ(Score(gen, row), row.expected) << row.name;
     }
 }
 
