@@ -127,9 +127,9 @@ int32_t CrossWordObject::RawAcross(const std::string& word, int r, int p) const 
         if (!AddCell(At(r, j), letters[j - p], HasLetter(r - 1, j) || HasLetter(r + 1, j), crossings, s))
             return kNoScore;
     if (HasLetter(r, p - 1) || HasLetter(r, p + L)) return kNoScore;
-    // A word find's allowed placement draws its score at random (the caller draws).
-    if (wordFind_) return 0;
     if (s == 0) s = CentreBonus(r, p);
+    // A word find's positive score is replaced by a draw (the caller draws).
+    if (wordFind_) return s;
     if (s > 0) {
         // A word may not start right beside a down word's letter unless that word turns a
         // corner there too.
@@ -153,7 +153,8 @@ int32_t CrossWordObject::RawDown(const std::string& word, int r, int c) const {
         if (!AddCell(At(j, c), letters[j - r], HasLetter(j, c - 1) || HasLetter(j, c + 1), crossings, s))
             return kNoScore;
     if (HasLetter(r - 1, c) || HasLetter(r + L, c)) return kNoScore;
-    if (wordFind_) return 0;
+    // A down word of a word find gets no centre bonus: away from other words it scores 0.
+    if (wordFind_) return s;
     if (s == 0) s = CentreBonus(r, c);
     if (s > 0) {
         if (HasLetter(r, c - 1) && !(c > 2 && HasLetter(r, c - 2))) {
@@ -178,7 +179,7 @@ int32_t CrossWordObject::RawDiagonal(const std::string& word, int r, int c) cons
             return kNoScore;
     }
     if (HasLetter(r - 1, c) || HasLetter(r + L, c) || HasLetter(r - 1, c - 1)) return kNoScore;
-    return 0;
+    return s;
 }
 
 void CrossWordObject::SyncPadded() {
@@ -192,27 +193,27 @@ void CrossWordObject::SyncPadded() {
             padded_[U((r + 2) * stride_ + c + 2)] = grid_[U(r - 1)][U(c - 1)];
 }
 
+// A word find places its words at random: a positive score (a neighbour, a crossing, the
+// centre bonus of an across word) becomes a draw over the grid's cells; a placement that
+// touches nothing keeps 0.
+int32_t CrossWordObject::Drawn(int32_t score) { return wordFind_ && score > 0 ? Draw(rows_ * columns_) : score; }
+
 int32_t CrossWordObject::ScoreAcross(const std::string& word, int r, int p) {
     if (r < 1 || p < 1 || r > rows_ || p > columns_) return kNoScore;
     SyncPadded();
-    const int32_t s = RawAcross(word, r, p);
-    // A word find places words anywhere, at random: every allowed placement draws its score,
-    // in all three directions alike, so that the balance of directions decides between
-    // attempts.
-    return s >= 0 && wordFind_ ? Draw(rows_ * columns_) : s;
+    return Drawn(RawAcross(word, r, p));
 }
 
 int32_t CrossWordObject::ScoreDown(const std::string& word, int r, int c) {
     if (r < 1 || c < 1 || r > rows_ || c > columns_) return kNoScore;
     SyncPadded();
-    const int32_t s = RawDown(word, r, c);
-    return s >= 0 && wordFind_ ? Draw(rows_ * columns_) : s;
+    return Drawn(RawDown(word, r, c));
 }
 
 int32_t CrossWordObject::ScoreDiagonal(const std::string& word, int r, int c) {
     if (r < 1 || c < 1 || r > rows_ || c > columns_) return kNoScore;
     SyncPadded();
-    return RawDiagonal(word, r, c) >= 0 ? Draw(rows_ * columns_) : kNoScore;
+    return Drawn(RawDiagonal(word, r, c));
 }
 
 void CrossWordObject::WriteAcross(const std::string& word, int r, int p) {
@@ -363,14 +364,13 @@ void CrossWordObject::FindBestPlacements() {
             }
             continue;
         }
-        const int32_t cells = rows_ * columns_;
-        if (cells <= 0) continue;  // no cells, no kept scores: the word keeps the empty candidate
-        // Every allowed placement draws its score, in the order a placement step has always
-        // scored them: across, down, diagonal, then the same reversed.
+        if (rows_ * columns_ <= 0) continue;  // no cells, no kept scores: the word keeps the empty candidate
+        // Every positive score is drawn, in the order a placement step has always scored
+        // them: across, down, diagonal, then the same reversed.
         const int32_t* kept[6];
         for (int o = 0; o < 6; ++o) kept[o] = &Kept(w, o, 1, 1);
         size_t at = 0;
-        auto drawn = [&](int o) { return kept[o][at] >= 0 ? Draw(cells) : kNoScore; };
+        auto drawn = [&](int o) { return Drawn(kept[o][at]); };
         for (int r = 1; r <= rows_; ++r) {
             for (int c = 1; c <= columns_; ++c, ++at) {
                 const int32_t a = drawn(orAcross);

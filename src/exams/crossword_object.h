@@ -126,6 +126,8 @@ private:
     uint8_t At(int row, int column) const { return padded_[static_cast<size_t>((row + 2) * stride_ + column + 2)]; }
     bool HasLetter(int row, int column) const { return At(row, column) > kBlockMarker; }
     int32_t CentreBonus(int row, int column) const;
+    // A word find's positive score becomes a draw over the grid's cells.
+    int32_t Drawn(int32_t score);
     // The score of a placement before a word find's random draw: -1 when not allowed.
     int32_t RawAcross(const std::string& word, int row, int column) const;
     int32_t RawDown(const std::string& word, int row, int column) const;

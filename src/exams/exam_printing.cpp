@@ -114,8 +114,6 @@ void TExamPrintJob::RunPrintJob() {
     }
     // From here on the clean-up below always runs.
     const reports::TPageMargins screenMargins = PageMargins;
-    const int configuredRows = TheCrossWordObject().ConfiguredRows();
-    const int configuredColumns = TheCrossWordObject().ConfiguredColumns();
     TPageSurface* screen = page_.Surface();
     TPrinterSurface paper(printer_);
     const bool noPaint = page_.NoPaint;
@@ -186,7 +184,6 @@ void TExamPrintJob::RunPrintJob() {
     page_.SetSurface(screen);
     page_.NoPaint = noPaint;
     PageMargins = screenMargins;
-    TheCrossWordObject().SetConfiguredSize(configuredRows, configuredColumns);
     classes_.clear();
     slots_.clear();
     if (Services.RedrawScreen) Services.RedrawScreen();

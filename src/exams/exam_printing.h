@@ -59,7 +59,8 @@ TLoadedClass LoadClass(int entry);
 // then saves it without the save question.
 void OfferRandomizeMatching(const std::function<void()>& randomize, const std::function<void()>& saveWithoutAsking);
 
-// The puzzle generator's grid limits for the printer the page draws on (the page's surface).
+// The puzzle generator's grid limits for the printer the page draws on (the page's surface); they
+// stay after the job, so puzzles built later (a test randomised for printing) fit the paper.
 void SizePuzzleGridForPrinting(const TTestPage& page);
 
 // "Warning: You selected to only print 5 exams, yet ..." for copies below the version count.

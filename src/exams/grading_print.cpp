@@ -1,7 +1,10 @@
 // Printing graded exams from the grading view: the chosen exams, one page pass each, on the
 // program's printer with the test's own margins in printer pixels.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "data/test_model.h"
-#include "exams/crossword_object.h"
 #include "exams/edit_test.h"
 #include "exams/exam_printing.h"
 #include "exams/online_exams.h"
@@ -30,8 +33,6 @@ void TEditTest::PrintGradedExams() {
     TPageSurface* screen = page.Surface();
     TPrinterSurface paper(printer);
     const auto screenMargins = PageMargins;
-    const int configuredRows = TheCrossWordObject().ConfiguredRows();
-    const int configuredColumns = TheCrossWordObject().ConfiguredColumns();
     const int chosenBefore = FirstFieldLB->ItemIndex();
     // With collation the job repeats per copy; otherwise the printer makes the copies.
     const int runs = print.Collate ? std::max(1, print.Copies) : 1;
@@ -74,7 +75,6 @@ void TEditTest::PrintGradedExams() {
     }
     printer.SetCopies(1);
     PageMargins = screenMargins;
-    TheCrossWordObject().SetConfiguredSize(configuredRows, configuredColumns);
     page.PrinterOutput = false;
     page.NoPaint = false;
     page.SetSurface(screen);

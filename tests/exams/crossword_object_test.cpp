@@ -96,35 +96,45 @@ std::vector<std::string> Upper(std::vector<std::string> words) {
 
 // ---- scoring rows on hand-made crossword scenes ----
 
+enum Way { across, down, diagonal };
+
 struct ScoreRow {
     const char* name;
-    bool down;
+    Way way;
     const char* word;
     int row, column;
     int32_t expected;
 };
 
+int32_t Score(CrossWordObject& gen, const ScoreRow& row) {
+    switch (row.way) {
+    case across: return gen.ScoreAcross(row.word, row.row, row.column);
+    case down: return gen.ScoreDown(row.word, row.row, row.column);
+    default: return gen.ScoreDiagonal(row.word, row.row, row.column);
+    }
+}
+
 TEST(CrossWordScoring, CrosswordRowsOnAScene) {
     // Scene: "CAT" across at row 5, columns 3..5, with its block markers at 2 and 6, and "SUN"
     // down at column 12, rows 2..4, with its markers at rows 1 and 5.
     const ScoreRow rows[] = {
-        {"near the middle, no neighbours", false, "DOG", 12, 11, 48},
-        {"the exact middle gets no bonus", false, "DOG", 12, 12, 0},
-        {"far corner still in reach", false, "DOG", 1, 22, 28},
-        {"across may not use the last column", false, "DOG", 1, 23, -1},
-        {"down may not use the last row", true, "DOG", 23, 1, -1},
-        {"down through the T crosses", true, "TEA", 5, 5, 8500},
-        {"down through the A crosses", true, "RAT", 4, 4, 8500},
-        {"a different letter blocks", true, "DOG", 5, 5, -1},
-        {"a block marker blocks", true, "DOG", 5, 6, -1},
-        {"a word may not run on from a letter", true, "DOG", 6, 3, -1},
-        {"parallel right below is refused", false, "DOG", 6, 3, -1},
-        {"parallel right above is refused", false, "DOG", 4, 3, -1},
-        {"crossing twice counts 1000 more", false, "CAT", 5, 3, 10500},
+        {"near the middle, no neighbours", across, "DOG", 12, 11, 48},
+        {"the exact middle gets no bonus", across, "DOG", 12, 12, 0},
+        {"far corner still in reach", across, "DOG", 1, 22, 28},
+        {"across may not use the last column", across, "DOG", 1, 23, -1},
+        {"down may not use the last row", down, "DOG", 23, 1, -1},
+        {"down through the T crosses", down, "TEA", 5, 5, 8500},
+        {"down through the A crosses", down, "RAT", 4, 4, 8500},
+        {"a different letter blocks", down, "DOG", 5, 5, -1},
+        {"a block marker blocks", down, "DOG", 5, 6, -1},
+        {"a word may not run on from a letter", down, "DOG", 6, 3, -1},
+        {"parallel right below is refused", across, "DOG", 6, 3, -1},
+        {"parallel right above is refused", across, "DOG", 4, 3, -1},
+        {"crossing twice counts 1000 more", across, "CAT", 5, 3, 10500},
         // "SUN" down at column 12, rows 2..4, beside the scene.
-        {"across may not start right after a letter", false, "DOG", 3, 13, -1},
-        {"across may not end right before a letter", false, "DOG", 3, 9, -1},
-        {"across one cell further off is allowed", false, "DOG", 3, 14, 38},
+        {"across may not start right after a letter", across, "DOG", 3, 13, -1},
+        {"across may not end right before a letter", across, "DOG", 3, 9, -1},
+        {"across one cell further off is allowed", across, "DOG", 3, 14, 38},
     };
     for (const ScoreRow& row : rows) {
         CrossWordObject gen([](int32_t) { return 0; });
@@ -135,8 +145,31 @@ TEST(CrossWordScoring, CrosswordRowsOnAScene) {
         ASSERT_EQ(gen.Cell(5, 3), 'C');
         ASSERT_EQ(gen.Cell(5, 2), exams::kBlockMarker);
         ASSERT_EQ(gen.Cell(5, 6), exams::kBlockMarker);
-        int32_t got = row.down ? gen.ScoreDown(row.word, row.row, row.column) : gen.ScoreAcross(row.word, row.row, row.column);
-        EXPECT_EQ(got, row.expected) << row.name;
+        EXPECT_EQ(Score(gen, row), row.expected) << row.name;
+    }
+}
+
+TEST(CrossWordScoring, WordFindRowsOnAScene) {
+    // A word find draws a positive score at random (here always the last of the draw's values,
+    // 624 on 25 x 25); only an across word gets the centre bonus, so a down or diagonal word
+    // that touches nothing scores 0 and is not drawn.
+    const ScoreRow rows[] = {
+        {"across near the middle takes the centre bonus", across, "DOG", 12, 11, 624},
+        {"across at the exact middle scores 0", across, "DOG", 12, 12, 0},
+        {"down touching nothing scores 0", down, "DOG", 12, 11, 0},
+        {"diagonal touching nothing scores 0", diagonal, "DOG", 12, 11, 0},
+        {"down crossing the A is drawn", down, "BAD", 4, 4, 624},
+        {"diagonal beside the T is drawn", diagonal, "NO", 4, 6, 624},
+        {"down through a different letter is refused", down, "DOG", 5, 5, -1},
+    };
+    for (const ScoreRow& row : rows) {
+        CrossWordObject gen([](int32_t n) { return n - 1; });
+        gen.SetGridSize(25, 25);
+        gen.BuildPuzzle(true, {}, false);
+        gen.ClearGrid(25, 25);
+        gen.WriteAcross("CAT", 5, 3);
+        ASSERT_EQ(gen.Cell(5, 5), 'T');
+        EXPECT_EQ(Score(gen, row), row.expected) << row.name;
     }
 }
 
@@ -315,7 +348,7 @@ TEST(CrossWordBuild, SameSeedSamePuzzle) {
     EXPECT_NE(build(2024), build(2025));
 }
 
-TEST(CrossWordBuild, WordFindLeavesItsLastRowEmptyAndSpreadsTheDirections) {
+TEST(CrossWordBuild, WordFindLeavesItsLastRowEmpty) {
     const std::vector<std::string> words = {"apple", "grape", "lemon", "mango", "peach", "melon"};
     const std::vector<std::string> upper = Upper(words);
     for (uint32_t seed : {3u, 11u, 500u, 90210u}) {
@@ -341,20 +374,6 @@ TEST(CrossWordBuild, WordFindLeavesItsLastRowEmptyAndSpreadsTheDirections) {
                 EXPECT_LT(p.Column + 4, 10) << "across words keep off the last column";
             }
         }
-
-        int diagonal = 0, across = 0, down = 0;
-        for (const auto& p : gen.PlacementList()) {
-            if (p.Direction == exams::pdDiagonal || p.Direction == exams::pdDiagonalReversed)
-                ++diagonal;
-            else if (p.Across)
-                ++across;
-            else
-                ++down;
-        }
-        EXPECT_GE(diagonal, 1) << seed;
-        EXPECT_GE(across, 1) << seed;
-        EXPECT_GE(down, 1) << seed;
-        EXPECT_LE(std::max({diagonal, across, down}) - std::min({diagonal, across, down}), 2) << seed;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "data/class_file.h"
 #include "data/class_object.h"
+#include "data/data_startup.h"
 #include "data/setup_file.h"
 #include "data/test_file.h"
 #include "data/test_model.h"
@@ -197,6 +198,7 @@ TEST_F(ExamPrinting, CopiesAndKeysInEveryVersionMode) {
         choices.WithKeys = row.keys;
         choices.VaryQuestions = choices.VarySections = true;
         const std::string before = TestText();
+        TheCrossWordObject().SetConfiguredSize(7, 9);
         Start();
         if (row.forms == TForms::SameExam) dialogs.Answer(fw::IDNO);  // no randomising first
         Copies(row.copies);
@@ -213,6 +215,15 @@ TEST_F(ExamPrinting, CopiesAndKeysInEveryVersionMode) {
         EXPECT_FALSE(page.PrinterOutput || page.PrintedCopy || page.AnswerKeyMode || page.ShowExamCode);
         EXPECT_EQ(reports::PageMargins.Top, reports::kScreenPageMargins.Top);
         EXPECT_EQ(reports::PageMargins.Left, reports::kScreenPageMargins.Left);
+        // The puzzle size set for paper stays, so puzzles built later fit the paper.
+        if (data::PrinterInstalled) {
+            EXPECT_EQ(TheCrossWordObject().ConfiguredRows(), 25);
+            EXPECT_GE(TheCrossWordObject().ConfiguredColumns(), 15);
+            EXPECT_LE(TheCrossWordObject().ConfiguredColumns(), 25);
+        } else {
+            EXPECT_EQ(TheCrossWordObject().ConfiguredRows(), 20);
+            EXPECT_EQ(TheCrossWordObject().ConfiguredColumns(), 20);
+        }
         fw::DeleteFile(home.File("print.pdf"));
     }
     EXPECT_EQ(gradebookOffers, 6);
@@ -420,7 +431,6 @@ TEST_F(ExamPrinting, SeatVersions) {
 }
 
 TEST_F(ExamPrinting, AFailingJobAbortsAndPutsEverythingBack) {
-    TheCrossWordObject().SetConfiguredSize(25, 17);
     const std::string before = TestText();
     auto putBack = [&] {
         EXPECT_EQ(dialogs.Last().Text, "Error trying to print...");
@@ -429,9 +439,6 @@ TEST_F(ExamPrinting, AFailingJobAbortsAndPutsEverythingBack) {
         EXPECT_FALSE(page.PrinterOutput);
         EXPECT_EQ(page.Surface(), &screen);
         EXPECT_EQ(reports::PageMargins.Right, reports::kScreenPageMargins.Right);
-        // The puzzle size the job set for paper is put back.
-        EXPECT_EQ(TheCrossWordObject().ConfiguredRows(), 25);
-        EXPECT_EQ(TheCrossWordObject().ConfiguredColumns(), 17);
     };
     // The document cannot be started.
     choices.Forms = TForms::RandomCount;

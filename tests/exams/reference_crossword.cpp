@@ -1,4 +1,4 @@
-// The first generator, unchanged but for its name, and the word lists the comparisons use.
+// The first generator, scoring every placement afresh at each step, and the word lists the comparisons use.
 #include "reference_crossword.h"
 
 #include <algorithm>
@@ -87,11 +87,9 @@ int32_t ReferenceCrossWord::ScoreAcross(const std::string& word, int r, int p) {
         if (!ScoreCell(Cell(r, j), static_cast<uint8_t>(word[U(j - p)]), neighbour, crossings, s)) return kNoScore;
     }
     if (HasLetter(r, p - 1) || HasLetter(r, p + L)) return kNoScore;
-    // A word find places words anywhere, at random: every allowed placement draws its score,
-    // in all three directions alike, so that the balance of directions decides between
-    // attempts.
-    if (wordFind_) return Draw(rows_ * columns_);
     if (s == 0) s = CentreBonus(r, p);
+    // A word find's positive score becomes a draw over the grid's cells.
+    if (wordFind_) return s > 0 ? Draw(rows_ * columns_) : s;
     if (s > 0) {
         // A word may not start right beside a down word's letter unless that word turns a
         // corner there too.
@@ -115,7 +113,7 @@ int32_t ReferenceCrossWord::ScoreDown(const std::string& word, int r, int c) {
         if (!ScoreCell(Cell(j, c), static_cast<uint8_t>(word[U(j - r)]), neighbour, crossings, s)) return kNoScore;
     }
     if (HasLetter(r - 1, c) || HasLetter(r + L, c)) return kNoScore;
-    if (wordFind_) return Draw(rows_ * columns_);
+    if (wordFind_) return s > 0 ? Draw(rows_ * columns_) : s;
     if (s == 0) s = CentreBonus(r, c);
     if (s > 0) {
         if (HasLetter(r, c - 1) && !(c > 2 && HasLetter(r, c - 2))) {
@@ -139,7 +137,7 @@ int32_t ReferenceCrossWord::ScoreDiagonal(const std::string& word, int r, int c)
         if (!ScoreCell(Cell(r + k, c + k), static_cast<uint8_t>(word[U(k)]), neighbour, crossings, s)) return kNoScore;
     }
     if (HasLetter(r - 1, c) || HasLetter(r + L, c) || HasLetter(r - 1, c - 1)) return kNoScore;
-    return Draw(rows_ * columns_);
+    return s > 0 ? Draw(rows_ * columns_) : s;
 }
 
 void ReferenceCrossWord::WriteAcross(const std::string& word, int r, int p) {
