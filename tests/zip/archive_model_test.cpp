@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <algorithm>
@@ -237,29 +238,9 @@ TEST(ArchiveModel, AbortDuringExtractionRaisesAndKeepsWhatIsDone) {
     EXPECT_FALSE(testsupport::FileExists(tmp.File("b")));
 }
 
-TEST(ArchiveModel, FreshenSkipsUnchangedFiles) {
-    TempProgramFolder tmp;
-    WriteFile(tmp.File("a.txt"), "same");
-    SetMTime(tmp.File("a.txt"), 1650000000);
-    OpenZip z(tmp.File("t.zip"), true);
-    z->SetBaseDirectory(tmp.Path());
-    z->StoreOptions = soStripPath;
-    z->AddFiles(tmp.File("a.txt"));
-    z->Save();
-    int confirms = 0;
-    z->OnConfirmProcessItem = [&](void*, TArArchiveItem*, TArProcessType, bool&) { ++confirms; };
-    z->FreshenItemAt(0);
-    EXPECT_EQ(confirms, 0);
-    EXPECT_FALSE(z->IsDirty);
-    SetMTime(tmp.File("a.txt"), 1660000000);
-    z->FreshenItemAt(0);
-    EXPECT_EQ(confirms, 1);
-    EXPECT_EQ(z->Items(0)->Action, TArItemAction::iaFreshen);
-}
-
-// Freshening takes an older disk file as well as a newer one and reports a missing one as a
-// failure that changes nothing; replacing asks no time stamp at all.
-TEST(ArchiveModel, FreshenAndReplaceOnTheDiskFile) {
+// Freshening asks only for a disk file whose time stamp differs, older as well as newer, and
+// reports a missing one as a failure that changes nothing; replacing asks no time stamp at all.
+TEST(ArchiveModel, FreshenFollowsTheTimeStampReplaceDoesNot) {
     TempProgramFolder tmp;
     WriteFile(tmp.File("a.txt"), "same");
     SetMTime(tmp.File("a.txt"), 1650000000);
@@ -270,15 +251,21 @@ TEST(ArchiveModel, FreshenAndReplaceOnTheDiskFile) {
     z->Save();
     std::vector<TArProcessType> confirms;
     z->OnConfirmProcessItem = [&](void*, TArArchiveItem*, TArProcessType pt, bool&) { confirms.push_back(pt); };
-    SetMTime(tmp.File("a.txt"), 1600000000);
     z->FreshenItemAt(0);
-    EXPECT_EQ(z->Items(0)->Action, TArItemAction::iaFreshen);
-    z->Save();
+    EXPECT_TRUE(confirms.empty());
+    EXPECT_FALSE(z->IsDirty);
+    for (time_t stamp : {time_t(1660000000), time_t(1600000000)}) {
+        SetMTime(tmp.File("a.txt"), stamp);
+        z->FreshenItemAt(0);
+        EXPECT_EQ(z->Items(0)->Action, TArItemAction::iaFreshen) << stamp;
+        z->Save();
+    }
     z->ReplaceItemAt(0);  // the disk file is unchanged since that save
     EXPECT_EQ(z->Items(0)->Action, TArItemAction::iaReplace);
     EXPECT_TRUE(z->IsDirty);
     z->Save();
-    EXPECT_EQ(confirms, (std::vector<TArProcessType>{TArProcessType::ptFreshen, TArProcessType::ptReplace}));
+    EXPECT_EQ(confirms, (std::vector<TArProcessType>{TArProcessType::ptFreshen, TArProcessType::ptFreshen,
+                                                     TArProcessType::ptReplace}));
     ::unlink(tmp.File("a.txt").c_str());
     z->FreshenItemAt(0);
     ASSERT_EQ(z.failures.size(), 1u);
