@@ -1,6 +1,7 @@
 // The zipper and unzipper as backup and restore use them, and the progress meter.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 
