@@ -8,6 +8,8 @@
 #include "data/common_helpers.h"
 #include "data/date_routines.h"
 #include "data/program_paths.h"
+#include "framework/core/clock.h"
+#include "framework/core/datetime.h"
 #include "recording_dialogs.h"
 
 namespace class_object_test {
@@ -288,8 +290,20 @@ TEST(TermsAndCategories, Operations) {
     const int32_t n = DateStringToDayNumber(kStoredDatePicture, today, 0);
     f.cls->TermStartDates = {today, DayNumberToDateString(kStoredDatePicture, n + 1, false)};
     EXPECT_EQ(NextFreeTermDate(*f.cls), DayNumberToDateString(kStoredDatePicture, n + 2, false));
+    fw::TFakeClock yearEnd(fw::EncodeDateTime(2009, 12, 31, 10, 0, 0, 0));
+    fw::SetClock(&yearEnd);
+    f.cls->TermStartDates = {"12-31-2009"};
+    EXPECT_EQ(NextFreeTermDate(*f.cls), "01-01-2010");
+    fw::SetClock(nullptr);
     f.cls->TermStartDates.clear();
     EXPECT_EQ(NextFreeTermDate(*f.cls), "");
+
+    // Without a "Term" header field no assignment belongs to a term.
+    f.cls->TermStartDates = {"09-01-2026"};
+    for (std::string& name : f.cls->HeaderFieldNames)
+        if (name == "Term") name = "Period";
+    EXPECT_EQ(TermAssignmentCount(*f.cls, 1), 0);
+    EXPECT_EQ(TermAssignmentIndex(*f.cls, 1, 1), 1);
 }
 
 TEST(TermsAndCategories, CountStudentsWithGrade) {
@@ -301,6 +315,9 @@ TEST(TermsAndCategories, CountStudentsWithGrade) {
     EXPECT_EQ(CountStudentsWithGrade(*f.cls, 0, 4, 1), "1");  // "F": the blank counts as 0
     EXPECT_EQ(CountStudentsWithGrade(*f.cls, 0, 3, 1), "1");  // "D": 30 of 50 is 60 %
     EXPECT_EQ(CountStudentsWithGrade(*f.cls, 0, 0, 0), "2");  // by final percentage
+    f.cls->Students[1]->WorkingScores[0] = kSkipScore;  // a skipped score counts as 0
+    EXPECT_EQ(CountStudentsWithGrade(*f.cls, 0, 0, 1), "1");
+    EXPECT_EQ(CountStudentsWithGrade(*f.cls, 0, 4, 1), "2");
 }
 
 TEST(SeatingCharts, ExamVersions) {
@@ -443,6 +460,7 @@ TEST(AttendanceStart, Alignment) {
         {{"09-03-2024", "01-15-2025"}, "09-01-2024", "09-03-2024", {3, 4}, {1, 2}, all},
         {{"01-15-2025", "09-01-2024"}, "09-03-2024", "09-01-2024", {0, 0, 1, 2, 3, 4}, {}, all},
         {{"", ""}, "09-03-2024", "09-03-2024", all, {}, all},
+        {{"", "09-03-2024"}, "09-01-2024", "09-03-2024", {3, 4}, {1, 2}, all},
         // Past every stored day: the days up to the new start are kept as ordinary ones.
         {{"09-10-2024"}, "09-01-2024", "09-10-2024", {}, {1, 2, 3, 4, 0, 0, 0, 0, 0}, {1, 2, 3, 4, 0, 0, 0, 0, 0}},
         // Eleven years earlier would put more days in front than a calendar keeps.

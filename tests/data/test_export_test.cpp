@@ -83,7 +83,9 @@ TEST(TestExport, EmptyTestIsSevenHeaderLines) {
     CurrentTest.TestName = "Quiz 1";
     CurrentTest.TestHeader = "Name:\r\nDate:";
     std::string out = "old";
+    HtmlPictureNumber = 7;  // left over from an earlier conversion
     ExportTestForPosting(out);
+    EXPECT_EQ(HtmlPictureNumber, 1);
     EXPECT_EQ(Lines(out), (std::vector<std::string>{"-------------", "ISTEST:", "4", "Quiz 1", "0", "F",
                                                     "Name:<BR>Date:"}));
     CurrentTest.F = {"Name", "Period"};

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <algorithm>
@@ -237,7 +238,9 @@ TEST(ArchiveModel, AbortDuringExtractionRaisesAndKeepsWhatIsDone) {
     EXPECT_FALSE(testsupport::FileExists(tmp.File("b")));
 }
 
-TEST(ArchiveModel, FreshenSkipsUnchangedFiles) {
+// Freshening asks only for a disk file whose time stamp differs, older as well as newer, and
+// reports a missing one as a failure that changes nothing; replacing asks no time stamp at all.
+TEST(ArchiveModel, FreshenFollowsTheTimeStampReplaceDoesNot) {
     TempProgramFolder tmp;
     WriteFile(tmp.File("a.txt"), "same");
     SetMTime(tmp.File("a.txt"), 1650000000);
@@ -246,15 +249,65 @@ TEST(ArchiveModel, FreshenSkipsUnchangedFiles) {
     z->StoreOptions = soStripPath;
     z->AddFiles(tmp.File("a.txt"));
     z->Save();
-    int confirms = 0;
-    z->OnConfirmProcessItem = [&](void*, TArArchiveItem*, TArProcessType, bool&) { ++confirms; };
+    std::vector<TArProcessType> confirms;
+    z->OnConfirmProcessItem = [&](void*, TArArchiveItem*, TArProcessType pt, bool&) { confirms.push_back(pt); };
     z->FreshenItemAt(0);
-    EXPECT_EQ(confirms, 0);
+    EXPECT_TRUE(confirms.empty());
     EXPECT_FALSE(z->IsDirty);
-    SetMTime(tmp.File("a.txt"), 1660000000);
+    for (time_t stamp : {time_t(1660000000), time_t(1600000000)}) {
+        SetMTime(tmp.File("a.txt"), stamp);
+        z->FreshenItemAt(0);
+        EXPECT_EQ(z->Items(0)->Action, TArItemAction::iaFreshen) << stamp;
+        z->Save();
+    }
+    z->ReplaceItemAt(0);  // the disk file is unchanged since that save
+    EXPECT_EQ(z->Items(0)->Action, TArItemAction::iaReplace);
+    EXPECT_TRUE(z->IsDirty);
+    z->Save();
+    EXPECT_EQ(confirms, (std::vector<TArProcessType>{TArProcessType::ptFreshen, TArProcessType::ptFreshen,
+                                                     TArProcessType::ptReplace}));
+    ::unlink(tmp.File("a.txt").c_str());
     z->FreshenItemAt(0);
-    EXPECT_EQ(confirms, 1);
-    EXPECT_EQ(z->Items(0)->Action, TArItemAction::iaFreshen);
+    ASSERT_EQ(z.failures.size(), 1u);
+    EXPECT_EQ(z.failures[0].pt, TArProcessType::ptFreshen);
+    EXPECT_EQ(z->Items(0)->Action, TArItemAction::iaNone);
+    EXPECT_FALSE(z->IsDirty);
+}
+
+// A refused addition is discarded; a refused or excluded member is not extracted but counts
+// for the progress; a member with a pending change is saved before it is extracted.
+TEST(ArchiveModel, RefusedAndExcludedMembers) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("a.txt"), "a");
+    {
+        OpenZip z(tmp.File("new.zip"), true);
+        z->OnConfirmProcessItem = [&](void*, TArArchiveItem*, TArProcessType, bool& confirm) { confirm = false; };
+        z->AddFiles(tmp.File("a.txt"));
+        EXPECT_EQ(z->Count(), 0);
+        EXPECT_FALSE(z->IsDirty);
+    }
+    WriteFile(tmp.File("t.zip"), ziptest::BuildZip({ziptest::StoredMember("a", "1"), ziptest::StoredMember("b", "2"),
+                                                    ziptest::StoredMember("c.dat", "3")}));
+    ::mkdir(tmp.File("out").c_str(), 0755);
+    OpenZip z(tmp.File("t.zip"), false);
+    z->SetBaseDirectory(tmp.File("out"));
+    z->RenameItem(*z->Items(0), "renamed");
+    int saves = 0;
+    z->OnSave = [&](void*) { ++saves; };
+    z->OnConfirmProcessItem = [&](void*, TArArchiveItem* item, TArProcessType, bool& confirm) {
+        confirm = item->FileName() != "b";
+    };
+    std::vector<int> progress;
+    z->OnArchiveProgress = [&](void*, int p, bool&) { progress.push_back(p); };
+    z->ExtractFilesMatching("*", "*.dat");
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(ReadFile(tmp.File("out/renamed")), "1");
+    EXPECT_FALSE(testsupport::FileExists(tmp.File("out/b")));
+    EXPECT_FALSE(testsupport::FileExists(tmp.File("out/c.dat")));
+    EXPECT_TRUE(z.failures.empty());
+    // The save of the rename reports its own progress first.
+    ASSERT_GE(progress.size(), 4u);
+    EXPECT_EQ(std::vector<int>(progress.end() - 4, progress.end()), (std::vector<int>{33, 66, 100, 100}));
 }
 
 TEST(ArchiveModel, PendingAddReachesTheFileOnlyWithSave) {
@@ -312,6 +365,12 @@ TEST(ArchiveModel, BaseDirectoryRules) {
     EXPECT_EQ(z->BaseDirectory(), "/");
     z->SetBaseDirectory("");
     EXPECT_EQ(z->BaseDirectory(), "");
+    // Extracting checks the base directory again.
+    ::mkdir(tmp.File("gone").c_str(), 0755);
+    z->SetBaseDirectory(tmp.File("gone"));
+    ::rmdir(tmp.File("gone").c_str());
+    EXPECT_THROW(z->ExtractFiles("*.*"), EArNoSuchDirectory);
+    EXPECT_EQ(z->State, TArArchiveState::stIdle);
 }
 
 // A mask without a path or with a relative one is taken in the base directory. When that
@@ -370,6 +429,8 @@ TEST(ArchiveModel, DeletedMemberLeavesWithTheNextSave) {
     {
         OpenZip z(tmp.File("t.zip"), false);
         z->DeleteItemAt(0);
+        z->RenameItem(*z->Items(1), "A");  // the deleted member's name is free
+        EXPECT_TRUE(z.failures.empty());
         std::vector<int> progress;
         z->OnArchiveProgress = [&](void*, int p, bool&) { progress.push_back(p); };
         z->Save();
@@ -382,7 +443,10 @@ TEST(ArchiveModel, DeletedMemberLeavesWithTheNextSave) {
     }
     OpenZip z(tmp.File("t.zip"), false);
     ASSERT_EQ(z->Count(), 1);
-    EXPECT_EQ(z->Items(0)->FileName(), "b");
+    EXPECT_EQ(z->Items(0)->FileName(), "A");
+    fw::TMemoryStream out;
+    z->ExtractToStream(0, out);
+    EXPECT_EQ(out.DataString(), "2");
 }
 
 TEST(ArchiveModel, SecondOperationWhileBusyIsRefused) {
@@ -455,6 +519,27 @@ TEST(ArchiveModel, OperationsOnUnusableArchiveRaise) {
     } catch (const EArNoArchive& e) {
         EXPECT_EQ(e.ErrorCode, 27);
     }
+    int confirms = 0;
+    a->OnConfirmSave = [&](void*, bool&) { ++confirms; };
+    a->IsDirty = true;
+    a->Save();  // nothing to save into
+    EXPECT_EQ(confirms, 0);
+    EXPECT_EQ(ReadFile(tmp.File("bad.zip")), "this is not an archive at all");
+}
+
+TEST(ArchiveModel, LoadReportsEachEntryAndAnAbortLeavesTheArchiveUnusable) {
+    TempProgramFolder tmp;
+    WriteFile(tmp.File("t.zip"), ziptest::BuildZip({ziptest::StoredMember("a", "1"), ziptest::StoredMember("b", "2"),
+                                                    ziptest::StoredMember("c", "3"), ziptest::StoredMember("d", "4")}));
+    auto a = std::make_unique<TArZipArchive>(tmp.File("t.zip"), fw::fmOpenRead);
+    std::vector<int> progress;
+    a->OnArchiveProgress = [&](void*, int p, bool&) { progress.push_back(p); };
+    a->Load();
+    EXPECT_EQ(progress, (std::vector<int>{25, 50, 75, 100, 100}));
+    a = std::make_unique<TArZipArchive>(tmp.File("t.zip"), fw::fmOpenRead);
+    a->OnArchiveProgress = [&](void*, int p, bool& abort) { abort = p >= 50; };
+    EXPECT_THROW(a->Load(), EArUserAbort);
+    EXPECT_EQ(a->State, TArArchiveState::stInvalid);
 }
 
 TEST(ArchiveModel, OnLoadSeesTheStateTheLoadLeaves) {

@@ -1,6 +1,7 @@
 // The zipper and unzipper as backup and restore use them, and the progress meter.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 
@@ -324,6 +325,54 @@ TEST(ZipComponents, ClosingWithoutAddingLeavesTheEmptyFile) {
     EXPECT_TRUE(testsupport::FileExists(tmp.File("new.zip")));
     EXPECT_EQ(ReadFile(tmp.File("new.zip")), "");
     EXPECT_EQ(z.FileName(), "");
+}
+
+// Binding a new archive empties both meters and opens the component's log; the archive's
+// events reach the component's handlers with the component as sender, and confirming an item
+// empties the item meter first.
+TEST(ZipComponents, BindingForwardingAndLogging) {
+    TempProgramFolder tmp;
+    TArZipper z;
+    int changes = 0;
+    z.OnChange = [&](void*) { ++changes; };
+    WriteFile(tmp.File("a.txt"), "a");
+    TArMeter im, am;
+    im.SetPosition(40);
+    am.SetPosition(30);
+    z.ItemProgressMeter = &im;
+    z.ArchiveProgressMeter = &am;
+    z.SetLogFile(tmp.File("z.log"));
+    z.SetFileName(tmp.File("t.zip"));
+    EXPECT_EQ(im.Position(), 0);
+    EXPECT_EQ(am.Position(), 0);
+    EXPECT_EQ(changes, 1);
+    im.SetPosition(40);
+    bool sawZero = false;
+    z.OnConfirmProcessItem = [&](void* sender, TArArchiveItem*, TArProcessType, bool&) {
+        sawZero = im.Position() == 0 && sender == &z;
+    };
+    void* progSender = nullptr;
+    z.OnArchiveItemProgress = [&](void* sender, TArArchiveItem*, int, bool&) { progSender = sender; };
+    z.SetStoreOptions(soStripPath);
+    z.AddFiles(tmp.File("a.txt"));
+    z.Save();
+    EXPECT_TRUE(sawZero);
+    EXPECT_EQ(progSender, &z);
+    EXPECT_EQ(changes, 2);
+    z.CloseArchive();
+    EXPECT_EQ(changes, 3);
+    std::string log = ReadFile(tmp.File("z.log"));
+    EXPECT_NE(log.find(" logging "), std::string::npos) << log;
+    EXPECT_NE(log.find("a.txt added "), std::string::npos) << log;
+    TArUnZipper u;
+    u.SetLogFile(tmp.File("u.log"));
+    u.SetBaseDirectory(tmp.Path());
+    u.SetFileName(tmp.File("t.zip"));
+    ::unlink(tmp.File("a.txt").c_str());
+    u.ExtractFiles("*.*");
+    u.CloseArchive();
+    log = ReadFile(tmp.File("u.log"));
+    EXPECT_NE(log.find("a.txt extracted "), std::string::npos) << log;
 }
 
 TEST(ZipComponents, UnzipperWithoutArchive) {
