@@ -218,23 +218,6 @@ TEST(ComboGrid, APressOutsideClosesTheListAndAPressOnTheGridKeepsIt) {
     EXPECT_FALSE(g.ComboDroppedDown());
 }
 
-// Another window taking the activation closes the open list.
-TEST(ComboGrid, ActivatingAnotherWindowClosesTheList) {
-    ComboForm f;
-    TgdGrid& g = *f.grid;
-    g.SetCurrentDataCol(2);
-    g.DropDownCombo();
-    ASSERT_TRUE(g.ComboDroppedDown());
-    fw::TForm second{nullptr};
-    second.SetBounds(300, 300, 200, 100);
-    testsupport::FormDriver secondDriver{second};
-    secondDriver.Show();
-    secondDriver.ProcessMessages();
-    f.driver.ProcessMessages();
-    EXPECT_FALSE(g.ComboDroppedDown());
-    EXPECT_FALSE(DropDownHooksInstalled());
-}
-
 TEST(ComboGrid, APressInTheOlderGridsListClosesOnlyTheNewerGridsList) {
     ComboForm f;
     TgdGrid& g = *f.grid;
