@@ -434,10 +434,16 @@ void TCustomGrid_gd::ScrollByCode(int bar, int code, int pos) {
         default: break;
     }
     v = std::clamp(v, fixed, std::max(fixed, maxFirst));
+    // The other axis is kept within its range too: after the window grew, a first row or
+    // column past its maximum would leave empty space that no bar scrolls away.
+    int32_t other = horz ? topLeft_.Row : topLeft_.Col;
+    int32_t otherFixed = horz ? fixedRows_ : fixedCols_;
+    int32_t otherMax = horz ? m.Row : m.Col;
+    other = std::clamp(other, otherFixed, std::max(otherFixed, otherMax));
     if (horz)
-        SetTopLeft(v, topLeft_.Row);
+        SetTopLeft(v, other);
     else
-        SetTopLeft(topLeft_.Col, v);
+        SetTopLeft(other, v);
 }
 
 void TCustomGrid_gd::Resize() {

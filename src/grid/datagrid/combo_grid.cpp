@@ -110,6 +110,10 @@ void TgdCombo::Initialise() {
 
 void TgdCombo::Reset() {
     if (grid_.ActiveCombo() == this) grid_.CloseDropDown();
+    // Everything an earlier OnComboInit gave the list goes (its own settings, its columns',
+    // rows' and cells'); the list then looks and behaves as a new one.
+    list_->ResetAllProperties();
+    grid_.SetupComboGrid(*list_);
     list_->SetValueColSorted(false);
     list_->SetAutoSearch(TgdComboAutoSearchType::asNone);
     list_->SetAutoFill(false);

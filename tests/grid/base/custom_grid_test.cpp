@@ -29,10 +29,25 @@ public:
     using TCustomGrid_gd::MouseMove;
     using TCustomGrid_gd::MouseUp;
     using TCustomGrid_gd::EditAllowed;
+    using TCustomGrid_gd::SetTopLeft;
     int Moves = 0;
+    std::vector<std::string> Log;  // window scrolls, top-left and count notifications
+    bool FailCountChange = false;
 
 protected:
     void AfterColumnMove(int32_t, int32_t) override { ++Moves; }
+    void ScrollCellArea(int32_t dx, int32_t dy, const TGridLayout& l) override {
+        Log.push_back("scroll " + std::to_string(dx) + "," + std::to_string(dy));
+        TCustomGrid_gd::ScrollCellArea(dx, dy, l);
+    }
+    void TopLeftNotify() override {
+        Log.push_back("top-left, thumb " + std::to_string(fw::GetScrollPos(Handle(), fw::SB_VERT)));
+        TCustomGrid_gd::TopLeftNotify();
+    }
+    void CountsChanged(int32_t oldCols, int32_t oldRows) override {
+        Log.push_back("counts were " + std::to_string(oldCols) + "," + std::to_string(oldRows));
+        if (FailCountChange) throw EInvalidGridOperation("refused");
+    }
 };
 
 struct Fixture {
@@ -158,6 +173,62 @@ TEST(CustomGrid, ScrollingFollowsTheCurrentCellAndTheScrollBar) {
     EXPECT_EQ(g.TopRow(), 1);
     g.Perform(fw::WM_VSCROLL, fw::SB_LINEDOWN, 0);
     EXPECT_EQ(g.TopRow(), 2);
+}
+
+// A move of the first scrolling row or column by up to one screen scrolls the pixels already
+// shown (after the thumb has moved); a longer one repaints the whole grid instead.
+TEST(CustomGrid, TopLeftMovesScrollPixelsUpToOneScreen) {
+    Fixture f;
+    TestGrid& g = *f.grid;
+    g.SetRowCount(100);
+    g.SetColCount(20);
+    TGridLayout l = g.ComputeLayout();
+    const int32_t screenRows = (l.Vert.GridEnd - l.Vert.FixedEnd) / 25;
+    g.Log.clear();
+    g.SetTopRow(2);
+    EXPECT_EQ(g.Log, (std::vector<std::string>{"scroll 0,-25", "top-left, thumb 1"}));
+    g.Log.clear();
+    g.SetTopRow(2 + screenRows);  // exactly one screen
+    EXPECT_EQ(g.Log.front(), "scroll 0," + std::to_string(-25 * screenRows));
+    g.Log.clear();
+    g.SetTopLeft(2, 60);  // a column right, rows far down: repaint, no scroll
+    EXPECT_EQ(g.Log.size(), 1u);
+    EXPECT_EQ(g.Log.front().rfind("top-left", 0), 0u);
+    g.Log.clear();
+    g.SetTopLeft(3, 59);
+    EXPECT_EQ(g.Log.front(), "scroll -65,25");
+}
+
+// A scroll bar moves its own axis and brings the other one back within its range: with only a
+// horizontal bar, a first row left past its maximum when the window grew comes back.
+TEST(CustomGrid, AScrollBarKeepsTheOtherAxisInRange) {
+    Fixture f;
+    TestGrid& g = *f.grid;
+    g.SetScrollBars(fw::TScrollStyle::ssHorizontal);
+    g.SetColCount(20);
+    g.SetRowCount(20);
+    g.SetTopRow(19);
+    const int32_t maxRow = g.MaxTopLeft().Row;
+    ASSERT_LT(maxRow, 19);
+    g.Perform(fw::WM_HSCROLL, fw::SB_LINEDOWN, 0);
+    EXPECT_EQ(g.LeftCol(), 2);
+    EXPECT_EQ(g.TopRow(), maxRow);
+}
+
+// The count hook hears the old counts; when it fails, the counts and the width table are those
+// of before.
+TEST(CustomGrid, AFailedCountChangeRestoresCountsAndWidths) {
+    Fixture f;
+    TestGrid& g = *f.grid;
+    g.SetColWidth(1, 30);
+    g.Log.clear();
+    g.SetColCount(7);
+    EXPECT_EQ(g.Log, (std::vector<std::string>{"counts were 5,5"}));
+    g.FailCountChange = true;
+    EXPECT_THROW(g.SetColCount(9), EInvalidGridOperation);
+    EXPECT_EQ(g.ColCount(), 7);
+    EXPECT_EQ(g.ColWidths().Count(), 7);
+    EXPECT_EQ(g.GetColWidth(1), 30);
 }
 
 TEST(CustomGrid, DraggingALineResizesAndMovesColumns) {

@@ -3,6 +3,7 @@
 // when the mouse is pressed outside the grid and its list.
 #include <gtest/gtest.h>
 
+#include "framework/graphics/colors.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/combo_grid.h"
@@ -116,6 +117,30 @@ TEST(ComboGrid, SettingsOfTheListGrid) {
     EXPECT_EQ(f.grid->LineComboOf(2, 4), nullptr);
 }
 
+// Resetting a combo takes back everything an earlier OnComboInit gave its list: the list's own
+// look, its columns' settings and widths, its counts and the list behaviour.
+TEST(ComboGrid, ResetTakesBackWhatAListWasGiven) {
+    ComboForm f;
+    TgdCombo* combo = f.grid->Combo();
+    TgdComboGrid* list = combo->ListGrid();
+    list->SetRows(5);
+    list->SetCols(2);
+    list->GetCol(1)->SetColor(fw::clRed);
+    list->GetCol(1)->SetWidth(90);
+    list->SetColor(fw::clAqua);
+    combo->SetDropDownRows(9);
+    combo->SetAutoFill(true);
+    combo->Reset();
+    EXPECT_EQ(list->Rows(), 0);
+    EXPECT_EQ(list->Cols(), 1);
+    EXPECT_EQ(combo->DropDownRows(), 4);
+    EXPECT_FALSE(combo->AutoFill());
+    EXPECT_EQ(combo->AutoSearch(), TgdComboAutoSearchType::asNone);
+    EXPECT_EQ(list->GetCol(1)->Color(), fw::clNone);
+    EXPECT_NE(list->GetCol(1)->Width(), 90);
+    EXPECT_EQ(list->Color(), f.grid->Color());
+    EXPECT_EQ(list->GridMode(), TgdGridMode::gmListBox);
+}
 TEST(ComboGrid, TheLevelOnTopDecidesWhoseComboACellUses) {
     ComboForm f;
     TgdGrid& g = *f.grid;
