@@ -138,7 +138,7 @@ bool TTeamMgm::TeamGridCellEdit(int32_t col, int32_t row) {
     const std::string before = data::GetStudentField(*class_, teamField_, row);
     const TTeamEntry entry = SetTeamNumber(*class_, SelectedTeamSet(), row, EditedCellText(g));
     if (entry == TTeamEntry::teTooLarge) fw::ShowMessage("Sorry, valid team numbers are 1 to 999.");
-    const bool taken = entry == TTeamEntry::teStored || entry == TTeamEntry::teCleared;
+    const bool taken = entry == TTeamEntry::teStored;
     if (taken && data::GetStudentField(*class_, teamField_, row) != before) data::MarkClassModified(*class_);
     g.Invalidate();
     return taken;

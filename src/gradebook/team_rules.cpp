@@ -48,10 +48,7 @@ TTeamEntry SetTeamNumber(data::gradebooktype& c, const std::string& teamSet, int
     std::string trimmed = text;
     data::TrimLeadingBlanks(trimmed);
     data::TrimTrailingBlanks(trimmed);
-    if (trimmed.empty()) {
-        data::SetStudentField(c, f, n, "");
-        return TTeamEntry::teCleared;
-    }
+    // A text that is no number reads as 0, so an emptied cell leaves the number as it was.
     const int32_t b = data::SafeStrToInt(trimmed);
     if (b > kMaxTeamNumber) return TTeamEntry::teTooLarge;
     if (b < 1) return TTeamEntry::teIgnored;

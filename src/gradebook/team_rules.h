@@ -24,10 +24,10 @@ std::string CreateTeamSet(data::gradebooktype& c, int size);
 void DeleteTeamSet(data::gradebooktype& c, const std::string& name);
 
 // What typing a team number did.
-enum class TTeamEntry { teStored, teCleared, teTooLarge, teIgnored };
+enum class TTeamEntry { teStored, teTooLarge, teIgnored };
 // A typed team number for student n in the team set: 1 to 999 is stored as a plain number
-// ("07" as "7"), an empty text takes the student out of the team, above 999 is refused, zero,
-// negative numbers and other texts are ignored.
+// ("07" as "7"), above 999 is refused, zero, negative numbers and other texts (an empty one
+// too) are ignored.
 TTeamEntry SetTeamNumber(data::gradebooktype& c, const std::string& teamSet, int n, const std::string& text);
 
 // Makes assignment j a project of the team set: every member of a team gets the score of the

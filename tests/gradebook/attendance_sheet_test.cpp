@@ -197,6 +197,25 @@ TEST(AttendanceSheet, HiddenCodeShowsBlankButStaysStored) {
     EXPECT_EQ(a.sheet.StudentDayCode(3, a.sheet.OrdinalOfColumn(col)), "Tardy");
 }
 
+TEST(AttendanceSheet, TwoCodesOfOneNameStoreTheLastAndAStrayNumberShowsNothing) {
+    AttendanceClass a("09-02-2024", "09-02-2024", "12-20-2024");
+    a.c->AttendanceCodeNames = {"Present", "Out", "Out"};
+    a.c->AttendanceCodeColors = {0, 0, 0};
+    a.c->AttendanceCodeVisible = {true, true, true};
+    a.c->AttendanceCodePoints = {0, 0, 0};
+    a.c->AttendanceCodeEmail = {false, false, false};
+    a.Build();
+    RecordedNotices notices;
+    const int col = a.ColumnOf("09-02");
+    const int mon = a.sheet.OrdinalOfColumn(col);
+    a.sheet.SetStudentDayCode(1, mon, "Out", notices);
+    EXPECT_EQ(a.sheet.StudentDayCodeNumber(1, mon), 2);
+    // A stored number past the last code (a damaged file) shows nothing.
+    data::StudentAt(*a.c, 1)->DayCodes[0] = 7;
+    EXPECT_EQ(a.sheet.StudentDayCode(1, mon), "");
+    EXPECT_EQ(a.sheet.CellText(col, 4), "");
+}
+
 TEST(AttendanceSheet, CodeThatEmailsQueuesOneNoticePerDate) {
     AttendanceClass a("09-02-2024", "09-02-2024", "12-20-2024");
     const int parent = data::StudentFieldIndex(*a.c, "Parent Email Address");

@@ -70,7 +70,7 @@ TEST(TeamManagement, NewTeamsEditsAndDeletion) {
     EXPECT_EQ(sizes, (std::map<std::string, int>{{"1", 4}, {"2", 3}, {"3", 3}}));
     EXPECT_EQ(fw::VarToStr(g.GetCellValue(1, 3).Value()), "Student 3");
 
-    // Typed team numbers: too large is refused, empty takes the student out.
+    // Typed team numbers: too large is refused, an emptied cell keeps the number.
     testsupport::ScriptedDialogs dialogs;
     const int f = data::StudentFieldIndex(*t.c, "Team Project 1");
     auto type = [&](int row, const std::string& text) {
@@ -84,8 +84,9 @@ TEST(TeamManagement, NewTeamsEditsAndDeletion) {
     };
     type(1, "07");
     EXPECT_EQ(data::GetStudentField(*t.c, f, 1), "7");
+    const std::string second = data::GetStudentField(*t.c, f, 2);
     type(2, "");
-    EXPECT_EQ(data::GetStudentField(*t.c, f, 2), "");
+    EXPECT_EQ(data::GetStudentField(*t.c, f, 2), second);
     const std::string before = data::GetStudentField(*t.c, f, 3);
     dialogs.AnswerOk();
     type(3, "1000");

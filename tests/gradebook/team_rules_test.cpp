@@ -93,7 +93,7 @@ TEST(TeamRules, TypedTeamNumbers) {
     const Row rows[] = {
         {"07", TTeamEntry::teStored, "7"}, {" 12 ", TTeamEntry::teStored, "12"}, {"999", TTeamEntry::teStored, "999"},
         {"1000", TTeamEntry::teTooLarge, "3"}, {"0", TTeamEntry::teIgnored, "3"}, {"-2", TTeamEntry::teIgnored, "3"},
-        {"abc", TTeamEntry::teIgnored, "3"}, {"", TTeamEntry::teCleared, ""}, {"   ", TTeamEntry::teCleared, ""},
+        {"abc", TTeamEntry::teIgnored, "3"}, {"", TTeamEntry::teIgnored, "3"}, {"   ", TTeamEntry::teIgnored, "3"},
     };
     for (const Row& r : rows) {
         TeamClass t(2);
