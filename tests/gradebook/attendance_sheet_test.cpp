@@ -55,6 +55,14 @@ struct AttendanceClass {
         sheet.Attach(c.get());
     }
     ~AttendanceClass() { fw::SetClock(nullptr); }
+    // Codes of these names, black, shown, worth no points and mailing nobody.
+    void Codes(const std::vector<std::string>& names) {
+        c->AttendanceCodeNames = names;
+        c->AttendanceCodeColors.assign(names.size(), 0);
+        c->AttendanceCodeVisible.assign(names.size(), true);
+        c->AttendanceCodePoints.assign(names.size(), 0);
+        c->AttendanceCodeEmail.assign(names.size(), false);
+    }
     void Build(const std::string& today = "09-10-2024") { sheet.Build(Day(today)); }
     // The dates of the day columns, as "mm-dd".
     std::vector<std::string> Columns() {
@@ -199,11 +207,7 @@ TEST(AttendanceSheet, HiddenCodeShowsBlankButStaysStored) {
 
 TEST(AttendanceSheet, TwoCodesOfOneNameStoreTheLastAndAStrayNumberShowsNothing) {
     AttendanceClass a("09-02-2024", "09-02-2024", "12-20-2024");
-    a.c->AttendanceCodeNames = {"Present", "Out", "Out"};
-    a.c->AttendanceCodeColors = {0, 0, 0};
-    a.c->AttendanceCodeVisible = {true, true, true};
-    a.c->AttendanceCodePoints = {0, 0, 0};
-    a.c->AttendanceCodeEmail = {false, false, false};
+    a.Codes({"Present", "Out", "Out"});
     a.Build();
     RecordedNotices notices;
     const int col = a.ColumnOf("09-02");
@@ -261,11 +265,7 @@ TEST(AttendanceSheet, ClassQueueKeepsOneEntryPerDateAndFourDatesPerParent) {
 
 TEST(AttendanceSheet, DeletingACodeKeepsEveryDaysCode) {
     AttendanceClass a("09-02-2024", "09-02-2024", "12-20-2024");
-    a.c->AttendanceCodeNames = {"Present", "Absent", "Late"};
-    a.c->AttendanceCodeColors = {0, 0, 0};
-    a.c->AttendanceCodeVisible = {true, true, true};
-    a.c->AttendanceCodePoints = {0, 0, 0};
-    a.c->AttendanceCodeEmail = {false, false, false};
+    a.Codes({"Present", "Absent", "Late"});
     a.Build();
     RecordedNotices notices;
     const int mon = a.sheet.OrdinalOfColumn(a.ColumnOf("09-02"));
