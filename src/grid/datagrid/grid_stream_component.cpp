@@ -4,6 +4,7 @@
 // "AllProperties", "ResetProps", "Grid" (the grid's own settings as a component), "Cols",
 // "Rows", "DefaultColWidth", "DefaultRowHeight", the three property collections and "Data".
 #include <mutex>
+#include <vector>
 
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
@@ -62,6 +63,23 @@ TgdPropertyKinds MaskFromBytes(const std::string& s) {
     TgdPropertyKinds mask = 0;
     for (size_t i = 0; i < 4 && i < s.size(); ++i) mask |= static_cast<uint32_t>(static_cast<uint8_t>(s[i])) << (8 * i);
     return mask;
+}
+
+// A new default width drops every column's own width. Columns matched by field name keep the
+// grid's own columns, so there the columns the stream may not know keep the widths they had;
+// the matched ones take theirs from the column settings read next.
+void SetStreamedDefaultColWidth(TgdBaseGrid& g, int32_t width, uint8_t loadMode) {
+    if (loadMode == 1) {
+        g.SetDefaultColWidth(width);
+        return;
+    }
+    const int32_t oldDefault = g.DefaultColWidth();
+    std::vector<int32_t> widths;
+    for (int32_t c = 0; c < g.ColCount(); ++c) widths.push_back(g.GetColWidth(c));
+    g.SetDefaultColWidth(width);
+    for (int32_t c = 0; c < g.ColCount() && c < static_cast<int32_t>(widths.size()); ++c)
+        if (widths[static_cast<size_t>(c)] != oldDefault && g.GetColWidth(c) != widths[static_cast<size_t>(c)])
+            g.SetColWidth(c, widths[static_cast<size_t>(c)]);
 }
 
 void DefineComponentProperties(TPersistent& instance, TFiler& filer) {
@@ -126,7 +144,7 @@ void DefineComponentProperties(TPersistent& instance, TFiler& filer) {
         "Rows", [&g](TReader& r) { g.SetRows(StreamedCount(r.ReadInteger(), kMaxStreamRows)); }, [&g](TWriter& w) { w.WriteInteger(g.Rows()); },
         rowsPart && !gridPart);
     filer.DefineProperty(
-        "DefaultColWidth", [&g](TReader& r) { g.SetDefaultColWidth(r.ReadInteger()); },
+        "DefaultColWidth", [&g, &sc](TReader& r) { SetStreamedDefaultColWidth(g, r.ReadInteger(), sc.LoadMode()); },
         [&g](TWriter& w) { w.WriteInteger(g.DefaultColWidth()); },
         colsPart && !gridPart && HasKind(sc.PropertyMask(), pkColWidth));
     filer.DefineProperty(
