@@ -192,14 +192,18 @@ TEST(GridStreaming, LoadingByFieldNameResetsOnlyTheColumnsTheStreamMatches) {
     struct Case {
         TgdPropertyKinds mask;
         fw::TColor matchedColour;
-    } cases[] = {{AllPropertyKinds, fw::clNone}, {1u << pkColWidth, fw::clBlue}};
+        TgdPropKinds kinds = TgdPropKinds{TgdPropKind::pkCols};
+    } cases[] = {{AllPropertyKinds, fw::clNone},
+                 {1u << pkColWidth, fw::clBlue},
+                 // The saved grid has fewer columns than this one: none of its own goes.
+                 {AllPropertyKinds, fw::clNone, TgdPropKinds{TgdPropKind::pkGrid, TgdPropKind::pkCols}}};
     for (const Case& c : cases) {
         gridtest::GridOnForm a, b;
         a.grid->SetCols(1);
         a.grid->GetCol(1)->SetFieldName("Total");
         a.grid->GetCol(1)->SetWidth(99);
         fw::TMemoryStream m;
-        a.grid->SaveToStream(m, TgdPropKinds{TgdPropKind::pkCols}, false, c.mask);
+        a.grid->SaveToStream(m, c.kinds, false, c.mask);
         TgdGrid& d = *b.grid;
         d.SetCols(2);
         d.GetCol(1)->SetFieldName("Name");
