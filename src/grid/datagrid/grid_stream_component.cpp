@@ -3,7 +3,10 @@
 // properties hold the chosen parts: "Properties" (the property-kind mask as 4 bytes),
 // "AllProperties", "ResetProps", "Grid" (the grid's own settings as a component), "Cols",
 // "Rows", "DefaultColWidth", "DefaultRowHeight", the three property collections and "Data".
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
@@ -64,6 +67,28 @@ TgdPropertyKinds MaskFromBytes(const std::string& s) {
     return mask;
 }
 
+// Runs a change that may drop the columns' own widths (a new default width, a saved grid's
+// widths) and gives every column that had a width of its own that width back.
+void KeepingColWidths(TgdBaseGrid& g, const std::function<void()>& change) {
+    const int32_t oldDefault = g.DefaultColWidth();
+    std::vector<int32_t> widths;
+    for (int32_t c = 0; c < g.ColCount(); ++c) widths.push_back(g.GetColWidth(c));
+    change();
+    for (int32_t c = 0; c < g.ColCount() && c < static_cast<int32_t>(widths.size()); ++c)
+        if (widths[static_cast<size_t>(c)] != oldDefault && g.GetColWidth(c) != widths[static_cast<size_t>(c)])
+            g.SetColWidth(c, widths[static_cast<size_t>(c)]);
+}
+
+// Columns matched by field name keep the grid's own columns, so there the columns the stream
+// may not know keep the widths they had; the matched ones take theirs from the column
+// settings read next.
+void SetStreamedDefaultColWidth(TgdBaseGrid& g, int32_t width, uint8_t loadMode) {
+    if (loadMode == 1)
+        g.SetDefaultColWidth(width);
+    else
+        KeepingColWidths(g, [&g, width] { g.SetDefaultColWidth(width); });
+}
+
 void DefineComponentProperties(TPersistent& instance, TFiler& filer) {
     auto& sc = static_cast<TgdGridStreamComponent&>(instance);
     TgdBaseGrid& g = sc.Grid();
@@ -99,14 +124,25 @@ void DefineComponentProperties(TPersistent& instance, TFiler& filer) {
     filer.DefineBinaryProperty(
         "Grid",
         [&g, &sc](TStream& s) {
-            // Columns matched by field name keep the grid's own column count.
-            const int32_t cols = g.Cols();
-            TReader r(s);
-            r.OnError = [](TReader&, const std::string&, bool& handled) { handled = true; };
-            r.ReadStr();
-            r.ReadStr();
-            r.ReadComponentData(g);
-            if (sc.LoadMode() == 0) g.SetCols(cols);
+            // Columns matched by field name keep the grid's own columns: a saved grid with fewer
+            // columns must not take the others (and their field names) away.
+            std::unique_ptr<TgdCustomGrid> kept;
+            if (sc.LoadMode() == 0) {
+                kept = std::make_unique<TgdCustomGrid>(nullptr);
+                kept->AssignGrid(g, TgdPropKinds{TgdPropKind::pkCols}, false);
+            }
+            auto read = [&g, &s, &kept] {
+                TReader r(s);
+                r.OnError = [](TReader&, const std::string&, bool& handled) { handled = true; };
+                r.ReadStr();
+                r.ReadStr();
+                r.ReadComponentData(g);
+                if (kept) g.AssignGrid(*kept, TgdPropKinds{TgdPropKind::pkCols}, false);
+            };
+            if (kept)
+                KeepingColWidths(g, read);
+            else
+                read();
         },
         [&g](TStream& s) {
             g.SuspendStreaming(true);
@@ -126,7 +162,7 @@ void DefineComponentProperties(TPersistent& instance, TFiler& filer) {
         "Rows", [&g](TReader& r) { g.SetRows(StreamedCount(r.ReadInteger(), kMaxStreamRows)); }, [&g](TWriter& w) { w.WriteInteger(g.Rows()); },
         rowsPart && !gridPart);
     filer.DefineProperty(
-        "DefaultColWidth", [&g](TReader& r) { g.SetDefaultColWidth(r.ReadInteger()); },
+        "DefaultColWidth", [&g, &sc](TReader& r) { SetStreamedDefaultColWidth(g, r.ReadInteger(), sc.LoadMode()); },
         [&g](TWriter& w) { w.WriteInteger(g.DefaultColWidth()); },
         colsPart && !gridPart && HasKind(sc.PropertyMask(), pkColWidth));
     filer.DefineProperty(
@@ -158,7 +194,14 @@ void TgdGridStreamComponent::ResetForLoad() {
     TgdBaseGrid& g = grid_;
     const TgdPropKinds kinds = savePropKinds_;
     const TgdPropertyKinds mask = propertyMask_;
-    if (Has(kinds, TgdPropKind::pkGrid) && mask == AllPropertyKinds) ResetGridSettings(g);
+    if (Has(kinds, TgdPropKind::pkGrid) && mask == AllPropertyKinds) {
+        // The default width going back drops the columns' own widths; columns matched by
+        // field name are reset one by one instead.
+        if (loadMode_ == 1)
+            ResetGridSettings(g);
+        else
+            KeepingColWidths(g, [&g] { ResetGridSettings(g); });
+    }
     // Columns matched by field name are reset one by one as they are matched.
     if (Has(kinds, TgdPropKind::pkCols) && loadMode_ == 1) {
         g.ResetColProps(mask);

@@ -287,6 +287,34 @@ TEST(DataGridButtons, AHeldSpinButtonRepeatsAfterTheStartDelayThenFaster) {
     EXPECT_FALSE(g.SpinTimerRunning());
 }
 
+TEST(DataGridButtons, ComingBackBeforeTheFirstRepeatWaitsTheStartDelayAgain) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
+    std::vector<std::pair<int32_t, uint64_t>> repeats;
+    uint64_t start = 0;
+    g.OnSpinRepeat = [&](fw::TObject*, int32_t, int32_t, int32_t count, TgdSpinButton) {
+        repeats.emplace_back(count, f.clock.Ticks - start);
+    };
+    fw::TPoint p = f.ButtonCentre(2, 1);
+    f.Down(p);
+    f.Tick(100);
+    f.Move({p.X - 40, p.Y});
+    f.Tick(100);
+    repeats.clear();
+    start = f.clock.Ticks;
+    f.Move(p);
+    for (int i = 0; i < 60; ++i) f.Tick(10);
+    using R = std::vector<std::pair<int32_t, uint64_t>>;
+    EXPECT_EQ(repeats, (R{{1, 500}, {2, 580}}));
+    // Moving to the other half ends the press for good: the release reports nothing.
+    fw::TRect r = g.CellButtonRect(2, 1);
+    f.Move({p.X, r.Bottom - 1});
+    f.Up({p.X, r.Bottom - 1});
+    EXPECT_TRUE(f.log.empty());
+    EXPECT_FALSE(g.SpinTimerRunning());
+}
+
 TEST(DataGridButtons, AHeldSpinButtonStopsRepeatingWhenTheGridLosesTheFocus) {
     Fixture f;
     TgdGrid& g = *f.grid;

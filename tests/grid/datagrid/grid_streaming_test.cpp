@@ -240,6 +240,41 @@ TEST(GridStreaming, StoredCellsNoColumnTakesAreDropped) {
     }
 }
 
+TEST(GridStreaming, LoadingByFieldNameResetsOnlyTheColumnsTheStreamMatches) {
+    // A full save resets a matched column whole; a partial one only the kinds it carries.
+    struct Case {
+        TgdPropertyKinds mask;
+        fw::TColor matchedColour;
+        TgdPropKinds kinds = TgdPropKinds{TgdPropKind::pkCols};
+    } cases[] = {{AllPropertyKinds, fw::clNone},
+                 {1u << pkColWidth, fw::clBlue},
+                 // The saved grid has fewer columns than this one: none of its own goes.
+                 {AllPropertyKinds, fw::clNone, TgdPropKinds{TgdPropKind::pkGrid, TgdPropKind::pkCols}}};
+    for (const Case& c : cases) {
+        gridtest::GridOnForm a, b;
+        a.grid->SetCols(1);
+        a.grid->GetCol(1)->SetFieldName("Total");
+        a.grid->GetCol(1)->SetWidth(99);
+        fw::TMemoryStream m;
+        a.grid->SaveToStream(m, c.kinds, false, c.mask);
+        TgdGrid& d = *b.grid;
+        d.SetCols(2);
+        d.GetCol(1)->SetFieldName("Name");
+        d.GetCol(1)->SetColor(fw::clRed);
+        d.GetCol(1)->SetWidth(77);
+        d.GetCol(2)->SetFieldName("TOTAL");
+        d.GetCol(2)->SetColor(fw::clBlue);
+        m.SetPosition(0);
+        d.LoadFromStream(m, false);
+        EXPECT_EQ(d.Cols(), 2);
+        EXPECT_EQ(d.GetCol(1)->Color(), fw::clRed);  // no column of the stream: untouched
+        EXPECT_EQ(d.GetCol(1)->Width(), 77);
+        EXPECT_EQ(d.GetCol(1)->FieldName(), "Name");
+        EXPECT_EQ(d.GetCol(2)->Width(), 99);
+        EXPECT_EQ(d.GetCol(2)->Color(), c.matchedColour);
+    }
+}
+
 TEST(GridStreaming, OlderStreamFormsAreRead) {
     struct Case {
         const char* name;

@@ -137,6 +137,41 @@ TEST(CheckBox, AHeldSpaceBlocksOtherKeysAndEscapeRestoresTheFirstState) {
     EXPECT_EQ(passed, (std::vector<uint16_t>{fw::VK_ESCAPE}));
 }
 
+TEST(CheckBox, EveryChangeReportsItselfAndARefusedUndoKeepsTheState) {
+    CheckOnForm f;
+    std::vector<std::string> log;
+    f.box->OnChanged = [&](fw::TObject*, bool v) { log.push_back(v ? "Changed" : "Changed(no value)"); };
+    f.box->OnValueEdited = [&](fw::TObject*, bool mark, bool byUser, bool typed) {
+        log.push_back("Edited " + std::to_string(mark) + std::to_string(byUser) + std::to_string(typed));
+    };
+    f.box->OnClick = [&](fw::TObject*) { log.push_back("Click"); };
+    using V = std::vector<std::string>;
+    f.box->SetValue(TgdVariant(int32_t(0)));
+    EXPECT_EQ(log, (V{"Changed", "Edited 000"}));
+    log.clear();
+    f.box->SetEditValue(TgdVariant(int32_t(1)), true);
+    EXPECT_EQ(log, (V{"Changed", "Edited 110"}));
+    log.clear();
+    f.Space();  // the release toggles, clicks, then reports
+    EXPECT_EQ(log, (V{"Click", "Changed", "Edited 110"}));
+    EXPECT_EQ(f.box->State(), csUnchecked);
+
+    // A refused undo keeps the toggled state and still reports the change.
+    f.box->OnUndo = [](fw::TObject*, bool, bool& cancel) { cancel = true; };
+    log.clear();
+    uint16_t esc = fw::VK_ESCAPE;
+    f.box->KeyDown(esc, {});
+    EXPECT_EQ(esc, 0);
+    EXPECT_EQ(f.box->State(), csUnchecked);
+    EXPECT_EQ(log, (V{"Changed"}));
+    // Ctrl+Z undoes as Esc does.
+    f.box->OnUndo = nullptr;
+    uint16_t z = 'Z';
+    f.box->KeyDown(z, fw::TShiftState{fw::ssCtrl});
+    EXPECT_EQ(f.box->State(), csChecked);
+    EXPECT_FALSE(f.box->Modified());
+}
+
 TEST(CheckBox, ARefusedEditShowsNoPressAndChangesNothing) {
     CheckOnForm f;
     f.box->SetValue(TgdVariant(int32_t(1)));
