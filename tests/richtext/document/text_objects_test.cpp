@@ -283,12 +283,14 @@ TEST_F(TextObjects, SweepKeepsOtherLayersAndDropsAnchorsPastTheText) {
     atTwo->Anchor = 1; atTwo->Paragraph = 2;
     TTextObj* atThree = d.AddTextObject(nullptr);
     atThree->Anchor = 1; atThree->Paragraph = 3;
+    // The swept records are freed: their numbers are taken first.
+    const auto twoId = atTwo->Id, threeId = atThree->Id;
     d.ClearTextObjectMarks();
     d.PurgeUnusedTextObjects();
     EXPECT_EQ(d.FindTextObject(header->Id), header);
     EXPECT_EQ(d.FindTextObject(atOne->Id), atOne);
-    EXPECT_EQ(d.FindTextObject(atTwo->Id), nullptr);  // paragraphs are numbered from 0
-    EXPECT_EQ(d.FindTextObject(atThree->Id), nullptr);
+    EXPECT_EQ(d.FindTextObject(twoId), nullptr);  // paragraphs are numbered from 0
+    EXPECT_EQ(d.FindTextObject(threeId), nullptr);
 }
 
 TEST_F(TextObjects, ParagraphAnchorsOfOtherLayersStay) {
