@@ -102,6 +102,49 @@ TEST(DataGrid, ANewGridHasTheDefaults) {
     EXPECT_EQ(g.VisibleCols().Item(3), 3);
 }
 
+// Only data lines 1..Cols (1..Rows) move: a number outside them changes no width, height,
+// selection or place and fires no move event.
+TEST(DataGrid, ALineOutsideTheDataNeverMoves) {
+    struct Case {
+        bool row;
+        int32_t line, to;
+    } cases[] = {{true, 9, 2}, {true, 7, 1}, {true, 0, 2}, {true, -1, 3},
+                 {false, 9, 2}, {false, 7, 1}, {false, 0, 2}, {false, -1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.row ? "row " : "column ") + std::to_string(c.line) + " to " + std::to_string(c.to));
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetCols(6);
+        g.SetRows(6);
+        for (int32_t i = 1; i <= 6; ++i) {
+            g.GetCol(i)->SetWidth(20 + i);
+            g.SetRowHeightOf(i, 10 + i);
+        }
+        g.SelectRowRange(1, 1, false, true);
+        std::vector<int32_t> widths, heights;
+        for (int32_t i = 0; i <= 6; ++i) {
+            widths.push_back(g.GetColWidth(i));
+            heights.push_back(g.GetRowHeight(i));
+        }
+        int moves = 0;
+        g.OnColMoved = [&](fw::TObject*, int32_t, int32_t, bool) { ++moves; };
+        g.OnRowMoved = [&](fw::TObject*, int32_t, int32_t, bool) { ++moves; };
+        if (c.row)
+            g.SetRowDisplayRow(c.line, c.to);
+        else
+            g.MoveColTo(c.line, c.to);
+        EXPECT_EQ(moves, 0);
+        for (int32_t i = 0; i <= 6; ++i) {
+            EXPECT_EQ(g.GetColWidth(i), widths[static_cast<size_t>(i)]) << "column " << i;
+            EXPECT_EQ(g.GetRowHeight(i), heights[static_cast<size_t>(i)]) << "row " << i;
+            EXPECT_EQ(g.DataToDisplayRow(i), i);
+            EXPECT_EQ(g.DataToDisplayCol(i), i);
+        }
+        EXPECT_TRUE(g.RowSelection().IsSelected(1));
+        EXPECT_EQ(g.RowSelection().Count(), 1);
+    }
+}
+
 TEST(DataGrid, MovingAndHidingColumns) {
     Fixture f;
     TgdGrid& g = *f.grid;
