@@ -7,6 +7,7 @@
 
 #include "framework/widgets/forms.h"
 #include "framework/widgets/window_api.h"
+#include "grid/datagrid/combo_grid.h"
 #include "grid_on_form.h"
 #include "support/ui/form_driver.h"
 
@@ -223,6 +224,14 @@ TEST(DataGrid, LookupsAndTheirMessages) {
     g.SetCheckBoxValues("|No");
     g.GetCol(1)->SetCheckBoxValues("Yes|No|");
     EXPECT_EQ(g.GetCol(1)->CheckBoxValues(), "Yes|No|");
+    // A drop-down list grid speaks with its owning grid's name.
+    TgdComboGrid& list = *g.Combo()->ListGrid();
+    list.SetCols(2);
+    EXPECT_EQ(ErrorOf([&] { list.GetCol(5); }), "Grid1.Combo: Column index 5 out of range");
+    EXPECT_EQ(ErrorOf([&] { list.GetCol("Name"); }), "Grid1.Combo: Unknown field name 'Name'");
+    EXPECT_EQ(ErrorOf([&] { list.GetCol(1)->SetCheckBoxValues("Yes"); }),
+              "Grid1.Combo: Invalid CheckBoxValues. CheckBoxValues have the format 'Checked|Unchecked|Grayed'. The "
+              "Grayed value is optional");
     // The row bar stays reachable inside the grid.
     EXPECT_NE(g.ColObject(0), nullptr);
     // Headings: accelerator markers stripped, field name as the fallback.
