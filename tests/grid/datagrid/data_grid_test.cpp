@@ -163,6 +163,24 @@ TEST(DataGrid, MovingAndHidingColumns) {
     g.GetCol(2)->SetDisplayCol(7);  // outside 1..Cols: ignored
     EXPECT_EQ(g.DataToDisplayCol(2), 5);
 
+    // The current cell and a selected column stay with their columns when column 2 goes from
+    // display 2 to 5: the columns between step towards 2.
+    struct Current {
+        int32_t before, after;
+    } currents[] = {{2, 5}, {4, 3}, {5, 4}, {1, 1}, {6, 6}};
+    for (const Current& c : currents) {
+        Fixture m;
+        TgdGrid& k = *m.grid;
+        k.SetCols(6);
+        k.SetCurrentDataCol(c.before);
+        k.SelectColRange(3, 3, true);
+        k.GetCol(2)->SetDisplayCol(5);
+        EXPECT_EQ(k.Col(), c.after) << "current at " << c.before;
+        EXPECT_EQ(k.CurrentDataCol(), c.before) << "current at " << c.before;
+        EXPECT_TRUE(k.ColSelection().IsSelected(2)) << "current at " << c.before;
+        EXPECT_EQ(k.ColSelection().Count(), 1) << "current at " << c.before;
+    }
+
     Fixture f2;
     TgdGrid& h = *f2.grid;
     h.SetCols(5);
