@@ -43,6 +43,8 @@ public:
     void SetCombo(TgdCombo* c) { combo_ = c; }
     TgdBaseGrid* OwnerGrid() const { return ownerGrid_; }
     void SetOwnerGrid(TgdBaseGrid* g) { ownerGrid_ = g; }
+    // The name its errors carry: the owning grid's, marked as its list.
+    std::string GridName() const override { return ownerGrid_ ? ownerGrid_->Name() + ".Combo" : Name(); }
 
     int32_t DropDownRows() const { return dropDownRows_; }
     void SetDropDownRows(int32_t n);

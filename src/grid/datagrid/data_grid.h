@@ -617,6 +617,14 @@ public:
     void RowChanged(int32_t dataRow) override;
     void LineReadOnlyChanged(bool row, int32_t index) override;
     void ColMaxLengthChanged(int32_t dataCol) override;
+    bool ColSelected(int32_t dataCol) const override {
+        return dataCol > 0 && colSel_.IsSelected(DataToDisplayCol(dataCol));
+    }
+    void SelectCol(int32_t dataCol, bool select) override {
+        if (dataCol <= 0 || dataCol > Cols()) return;
+        const int32_t d = DataToDisplayCol(dataCol);
+        SelectColRange(d, d, select);
+    }
     void MoveColTo(int32_t dataCol, int32_t to) override;
     void MoveRowTo(int32_t dataRow, int32_t to) override;
     bool LineMayHide(bool row, int32_t index) override;

@@ -51,8 +51,10 @@ void TgdBaseGrid::RowChanged(int32_t dataRow) {
 }
 
 void TgdBaseGrid::MoveColTo(int32_t dataCol, int32_t to) {
+    // Only data columns move: a number outside them has display position 0, the row bar.
+    if (dataCol <= 0 || dataCol > Cols()) return;
     int32_t from = DataToDisplayCol(dataCol);
-    if (to == from || to <= 0 || to > Cols() || dataCol <= 0) return;
+    if (to == from || to <= 0 || to > Cols()) return;
     // The column's selection goes with it, as in a block move.
     colSel_.SetSize(ColCount());
     MoveOneCol(from, to);
@@ -62,8 +64,10 @@ void TgdBaseGrid::MoveColTo(int32_t dataCol, int32_t to) {
 }
 
 void TgdBaseGrid::MoveRowTo(int32_t dataRow, int32_t to) {
+    // Only data rows move: a number outside them has display position 0, the heading row.
+    if (dataRow <= 0 || dataRow > Rows()) return;
     int32_t from = DataToDisplayRow(dataRow);
-    if (to == from || to <= 0 || to > Rows() || dataRow <= 0) return;
+    if (to == from || to <= 0 || to > Rows()) return;
     rowSel_.SetSize(RowCount());
     MoveOneRow(from, to);
     DoRowMoved(to, 1, false);

@@ -163,6 +163,7 @@ void TgdCol::ResetProperties(TgdPropertyKinds k) {
         s_.Reset(rest);
         if (!(before == s_)) owner_.ColChanged(dataCol_, false);
     }
+    if (HasKind(k, pkSelected)) SetSelected(false);
 }
 
 // ---- column fonts and copying ----

@@ -63,6 +63,10 @@ public:
     virtual void LineControlTypeChanged(bool /*row*/, int32_t /*index*/) {}
     // A line became read-only or editable: the current cell may have to move off it.
     virtual void LineReadOnlyChanged(bool /*row*/, int32_t /*index*/) {}
+    // Whether the display position of a data column is selected, and selecting or deselecting
+    // that one column through the grid's selection.
+    virtual bool ColSelected(int32_t /*dataCol*/) const { return false; }
+    virtual void SelectCol(int32_t /*dataCol*/, bool /*select*/) {}
     // A column's text limit changed: an editor working in it takes the new limit.
     virtual void ColMaxLengthChanged(int32_t /*dataCol*/) {}
     // A line's date-time definition changed: the grid links the new one and unlinks the old.
@@ -173,6 +177,11 @@ public:
     void SetMaxLength(int32_t n);
     bool AllowGrayed() const { return allowGrayed_; }
     void SetAllowGrayed(bool v);
+    // The column's selection lives in the grid, by display position.
+    bool Selected() const { return owner_.ColSelected(dataCol_); }
+    void SetSelected(bool v) {
+        if (v != Selected()) owner_.SelectCol(dataCol_, v);
+    }
 
     bool Visible() const { return visible_; }
     void SetVisible(bool v);

@@ -170,6 +170,12 @@ TEST(CellStorage, DeletingRowsAndColumnsMovesTheRest) {
     std::vector<int> left;
     for (int r = 1; r <= s.LastUsedRow(); ++r) left.push_back(s.GetCell(1, r).Value().AsInteger());
     EXPECT_EQ(left, (std::vector<int>{1, 2, 6, 7, 8, 9, 10}));
+    s.DeleteRows(5, 3);      // last before first: nothing
+    s.DeleteRows(500, 600);  // past the slots: nothing
+    EXPECT_EQ(s.LastUsedRow(), 7);
+    s.DeleteRows(6, 100);  // the end is clamped to the last slot
+    EXPECT_EQ(s.LastUsedRow(), 5);
+    EXPECT_EQ(s.GetCell(1, 5).Value().AsInteger(), 8);
     Tgd2DStorage c;
     for (int col = 1; col <= 6; ++col) c.SetCell(col, 1, cstInteger, TgdVariant(col));
     c.DeleteColumns(2, 4);

@@ -79,6 +79,12 @@ TEST(TextOutput, HeightsAndFirstLine) {
     EXPECT_EQ(FirstLineTop(2, r, &two, m, TgdVertAlignment::vtaTop), 2);
     EXPECT_EQ(FirstLineTop(2, r, &two, m, TgdVertAlignment::vtaBottom), 72);
     EXPECT_EQ(FirstLineTop(2, r, &two, m, TgdVertAlignment::vtaCenter), 2 + (98 - 28) / 2);
+    // More lines than fit: bottom alignment stops where the first line still starts at or
+    // below the top; centring gives the top.
+    TgdIntegerList ten;
+    for (int32_t i = 0; i < 10; ++i) ten.Add(i);
+    EXPECT_EQ(FirstLineTop(0, r, &ten, m, TgdVertAlignment::vtaBottom), 2);
+    EXPECT_EQ(FirstLineTop(0, r, &ten, m, TgdVertAlignment::vtaCenter), 0);
 }
 
 TEST(TextOutput, DrawingFillsTheCellAndUnderlinesOneCharacter) {
@@ -100,6 +106,26 @@ TEST(TextOutput, DrawingFillsTheCellAndUnderlinesOneCharacter) {
         }
     EXPECT_GT(dark, 10);
     EXPECT_EQ(outside, 0);
+    // The accelerator underlines its own character only: against the same text without one,
+    // pixels differ under the second "W" alone.
+    const int32_t w = c.TextWidth("W");
+    fw::TBitmap plain(120, 40), marked(120, 40);
+    for (auto [b, acc] : {std::pair<fw::TBitmap*, int32_t>{&plain, 0}, {&marked, 2}}) {
+        b->Canvas().Brush().SetColor(0xFFFFFF);
+        b->Canvas().Font().SetColor(0x000000);
+        DrawCellText(b->Canvas(), "WWWW", 40, acc, false, TgdVertAlignment::vtaTop, TgdHorzAlignment::htaLeft, 0, 0,
+                     fw::TRect{0, 0, 120, 40});
+    }
+    int32_t first = -1, last = -1;
+    for (int32_t x = 0; x < 120; ++x)
+        for (int32_t y = 0; y < 40; ++y)
+            if (plain.PixelColor(x, y) != marked.PixelColor(x, y)) {
+                if (first < 0) first = x;
+                last = x;
+            }
+    EXPECT_GE(first, w - 1);
+    EXPECT_LE(last, 2 * w);
+    EXPECT_GE(last, first + w / 2);
 }
 TEST(TextOutput, WrappedLinesBreakAlikeAtEveryVerticalAlignment) {
     fw::TBitmap bmp(200, 60);

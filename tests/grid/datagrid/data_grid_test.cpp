@@ -7,6 +7,7 @@
 
 #include "framework/widgets/forms.h"
 #include "framework/widgets/window_api.h"
+#include "grid/datagrid/combo_grid.h"
 #include "grid_on_form.h"
 #include "support/ui/form_driver.h"
 
@@ -102,6 +103,49 @@ TEST(DataGrid, ANewGridHasTheDefaults) {
     EXPECT_EQ(g.VisibleCols().Item(3), 3);
 }
 
+// Only data lines 1..Cols (1..Rows) move: a number outside them changes no width, height,
+// selection or place and fires no move event.
+TEST(DataGrid, ALineOutsideTheDataNeverMoves) {
+    struct Case {
+        bool row;
+        int32_t line, to;
+    } cases[] = {{true, 9, 2}, {true, 7, 1}, {true, 0, 2}, {true, -1, 3},
+                 {false, 9, 2}, {false, 7, 1}, {false, 0, 2}, {false, -1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.row ? "row " : "column ") + std::to_string(c.line) + " to " + std::to_string(c.to));
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetCols(6);
+        g.SetRows(6);
+        for (int32_t i = 1; i <= 6; ++i) {
+            g.GetCol(i)->SetWidth(20 + i);
+            g.SetRowHeightOf(i, 10 + i);
+        }
+        g.SelectRowRange(1, 1, false, true);
+        std::vector<int32_t> widths, heights;
+        for (int32_t i = 0; i <= 6; ++i) {
+            widths.push_back(g.GetColWidth(i));
+            heights.push_back(g.GetRowHeight(i));
+        }
+        int moves = 0;
+        g.OnColMoved = [&](fw::TObject*, int32_t, int32_t, bool) { ++moves; };
+        g.OnRowMoved = [&](fw::TObject*, int32_t, int32_t, bool) { ++moves; };
+        if (c.row)
+            g.SetRowDisplayRow(c.line, c.to);
+        else
+            g.MoveColTo(c.line, c.to);
+        EXPECT_EQ(moves, 0);
+        for (int32_t i = 0; i <= 6; ++i) {
+            EXPECT_EQ(g.GetColWidth(i), widths[static_cast<size_t>(i)]) << "column " << i;
+            EXPECT_EQ(g.GetRowHeight(i), heights[static_cast<size_t>(i)]) << "row " << i;
+            EXPECT_EQ(g.DataToDisplayRow(i), i);
+            EXPECT_EQ(g.DataToDisplayCol(i), i);
+        }
+        EXPECT_TRUE(g.RowSelection().IsSelected(1));
+        EXPECT_EQ(g.RowSelection().Count(), 1);
+    }
+}
+
 TEST(DataGrid, MovingAndHidingColumns) {
     Fixture f;
     TgdGrid& g = *f.grid;
@@ -118,6 +162,24 @@ TEST(DataGrid, MovingAndHidingColumns) {
     EXPECT_EQ(moved, (std::vector<std::tuple<int, int, bool>>{{5, 1, false}}));
     g.GetCol(2)->SetDisplayCol(7);  // outside 1..Cols: ignored
     EXPECT_EQ(g.DataToDisplayCol(2), 5);
+
+    // The current cell and a selected column stay with their columns when column 2 goes from
+    // display 2 to 5: the columns between step towards 2.
+    struct Current {
+        int32_t before, after;
+    } currents[] = {{2, 5}, {4, 3}, {5, 4}, {1, 1}, {6, 6}};
+    for (const Current& c : currents) {
+        Fixture m;
+        TgdGrid& k = *m.grid;
+        k.SetCols(6);
+        k.SetCurrentDataCol(c.before);
+        k.SelectColRange(3, 3, true);
+        k.GetCol(2)->SetDisplayCol(5);
+        EXPECT_EQ(k.Col(), c.after) << "current at " << c.before;
+        EXPECT_EQ(k.CurrentDataCol(), c.before) << "current at " << c.before;
+        EXPECT_TRUE(k.ColSelection().IsSelected(2)) << "current at " << c.before;
+        EXPECT_EQ(k.ColSelection().Count(), 1) << "current at " << c.before;
+    }
 
     Fixture f2;
     TgdGrid& h = *f2.grid;
@@ -180,6 +242,14 @@ TEST(DataGrid, LookupsAndTheirMessages) {
     g.SetCheckBoxValues("|No");
     g.GetCol(1)->SetCheckBoxValues("Yes|No|");
     EXPECT_EQ(g.GetCol(1)->CheckBoxValues(), "Yes|No|");
+    // A drop-down list grid speaks with its owning grid's name.
+    TgdComboGrid& list = *g.Combo()->ListGrid();
+    list.SetCols(2);
+    EXPECT_EQ(ErrorOf([&] { list.GetCol(5); }), "Grid1.Combo: Column index 5 out of range");
+    EXPECT_EQ(ErrorOf([&] { list.GetCol("Name"); }), "Grid1.Combo: Unknown field name 'Name'");
+    EXPECT_EQ(ErrorOf([&] { list.GetCol(1)->SetCheckBoxValues("Yes"); }),
+              "Grid1.Combo: Invalid CheckBoxValues. CheckBoxValues have the format 'Checked|Unchecked|Grayed'. The "
+              "Grayed value is optional");
     // The row bar stays reachable inside the grid.
     EXPECT_NE(g.ColObject(0), nullptr);
     // Headings: accelerator markers stripped, field name as the fallback.

@@ -382,4 +382,27 @@ TEST(GridIndexedProps, ResettingColumnsAndRowsByKinds) {
     }
 }
 
+// One column's reset of the selected kind deselects that column alone; a column moved keeps
+// its selection with it.
+TEST(GridIndexedProps, AColumnsResetOfTheSelectedKindDeselectsIt) {
+    gridtest::ShownGrid s("Grid1", 500, 300, 4, 3);
+    TgdGrid& g = *s.grid;
+    g.GetCol(2)->SetDisplayCol(4);  // data column 2 stands at display 4
+    g.SelectColRange(1, 4, true);
+    g.GetCol(2)->ResetProperties(1u << pkColor);  // another kind leaves the selection alone
+    EXPECT_TRUE(g.ColSelection().IsSelected(4));
+    g.GetCol(2)->ResetProperties(1u << pkSelected);
+    EXPECT_FALSE(g.ColSelection().IsSelected(4));
+    EXPECT_EQ(g.ColSelection().Count(), 3);
+    EXPECT_EQ(g.GridStatus(), 1);
+    // The column's own Selected reads and sets the state of its display position.
+    EXPECT_FALSE(g.GetCol(2)->Selected());
+    EXPECT_TRUE(g.GetCol(4)->Selected());
+    g.GetCol(2)->SetSelected(true);
+    EXPECT_TRUE(g.ColSelection().IsSelected(4));
+    for (int32_t c = 1; c <= 4; ++c) g.GetCol(c)->SetSelected(false);
+    EXPECT_EQ(g.ColSelection().Count(), 0);
+    EXPECT_EQ(g.GridStatus(), 0);
+}
+
 }  // namespace grid_indexed_props_test
