@@ -48,6 +48,23 @@ TEST(Controller, DefaultsAndEpoch) {
     EXPECT_EQ(c.Epoch(), 3999);
 }
 
+TEST(Controller, SpecialControlsAreDecidedByTheEventWithTheHandlesControl) {
+    fw::TForm form(nullptr);
+    auto* c = new TUiController(&form);
+    auto* nb = new TUiNotebook(&form);
+    nb->SetParent(&form);
+    EXPECT_FALSE(c->IsSpecialControl(nb->Handle()));
+    std::vector<fw::TWinControl*> asked;
+    c->OnIsSpecialControl = [&](fw::TObject* sender, fw::TWinControl* control, bool& special) {
+        EXPECT_EQ(sender, c);
+        asked.push_back(control);
+        special = control == nb;
+    };
+    EXPECT_TRUE(c->IsSpecialControl(nb->Handle()));
+    EXPECT_FALSE(c->IsSpecialControl(0x7FFFFFF0));  // no window of the program
+    EXPECT_EQ(asked, (std::vector<fw::TWinControl*>{nb, nullptr}));
+}
+
 TEST(Controller, RelaysTimerTriggers) {
     TUiController c(nullptr);
     int fired = 0;
