@@ -239,6 +239,14 @@ void TUiCustomControl::WndProc(fw::TMessage& Message) {
             return;
         case CollectionChangedNotice:
             return;
+        case fw::WM_SETFOCUS:
+            fw::TCustomControl::WndProc(Message);
+            PostEnterNotice();
+            return;
+        case fw::WM_KILLFOCUS:
+            fw::TCustomControl::WndProc(Message);
+            PostExitNotice();
+            return;
         default:
             break;
     }
@@ -253,13 +261,27 @@ bool TUiCustomControl::DoMouseWheel(fw::TShiftState Shift, int WheelDelta, fw::T
     return handled || fw::TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos);
 }
 
+// The window's focus messages post the notices. The form also reports focus changes the
+// window system does not (a form that is not the active window gets no focus events); such a
+// report posts a notice only when no focus message has done so for the same gain or loss, so
+// that AfterEnter and AfterExit run once per focus change.
 void TUiCustomControl::DoEnter() {
     fw::TCustomControl::DoEnter();
-    fw::PostMessage(Handle(), AfterEnterNotice);
+    if (!enterPosted_) PostEnterNotice();
 }
 
 void TUiCustomControl::DoExit() {
     fw::TCustomControl::DoExit();
+    if (enterPosted_) PostExitNotice();
+}
+
+void TUiCustomControl::PostEnterNotice() {
+    enterPosted_ = true;
+    fw::PostMessage(Handle(), AfterEnterNotice);
+}
+
+void TUiCustomControl::PostExitNotice() {
+    enterPosted_ = false;
     fw::PostMessage(Handle(), AfterExitNotice);
 }
 

@@ -201,10 +201,14 @@ protected:
     bool labelBelow_ = false;
 
 private:
+    void PostEnterNotice();
+    void PostExitNotice();
     std::unique_ptr<TUiCollectionStreamer> streamer_;
     TUiLabelInfo labelInfo_;
     bool loading_ = false;
     bool windowCreated_ = false;
+    // An AfterEnterNotice was posted for the present focus and no AfterExitNotice since.
+    bool enterPosted_ = false;
 };
 
 class TUiCustomControlEx : public TUiCustomControl {

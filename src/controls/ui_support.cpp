@@ -166,8 +166,10 @@ TUiIntlSup::TUiIntlSup(const TIntlProfile& profile) {
     ExtractDateLiterals(LongDatePicture, DateLiterals);
     ReplaceFirstRun(LongDatePicture, 'd', 'w');
     ReplaceFirstRun(LongDatePicture, 'M', 'n');
-    for (size_t i = 0; i + 1 < LongDatePicture.size(); ++i)
-        if ((LongDatePicture[i] == ',' || LongDatePicture[i] == '.') && LongDatePicture[i + 1] != ' ')
+    // Every "," or "." is followed by a space, also one that ends the picture.
+    for (size_t i = 0; i < LongDatePicture.size(); ++i)
+        if ((LongDatePicture[i] == ',' || LongDatePicture[i] == '.') &&
+            (i + 1 == LongDatePicture.size() || LongDatePicture[i + 1] != ' '))
             LongDatePicture.insert(i + 1, 1, ' ');
 
     auto one = [](uint16_t id, char& target) {

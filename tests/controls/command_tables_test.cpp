@@ -71,6 +71,9 @@ TEST(CommandProcessor, WordStarSequences) {
         {{'K', C, 255}, {'3', 0, 61}},
         {{'P', C, 7}, {'Q', C, 252}, {'S', C, 46}},     // after Ctrl+P the next key is literal
         {{'Y', C, 13}},
+        {{'Q', C, 255}, {'S', A, 254}, {0x25, 0, 252}},              // the second key takes no Alt
+        {{'Q', C, 255}, {0x14, 0, 255}, {0x90, 0, 255}, {'D', 0, 16}},  // lock keys keep the sequence
+        {{'P', C, 7}, {0x10, S, 252}, {'X', C, 252}, {'X', C, 15}},   // a modifier leaves the literal key to come
     };
     for (size_t i = 0; i < sequences.size(); ++i)
         for (const Step& s : sequences[i]) EXPECT_EQ(p.TranslateKey(s.key, s.flags), s.code) << "sequence " << i;

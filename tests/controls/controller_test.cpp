@@ -6,6 +6,8 @@
 #include "framework/core/clock.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/messages.h"
+#include "support/ui/form_driver.h"
 
 namespace controller_test {
 
@@ -44,6 +46,23 @@ TEST(Controller, DefaultsAndEpoch) {
     EXPECT_EQ(c.Epoch(), 1950);
     c.OnGetEpoch = nullptr;
     EXPECT_EQ(c.Epoch(), 3999);
+}
+
+TEST(Controller, SpecialControlsAreDecidedByTheEventWithTheHandlesControl) {
+    fw::TForm form(nullptr);
+    auto* c = new TUiController(&form);
+    auto* nb = new TUiNotebook(&form);
+    nb->SetParent(&form);
+    EXPECT_FALSE(c->IsSpecialControl(nb->Handle()));
+    std::vector<fw::TWinControl*> asked;
+    c->OnIsSpecialControl = [&](fw::TObject* sender, fw::TWinControl* control, bool& special) {
+        EXPECT_EQ(sender, c);
+        asked.push_back(control);
+        special = control == nb;
+    };
+    EXPECT_TRUE(c->IsSpecialControl(nb->Handle()));
+    EXPECT_FALSE(c->IsSpecialControl(0x7FFFFFF0));  // no window of the program
+    EXPECT_EQ(asked, (std::vector<fw::TWinControl*>{nb, nullptr}));
 }
 
 TEST(Controller, RelaysTimerTriggers) {
@@ -257,6 +276,75 @@ TEST(WindowedBase, FocusEventsRunAfterTheFocusChange) {
     };
     EXPECT_TRUE(nb->DoMouseWheel({}, -120, fw::Point(3, 4)));
     EXPECT_EQ(wheel, -120);
+}
+
+// The window's focus messages post the notices; the form's own report of a focus change
+// (it follows the messages, or stands alone where the window system sends none) posts nothing
+// more for the same change.
+TEST(WindowedBase, FocusMessagesPostTheNoticesOncePerChange) {
+    enum Step { SetFocusMsg, KillFocusMsg, FormEnter, FormExit };
+    struct Case {
+        std::vector<Step> steps;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {{SetFocusMsg}, {"enter"}},
+        {{SetFocusMsg, KillFocusMsg}, {"enter", "exit"}},
+        {{SetFocusMsg, FormEnter, KillFocusMsg, FormExit}, {"enter", "exit"}},
+        {{FormEnter, FormExit}, {"enter", "exit"}},
+        {{FormEnter, SetFocusMsg}, {"enter", "enter"}},  // the window system gives the focus again
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        fw::TForm form(nullptr);
+        new TUiController(&form);
+        auto* nb = new TUiNotebook(&form);
+        nb->SetParent(&form);
+        std::vector<std::string> log;
+        nb->AfterEnter = [&](fw::TObject*) { log.push_back("enter"); };
+        nb->AfterExit = [&](fw::TObject*) { log.push_back("exit"); };
+        for (Step s : cases[i].steps) {
+            switch (s) {
+                case SetFocusMsg: fw::SendMessage(nb->Handle(), fw::WM_SETFOCUS); break;
+                case KillFocusMsg: fw::SendMessage(nb->Handle(), fw::WM_KILLFOCUS); break;
+                case FormEnter: nb->DoEnter(); break;
+                case FormExit: nb->DoExit(); break;
+            }
+            EXPECT_TRUE(log.empty());  // posted: nothing yet
+        }
+        fw::Application->ProcessMessages();
+        EXPECT_EQ(log, cases[i].log);
+    }
+}
+
+// A teacher moving the focus in and out through the window system gets one notice each way,
+// the entry one once the control holds the focus.
+TEST(WindowedBase, FocusMovedByTheTeacherNoticesOnceEachWay) {
+    fw::TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    new TUiController(&form);
+    auto* nb = new TUiNotebook(&form);
+    nb->SetName("Pages");
+    nb->SetParent(&form);
+    nb->SetBounds(0, 0, 300, 200);
+    nb->AddPage("A");
+    auto* edit = new fw::TEdit(&form);
+    edit->SetName("Other");
+    edit->SetParent(&form);
+    edit->SetBounds(0, 250, 60, 20);
+    std::vector<std::string> log;
+    nb->AfterEnter = [&](fw::TObject*) { log.push_back(nb->Focused() ? "enter, focused" : "enter"); };
+    nb->AfterExit = [&](fw::TObject*) { log.push_back("exit"); };
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    driver.Focus("Other");
+    driver.ProcessMessages();
+    log.clear();
+    driver.Focus("Pages");
+    driver.ProcessMessages();
+    driver.Focus("Other");
+    driver.ProcessMessages();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter, focused", "exit"}));
 }
 
 TEST(WindowedBase, ControlsPlacedInsideAContainerBindOnceItReachesTheForm) {

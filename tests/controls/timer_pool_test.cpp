@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "controls/timer_pool.h"
 #include "controls/ui_support.h"
 #include "framework/core/clock.h"
@@ -147,6 +149,30 @@ TEST(TimerPool, HandlersMayRemoveTriggersDuringATick) {
     fake.clock.Advance(100);
     pool.TickTriggers();
     EXPECT_EQ(second, 1);
+}
+
+TEST(TimerPool, AFailingHandlerEndsItsTickAndIsShown) {
+    FakeClockScope fake;
+    fw::EnsureApplication();
+    TUiTimerPool pool(nullptr);
+    std::vector<std::string> shown;
+    auto previous = fw::Application->OnException;
+    fw::Application->OnException = [&](fw::TObject*, const std::exception& e) { shown.push_back(e.what()); };
+    int later = 0;
+    bool fail = true;
+    pool.AddTrigger([&](fw::TObject*, int32_t, uint32_t, int32_t) {
+        if (std::exchange(fail, false)) throw fw::Exception("boom");
+    }, 100);
+    pool.AddTrigger([&](fw::TObject*, int32_t, uint32_t, int32_t) { ++later; }, 100);
+    fake.clock.Advance(100);
+    fw::Application->ProcessMessages();
+    EXPECT_EQ(shown, std::vector<std::string>{"boom"});
+    EXPECT_EQ(later, 0);  // the rest of that tick is skipped
+    EXPECT_TRUE(pool.TimerRunning());
+    fake.clock.Advance(100);
+    fw::Application->ProcessMessages();
+    EXPECT_EQ(later, 1);  // the next tick reaches it
+    fw::Application->OnException = previous;
 }
 
 TEST(TimerPool, ElapsedTimeIsHeldAtTheLargestInteger) {

@@ -112,6 +112,19 @@ TEST(IntlSup, ProfileValuesAreNormalised) {
              EXPECT_EQ(s.DateLiterals[2], "");
          }},
         {{{"sLongDate", "d.MMMM yyyy"}}, [](const TUiIntlSup& s) { EXPECT_EQ(s.LongDatePicture, "d. nnnn yyyy"); }},
+        {{{"sLongDate", "d MMMM yyyy,"}}, [](const TUiIntlSup& s) { EXPECT_EQ(s.LongDatePicture, "d nnnn yyyy, "); }},
+        {{{"sLongDate", "MMM.,d"}}, [](const TUiIntlSup& s) { EXPECT_EQ(s.LongDatePicture, "nnn. , d"); }},
+        {{{"sLongDate", "dddd dd ddd"}}, [](const TUiIntlSup& s) { EXPECT_EQ(s.LongDatePicture, "wwww dd ddd"); }},
+        {{{"sLongDate", "d 'abc"}},
+         [](const TUiIntlSup& s) {
+             EXPECT_EQ(s.LongDatePicture, "d abc");  // an unclosed quote only loses its mark
+             EXPECT_EQ(s.DateLiterals[0], "");
+         }},
+        {{{"sLongDate", "'a' 'b' 'c' 'd'"}},
+         [](const TUiIntlSup& s) {
+             EXPECT_EQ(s.LongDatePicture, "f g h 'd'");  // three literals at most
+             EXPECT_EQ(s.DateLiterals[2], "c");
+         }},
         {{{"sLongDate", "'abcdefghij' d"}},
          [](const TUiIntlSup& s) {
              EXPECT_EQ(s.DateLiterals[0], "abcdef");
