@@ -584,6 +584,8 @@ void TScrollBox::SetBorderStyle(TBorderStyle s) {
     borderStyle_ = s;
     if (auto* area = static_cast<QScrollArea*>(Widget()))
         area->setFrameShape(s == TBorderStyle::bsSingle ? QFrame::StyledPanel : QFrame::NoFrame);
+    // The frame's room is the pane's: the bars are decided again.
+    UpdateScrollRange();
 }
 
 void TScrollBox::UpdateScrollRange() {
