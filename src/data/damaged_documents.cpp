@@ -62,20 +62,30 @@ std::string TextInCodePage(const std::string& bytes, TTextForm form) {
     return bytes;
 }
 
-std::string TextDamageOf(const std::string& bytes) {
+namespace {
+
+constexpr const char* kNotText = "it holds bytes that are not text";
+
+}  // namespace
+
+std::string TextDamageWords(const std::string& bytes, TTextForm form, bool notText) {
     if (bytes.empty()) return {};
-    const TTextForm form = TextFormOf(bytes);
     if (form == TTextForm::tfUtf16LE || form == TTextForm::tfUtf16BE)
         return "it was saved as Unicode (UTF-16) text, which was read as far as this program's characters go";
     if (form == TTextForm::tfUtf8Marked)
         return "it was saved as Unicode (UTF-8) text, which was read as far as this program's characters go";
-    for (char ch : bytes) {
-        const uint8_t c = static_cast<uint8_t>(ch);
-        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return "it holds bytes that are not text";
-    }
+    if (notText) return kNotText;
     // Every line the program writes ends with a line break: a file that does not was cut.
     if (bytes.back() != '\n' && bytes.back() != '\r') return "it ends in the middle of a line";
     return {};
+}
+
+std::string TextDamageOf(const std::string& bytes) {
+    const bool notText = std::any_of(bytes.begin(), bytes.end(), [](char ch) {
+        const uint8_t c = static_cast<uint8_t>(ch);
+        return c < 0x20 && c != '\t' && c != '\r' && c != '\n';
+    });
+    return TextDamageWords(bytes, TextFormOf(bytes), notText);
 }
 
 // ---- counts ----

@@ -1,7 +1,7 @@
 #pragma once
 // Documents that read short. Every document the program keeps (class, test, planner, report,
 // driver, lesson database, settings file, graded exams) is read with one damage check of its
-// kind: its bytes as text (a NUL or another control byte, cut inside a line, saved as Unicode)
+// kind: its bytes as text (a byte that is no text, cut inside a line, saved as Unicode)
 // and its counts against the records it holds (records missing below a count, a count key
 // missing, unreadable or negative while its records are there). An empty file is no damage: it
 // holds nothing to lose and reads with its reader's defaults. A count bounds what is read:
@@ -32,9 +32,14 @@ TTextForm TextFormOf(std::string_view bytes);
 // no place for becomes "?"), code-page bytes are given back as they are.
 std::string TextInCodePage(const std::string& bytes, TTextForm form);
 
-// What is wrong with a document's bytes as text, in the teacher's words ("it holds bytes that
-// are not text", "it ends in the middle of a line", "it was saved as Unicode text"); empty when
-// nothing is (an empty file included).
+// What is wrong with a document's bytes as text, in the teacher's words ("it was saved as
+// Unicode text", "it holds bytes that are not text", "it ends in the middle of a line"), from
+// its form and whether its reader found bytes that are no text in it; empty when nothing is
+// (an empty file included).
+std::string TextDamageWords(const std::string& bytes, TTextForm form, bool notText);
+// The same for a document of plain lines (the graded exams file), which holds no control byte
+// but tab and the line breaks. The INI documents keep every control byte but NUL in their
+// values and are judged by their loader (TMemIniFile::TextDamage).
 std::string TextDamageOf(const std::string& bytes);
 
 // ---- counts ----

@@ -184,17 +184,24 @@ void TMemIniFile::LoadFromText(const std::string& raw) {
     const std::string& bytes = form == TTextForm::tfCodePage ? raw : decoded;
     const size_t end = bytes.size();
     const char* data = bytes.data();
+    // A control byte left around a section line's brackets (a crash leaves one between lines)
+    // is no text; any other control byte is.
+    const auto control = [](char c) { return static_cast<uint8_t>(c) < 0x20 && c != '\t'; };
+    bool notText = false;
     uint32_t current = kNoSection;
     size_t pos = 0;
     while (pos < end) {
         const size_t from = pos;
         size_t eol = pos;
-        // A byte that is no text (a NUL, another control byte) spoils the line it stands in
-        // and nothing more: the reading goes on with the next line.
+        // A NUL is the one byte no text holds: it spoils the line it stands in and nothing more,
+        // and the reading goes on with the next line. Every other control byte is part of the
+        // line, kept byte for byte as the writer stored it (a word processor's manual line break
+        // pasted into a name, a bell, an escape).
         size_t bad = std::string::npos;
         for (; eol < end && data[eol] != '\r' && data[eol] != '\n'; ++eol)
-            if (static_cast<uint8_t>(data[eol]) < 0x20 && data[eol] != '\t' && bad == std::string::npos) bad = eol - from;
+            if (data[eol] == '\0' && bad == std::string::npos) bad = eol - from;
         std::string_view line(data + from, eol - from);
+        if (bad != std::string::npos) notText = true;
         // A file cut inside its last line: that value's end is lost, so it reads as spoiled (a
         // whole section name is still a section name).
         if (eol == end && !line.empty() && bad == std::string::npos && !(line[0] == '[' && line.back() == ']'))
@@ -203,22 +210,25 @@ void TMemIniFile::LoadFromText(const std::string& raw) {
             pos = eol + 2;
         else
             pos = eol + 1;
+        // Stray control bytes just before a section's bracket or just after its closing bracket
+        // spoil no name: the section opens, so its lines are not read into the one before. A
+        // stray byte inside such a name, or a NUL inside any name, spoils it: its lines belong
+        // to no section anyone can name, so they are left out rather than added to the section
+        // before it. Any other line is an ordinary line whatever its first character.
+        size_t first = 0;
+        size_t last = line.size();
+        while (first < last && control(line[first])) ++first;
+        while (last > first && control(line[last - 1])) --last;
+        const bool stray = first > 0 || last < line.size();
+        if ((stray || bad != std::string::npos) && last - first >= 2 && line[first] == '[' && line[last - 1] == ']') {
+            const std::string_view name = line.substr(first + 1, last - first - 2);
+            const bool spoiled = stray ? std::any_of(name.begin(), name.end(), control)
+                                       : name.find('\0') != std::string_view::npos;
+            notText = notText || stray;
+            current = spoiled ? kNoSection : AppendSection(name);
+            continue;
+        }
         if (bad != std::string::npos) {
-            // Stray bytes just before a section's bracket or just after its closing bracket (a NUL a
-            // crash left between lines) spoil no name: the section opens, so its lines are not read
-            // into the one before. A stray byte inside the name spoils it: its lines belong to no
-            // section anyone can name, so they are left out rather than added to the section
-            // before it. Any other line is an ordinary line whatever its first character.
-            const auto stray = [](char c) { return static_cast<uint8_t>(c) < 0x20 && c != '\t'; };
-            size_t first = 0;
-            size_t last = line.size();
-            while (first < last && stray(line[first])) ++first;
-            while (last > first && stray(line[last - 1])) --last;
-            if (last - first >= 2 && line[first] == '[' && line[last - 1] == ']') {
-                const std::string_view name = line.substr(first + 1, last - first - 2);
-                current = std::none_of(name.begin(), name.end(), stray) ? AppendSection(name) : kNoSection;
-                continue;
-            }
             // A spoiled key cannot be looked up; a spoiled value reads as empty (a score that
             // could not be read is no score, never a zero).
             const size_t eq = line.find('=');
@@ -237,7 +247,7 @@ void TMemIniFile::LoadFromText(const std::string& raw) {
         sec.lines.push_back({static_cast<uint32_t>(sec.text.size()), static_cast<uint32_t>(line.size()), KeyLengthOf(line, kNoKey), 0});
         sec.text.append(line);
     }
-    textDamage_ = TextDamageOf(raw);
+    textDamage_ = TextDamageWords(raw, form, notText);
     blank_ = raw.find_first_not_of(" \t\r\n") == std::string::npos;
     if (writeSection_ != kNoSection) {
         if (selectedOrdinal < sections_.size() && FoldedEqual(sections_[selectedOrdinal].Name(), writeName_)) {

@@ -85,11 +85,13 @@ public:
     // The whole store in file form (what UpdateFile writes).
     std::string FileText() const;
     // Replaces the contents with the parsed text (the loading rules of the file format). Text
-    // saved as Unicode is read in its characters; a line holding a byte that is no text is
-    // read without its value (or left out when the byte spoils its key or section name), and
-    // the lines after it are read as usual.
+    // saved as Unicode is read in its characters. Every control byte but NUL is text and read
+    // byte for byte; a line holding a NUL is read without its value (or left out when the NUL
+    // spoils its key or section name), and the lines after it are read as usual. Stray control
+    // bytes around a section line's brackets do not keep its section from opening.
     void LoadFromText(const std::string& raw);
-    // What was wrong with the text last loaded, in the teacher's words (TextDamageOf); empty
+    // What was wrong with the text last loaded, in the teacher's words (TextDamageWords: saved
+    // as Unicode, a NUL or stray bytes around a section line, cut inside its last line); empty
     // when it was sound or nothing was loaded.
     const std::string& TextDamage() const { return textDamage_; }
     // The text last loaded held nothing but blanks and line breaks (an empty file); true when

@@ -15,6 +15,7 @@
 #include "exams/rich_text_services.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
+#include "framework/core/random.h"
 #include "framework/widgets/stdctrls.h"
 #include "richtext/editor/component/rich_text.h"
 #include "shell/main_window.h"
@@ -35,6 +36,8 @@ const char* const kClues[10][2] = {
     {"Long neck", "GIRAFFE"},            {"Black and white bear", "PANDA"}, {"Hops in Australia", "KANGAROO"},
     {"Slow reptile with a shell", "TORTOISE"}, {"Sly hunter with a bushy tail", "FOX"},
     {"Bird that hoots", "OWL"},          {"Animal with a trunk and no tusks", "TAPIR"}};
+
+constexpr uint32_t kCrosswordSeed = 5;
 
 }  // namespace
 
@@ -159,6 +162,9 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
             EXPECT_EQ(form.AnswerCB[0]->Caption(), "     F");
             q.Click("OkButton");
         });
+        // The crossword's layout is drawn from the program's random generator, seeded from the
+        // clock at start; seeded here, the road lays out the same crossword on every day.
+        fw::SetRandSeed(kCrosswordSeed);
         e.Click("AddCWord");
         ASSERT_EQ(data::SectionQuestionCount(1), 4);
 
@@ -181,8 +187,12 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
             EXPECT_EQ(qs.rfind("{\\rtf1", 0), 0u) << qs;
             EXPECT_NE(qs.find(texts[i - 1]), std::string::npos) << qs;
         }
-        // After the edits the page is as wide as the visible pane, not wider.
-        EXPECT_EQ(editor.PaintBox1->Width(), editor.ScrollBox1->PaneWidth());
+        // After the edits the page is as wide as the visible pane, or as the crossword needs when
+        // that is more (its columns and three more, in its cells), never wider.
+        const data::questiontype& crossword = *data::QuestionAt(1, 4);
+        ASSERT_GT(crossword.CR_NC, 0);
+        EXPECT_EQ(editor.PaintBox1->Width(),
+                  std::max(editor.ScrollBox1->PaneWidth(), (crossword.CR_NC + 3) * crossword.CR_CL));
         Screenshot(editor, "exam-dialogs-page");
 
         // A new test has its file in the TEST folder from the start: OK saves it there without

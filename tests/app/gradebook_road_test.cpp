@@ -19,6 +19,7 @@
 #include "controls/notebook.h"
 #include "data/program_paths.h"
 #include "framework/core/files.h"
+#include "framework/widgets/clipboard.h"
 #include "framework/widgets/keys.h"
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/data_grid.h"
@@ -517,6 +518,62 @@ TEST_F(GradebookRoad, AddNewItemMakesTheDescriptionOfTheNewStepCurrent) {
         CloseMainWindow();
     });
 }
+// A name copied from a word processor holds its manual line break (byte 0x0B) between the two
+// words. Pasted into Ann's Name cell on the student page with Ctrl+V and saved, the class file
+// holds it as pasted; the class opened again reads sound, with no message, Ann's name whole,
+// and its next save keeps no damaged copy and the name still there.
+TEST_F(GradebookRoad, ANamePastedWithAManualLineBreakComesBackWholeAndTheClassIsSound) {
+    const std::string classFile = SeedAlgebra();
+    const std::string pasted = std::string("Ann") + '\x0B' + "Lee";
+    Run([&] {
+        gradebook::TStudentEditor* opened = OpenClassWithoutPlanner();
+        ASSERT_NE(opened, nullptr);
+        testsupport::FormDriver d = Drive(*opened);
+        ASSERT_TRUE(yearroad::ClickGradebookPage(d, *opened, gradebook::kPageStudent));
+        ASSERT_EQ(opened->CurrentStudent(), 1);
+        grid::TgdGrid& fields = *opened->FieldGrid;
+        ASSERT_EQ(yearroad::CellValue(fields, 1, 1), "Name");
+        ASSERT_EQ(yearroad::CellValue(fields, 2, 1), "Ann Lee");
+        // The old name erased (End, then Backspace over it), the copied one pasted, and Enter.
+        yearroad::ClickCell(d, fields, 2, 1);
+        d.PressKey(fw::VK_END);
+        for (size_t k = 0; k < std::string("Ann Lee").size(); ++k) d.PressKey(fw::VK_BACK);
+        fw::Clipboard().SetAsText(pasted);
+        d.PressKey('V', {fw::ssCtrl});
+        d.PressKey(fw::VK_RETURN);
+        Advance(0);
+        ASSERT_EQ(data::GetStudentField(*opened->Class(), 1, 1), pasted);
+        Screenshot(*opened, "student-page-pasted-name");
+        Dialogs.SetAutoOk(true);
+        d.Click("OkButton");
+        Advance(0);
+        ASSERT_FALSE(opened->Visible());
+        const std::string saved = testsupport::ReadFile(classFile);
+        EXPECT_NE(saved.find("\r\nNF1=" + pasted + "\r\n"), std::string::npos);
+
+        // Opened again: no word of damage, and Ann's name as she was saved.
+        Dialogs.ClearRecords();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        gradebook::TStudentEditor* again = OpenFirstClass(main);
+        ASSERT_NE(again, nullptr);
+        CloseClassPlanner(*again);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        ASSERT_EQ(data::StudentCount(*again->Class()), 2);
+        EXPECT_EQ(data::GetStudentField(*again->Class(), 1, 1), pasted);
+        testsupport::FormDriver d2 = Drive(*again);
+        ASSERT_TRUE(yearroad::ClickGradebookPage(d2, *again, gradebook::kPageStudent));
+        EXPECT_EQ(yearroad::CellValue(*again->FieldGrid, 2, 1), pasted);
+        Screenshot(*again, "student-page-pasted-name-reopened");
+
+        // Saved again: nothing kept as damaged, the name still in the file.
+        Dialogs.ClearRecords();
+        SaveAndQuit(*again, d2);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+    });
+    EXPECT_FALSE(fw::FileExists(classFile + ".DAMAGED"));
+    EXPECT_NE(testsupport::ReadFile(classFile).find("\r\nNF1=" + pasted + "\r\n"), std::string::npos);
+}
+
 
 // Where what the teacher types lands: a click on a cell with a value and the typed value
 // replaces it; Enter and Down leave a new assignment's name; a score typed in the last row

@@ -79,8 +79,8 @@ TEST(DocumentText, ABadByteSpoilsItsOwnLineOnly) {
     } cases[] = {
         {"NUL in a value: the key stays, the value is empty",
          std::string("[S]\r\nA=1\r\nB=Jo\0hn\r\nC=3\r\n", 24), "[S]\r\nA=1\r\nB=\r\nC=3\r\n\r\n"},
-        {"control byte in a key: the line is left out",
-         "[S]\r\nA=1\r\nB\x01X=2\r\nC=3\r\n", "[S]\r\nA=1\r\nC=3\r\n\r\n"},
+        {"NUL in a key: the line is left out",
+         std::string("[S]\r\nA=1\r\nB\0X=2\r\nC=3\r\n", 22), "[S]\r\nA=1\r\nC=3\r\n\r\n"},
         {"NUL in a section name: its lines are left out, the next section is read",
          std::string("[S]\r\nA=1\r\n[T\0]\r\nB=2\r\n[U]\r\nC=3\r\n", 31), "[S]\r\nA=1\r\n\r\n[U]\r\nC=3\r\n\r\n"},
         {"tab is text", "[S]\r\nA=a\tb\r\n", "[S]\r\nA=a\tb\r\n\r\n"},
@@ -89,12 +89,21 @@ TEST(DocumentText, ABadByteSpoilsItsOwnLineOnly) {
          std::string("[B]\r\nq=4\r\n\0[C]\r\nw=5\r\n", 20), "[B]\r\nq=4\r\n\r\n[C]\r\nw=5\r\n\r\n"},
         {"stray bytes before a section's bracket and in its name: its lines are left out",
          std::string("[B]\r\nq=4\r\n\0\x01[C\0]\r\nw=5\r\n", 22), "[B]\r\nq=4\r\n\r\n"},
-        {"a control byte after a bracketed word that ends in no bracket: an ordinary line, the next keep their section",
-         "[A]\r\nk=1\r\n[note]x\x01\r\nm=2\r\n[B]\r\nb=1\r\n", "[A]\r\nk=1\r\nm=2\r\n\r\n[B]\r\nb=1\r\n\r\n"},
-        {"a control byte before a bracketed word that ends in no bracket: an ordinary line, the next keep their section",
-         "[A]\r\nk=1\r\n\x01[note]x\r\nm=2\r\n[B]\r\nb=1\r\n", "[A]\r\nk=1\r\nm=2\r\n\r\n[B]\r\nb=1\r\n\r\n"},
-        {"a control byte in the value of a line that starts with a bracket: the key stays",
-         "[A]\r\n[x]=a\x01" "b\r\nm=2\r\n", "[A]\r\n[x]=\r\nm=2\r\n\r\n"},
+        {"a NUL after a bracketed word that ends in no bracket: an ordinary line, the next keep their section",
+         std::string("[A]\r\nk=1\r\n[note]x\0\r\nm=2\r\n[B]\r\nb=1\r\n", 35),
+         "[A]\r\nk=1\r\nm=2\r\n\r\n[B]\r\nb=1\r\n\r\n"},
+        {"a NUL before a bracketed word that ends in no bracket: an ordinary line, the next keep their section",
+         std::string("[A]\r\nk=1\r\n\0[note]x\r\nm=2\r\n[B]\r\nb=1\r\n", 35),
+         "[A]\r\nk=1\r\nm=2\r\n\r\n[B]\r\nb=1\r\n\r\n"},
+        {"a NUL in the value of a line that starts with a bracket: the key stays",
+         std::string("[A]\r\n[x]=a\0b\r\nm=2\r\n", 19), "[A]\r\n[x]=\r\nm=2\r\n\r\n"},
+        {"a stray control byte other than NUL just before a section's bracket: that section opens",
+         "[B]\r\nq=4\r\n\x01[C]\r\nw=5\r\n", "[B]\r\nq=4\r\n\r\n[C]\r\nw=5\r\n\r\n"},
+        {"a control byte other than NUL is text wherever it stands in an ordinary line",
+         "[A]\r\nB\x01X=a\x0B" "b\r\n[x]=a\x1B" "b\r\n\x07[note]x\r\n[note]x\x01\r\nm=2\r\n",
+         "[A]\r\nB\x01X=a\x0B" "b\r\n[x]=a\x1B" "b\r\n\x07[note]x\r\n[note]x\x01\r\nm=2\r\n\r\n"},
+        {"a control byte other than NUL inside a section's name is part of the name",
+         "[A\x0B" "B]\r\nk=1\r\n", "[A\x0B" "B]\r\nk=1\r\n\r\n"},
         {"a stray byte just after a section's bracket: that section opens, its lines are its own",
          std::string("[B]\r\nq=4\r\n[C]\0\r\nw=5\r\n", 21), "[B]\r\nq=4\r\n\r\n[C]\r\nw=5\r\n\r\n"},
     };
@@ -112,6 +121,9 @@ TEST(DocumentText, TheLoaderSaysWhatIsWrongWithTheText) {
         {"[S]\r\nA=1\r\n", ""},
         {"", ""},
         {std::string("[S]\r\nA=\0\r\n", 10), "it holds bytes that are not text"},
+        {"[S]\r\nA=one\x0Btwo\r\n\x1B=\x07\r\n", ""},
+        {"[S]\r\nA=1\r\n\x01[T]\r\nB=2\r\n", "it holds bytes that are not text"},
+        {"[S]\r\nA=1\r\n[T]\x0B\r\nB=2\r\n", "it holds bytes that are not text"},
         {"[S]\r\nA=1\r\nB=2", "it ends in the middle of a line"},
         {Utf16("[S]\r\nA=1\r\n", true, true), "it was saved as Unicode (UTF-16) text"},
     };
@@ -120,6 +132,60 @@ TEST(DocumentText, TheLoaderSaysWhatIsWrongWithTheText) {
         store.LoadFromText(c.bytes);
         EXPECT_EQ(store.TextDamage().substr(0, c.why.size()), c.why) << store.TextDamage();
         EXPECT_EQ(store.TextDamage().empty(), c.why.empty());
+    }
+}
+
+// A control byte other than NUL is text the teacher typed or pasted (a word processor's manual
+// line break is 0x0B): in a value, in a key and in a class's student field it is saved, read
+// again and saved again byte for byte, and the file is no damage. Each row is one byte.
+TEST(DocumentText, EveryControlByteButNulComesBackAsWritten) {
+    for (int b = 0x01; b < 0x20; ++b) {
+        if (b == '\r' || b == '\n') continue;
+        SCOPED_TRACE("byte " + std::to_string(b));
+        const char c = static_cast<char>(b);
+        const std::string value = std::string("one") + c + "two";
+        const std::string key = std::string("k") + c + "2";
+        testsupport::TempProgramFolder home;
+        const std::string path = home.File("NOTES.INI");
+        {
+            TMemIniFile store(path);
+            store.WriteString("Notes", "k", value);
+            store.WriteString("Notes", key, "x");
+            store.WriteString("Notes", "after", "2");
+            store.UpdateFile();
+        }
+        const std::string written = testsupport::ReadFile(path);
+        EXPECT_NE(written.find("\r\nk=" + value + "\r\n"), std::string::npos) << written;
+        TMemIniFile store(path);
+        EXPECT_EQ(store.TextDamage(), "");
+        EXPECT_EQ(store.ReadString("Notes", "k", "?"), value);
+        EXPECT_EQ(store.ReadString("Notes", key, "?"), "x");
+        EXPECT_EQ(store.ReadString("Notes", "after", "?"), "2");
+        store.UpdateFile();
+        EXPECT_TRUE(testsupport::ReadFile(path) == written) << "the second save changed the file";
+
+        // The same byte in a student's name, through the class file the gradebook saves and opens.
+        ClassFixture f;
+        f.cls->CLASSNAME = "Biology";
+        const std::string name = std::string("Ann") + c + "Lee";
+        f.Student(name, {});
+        f.Student("Bo Chan", {});
+        const std::string classPath = f.home.File("GBOOKS/BIO.CSF");
+        SaveClassFile(*f.cls, classPath);
+        const std::string classBytes = testsupport::ReadFile(classPath);
+        EXPECT_NE(classBytes.find("\r\nNF1=" + name + "\r\n"), std::string::npos);
+        datatest::RecordingDialogs dialogs;
+        TDocumentFile doc;
+        auto back = NewClassObject();
+        ASSERT_TRUE(ReadClassDocument(classPath, doc, *back));
+        EXPECT_FALSE(doc.Check.Damaged()) << doc.Check.Why;
+        ASSERT_EQ(StudentCount(*back), 2);
+        EXPECT_EQ(StudentAt(*back, 1)->FieldValues[0], name);
+        EXPECT_EQ(StudentAt(*back, 2)->FieldValues[0], "Bo Chan");
+        ASSERT_TRUE(WriteClassDocument(*back, doc));
+        EXPECT_TRUE(testsupport::ReadFile(classPath) == classBytes) << "the class came back changed";
+        EXPECT_FALSE(std::filesystem::exists(classPath + kDamagedCopy));
+        EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{});
     }
 }
 

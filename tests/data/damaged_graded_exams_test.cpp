@@ -97,7 +97,9 @@ std::vector<bool> Before(const std::string& sound, size_t cut) {
 
 std::vector<Damage> Damages() {
     std::vector<Damage> all;
-    for (const testsupport::DamageForm& form : testsupport::TextDamageForms()) {
+    for (testsupport::DamageForm form : testsupport::TextDamageForms()) {
+        // The results file has no sections: any control byte but tab spoils its line.
+        if (form.Name == "StrayByteBeforeASection") form = testsupport::ControlByteInPlainLines();
         Damage d{form.Name, form.Apply, nullptr};
         if (form.Name == "OneNulInTheMiddle") d.Untouched = [](const std::string& s) { return Outside(s, s.size() / 2); };
         else if (form.Name == "ControlByte") d.Untouched = [](const std::string& s) { return Outside(s, s.size() / 3); };

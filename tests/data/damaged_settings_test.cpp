@@ -94,7 +94,8 @@ struct Damage {
 std::vector<Damage> Damages() {
     std::vector<Damage> all;
     for (const testsupport::DamageForm& form : testsupport::TextDamageForms())
-        if (form.Name != "Empty") all.push_back({form.Name, form.Apply, form.Name == "Utf16"});
+        if (form.Name != "Empty")
+            all.push_back({form.Name, form.Apply, form.Name == "Utf16" || form.Name == "StrayByteBeforeASection"});
     const std::vector<Damage> counts = {
         {"NulInTheTestCount",
          [](const std::string& b) { return Replaced(b, "[TESTs]\r\nNT=3", std::string("[TESTs]\r\nNT=\0", 13)); }, true},

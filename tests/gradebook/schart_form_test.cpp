@@ -3,6 +3,9 @@
 // reseating, the manual mode, seat codes, the layout dialog and printing to PDF.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QSize>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -85,6 +88,21 @@ struct ChartWindow {
         form->OpenChart(static_cast<int>(c().SeatingCharts.size()));
         d->Show();
     }
+    // A chart of the seats given (the students in their slots) opened in the shown window.
+    void OpenChartOf(const std::vector<data::Seats>& seats, int perSeat) {
+        data::SChartType chart;
+        chart.ChartName = "Room 1";
+        chart.StudentsPerSeat = perSeat;
+        chart.ChartSeats = seats;
+        c().SeatingCharts.push_back(chart);
+        c().NUMSCHA = static_cast<int32_t>(c().SeatingCharts.size());
+        form->BindClass(c());
+        form->OpenChart(static_cast<int>(c().SeatingCharts.size()));
+        d->Show();
+        d->ProcessMessages();
+    }
+    // The part of the drawing the scroll box shows, as the window system placed it.
+    QSize Shown() const { return static_cast<QAbstractScrollArea*>(form->ScrollBox1->Widget())->viewport()->size(); }
     const data::Seats& SeatN(int s) const { return form->WorkingSeats()[size_t(s - 1)]; }
     void Press(int x, int y) { form->PaintBox1->MouseDown(fw::mbLeft, {}, x, y); }
     void MoveTo(int x, int y) { form->PaintBox1->MouseMove({}, x, y); }
@@ -385,6 +403,63 @@ TEST(SeatingChartWindow, ManualSeatingRunsThroughEverySlotAndSwaps) {
     w.d->Click("Stopbut");
     EXPECT_EQ(w.form->ManualMode(), 0);
     EXPECT_EQ(w.SeatN(1).SeatSlots, (std::vector<int32_t>{5, 2}));
+}
+
+// Seats far out of the pane are scrolled into view as manual seating reaches them: across, the
+// seat's right edge and 5 pixels more stand at the pane's right edge; down, the same with its
+// bottom; back to the left, the pane starts 5 pixels before the seat. "Change Student on
+// Current Seat" does the same.
+TEST(SeatingChartWindow, ManualSeatingScrollsEachSeatIntoTheVisiblePane) {
+    ChartWindow w(4);
+    w.OpenChartOf({data::Seats{{1, 2}, 3000, 100, 100, 100}, data::Seats{{3, 4}, 300, 3000, 100, 100}}, 2);
+    const QSize shown = w.Shown();
+    ASSERT_LT(shown.width(), 3000);
+    ASSERT_LT(shown.height(), 3000);
+    fw::TControlScrollBar& across = w.form->ScrollBox1->HorzScrollBar();
+    fw::TControlScrollBar& down = w.form->ScrollBox1->VertScrollBar();
+    testsupport::ModalScript modals;
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerOk();
+    modals.Then([](testsupport::FormDriver& r) {
+        r.Click(*r.Find<fw::TRadioGroup>("TType").Buttons(TSChartReseat::kManually));
+        r.Click("OkButton");
+    });
+    w.form->ReseatAll1->Click();
+    ASSERT_EQ(w.form->ManualPosition(), 1);
+    EXPECT_EQ(across.Position(), 3000 + 100 + 5 - shown.width());
+    EXPECT_EQ(down.Position(), 0);
+    w.d->Click("Okbut");
+    ASSERT_EQ(w.form->ManualPosition(), 2);
+    EXPECT_EQ(across.Position(), 3000 + 100 + 5 - shown.width()) << "the same seat stays where it is";
+    w.d->Click("Okbut");
+    ASSERT_EQ(w.form->ManualPosition(), 3);
+    EXPECT_EQ(across.Position(), 300 - 5);
+    EXPECT_EQ(down.Position(), 3000 + 100 + 5 - shown.height());
+    w.d->Click("Stopbut");
+    EXPECT_EQ(across.Position(), 0);
+    EXPECT_EQ(down.Position(), 0);
+
+    w.form->SelectSeat(1);
+    w.form->ChangeStudent1->Click();
+    ASSERT_EQ(w.form->ManualMode(), 2);
+    EXPECT_EQ(across.Position(), 3000 + 100 + 5 - shown.width());
+    EXPECT_EQ(down.Position(), 0);
+    w.d->Click("Stopbut");
+}
+
+// "Insert Seat" looks for a free place along the rows of the pane the teacher sees: past the
+// pane's right edge it goes back to x = 0 one seat lower, where the new seat can be seen.
+TEST(SeatingChartWindow, InsertSeatWrapsAtTheVisiblePanesWidth) {
+    ChartWindow w(13);
+    std::vector<data::Seats> row;
+    for (int i = 0; i < 13; ++i) row.push_back(data::Seats{{i + 1}, i * 80, 0, 80, 60});
+    w.OpenChartOf(row, 1);
+    ASSERT_LT(w.Shown().width(), 13 * 80) << "the row of seats reaches past the pane";
+    w.form->InsertSeat1->Click();
+    ASSERT_EQ(w.form->WorkingSeats().size(), 14u);
+    EXPECT_EQ(w.SeatN(14).x, 0);
+    EXPECT_EQ(w.SeatN(14).y, 60);
+    EXPECT_EQ(w.form->SelectedSeat(), 14);
 }
 
 TEST(SeatingChartWindow, ChartsAreMadeRenamedDeletedAndSavedOnSwitching) {

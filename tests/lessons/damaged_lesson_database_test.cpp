@@ -127,7 +127,7 @@ TEST(DamagedLessonDatabase, ReadingSaysSoOnceAndTheNextSaveKeepsTheOriginalAndEv
         const std::vector<std::string> read = ValuesRead();
         for (const std::string& value : testsupport::ReadableMarkers(damaged, kValues))
             EXPECT_NE(std::find(read.begin(), read.end(), value), read.end()) << "lost: " << value;
-        if (damage.Name == "Utf16" || damage.Name == "CountKeyByteChanged" || damage.Name == "NegativeCount" ||
+        if (damage.Name == "Utf16" || damage.Name == "StrayByteBeforeASection" || damage.Name == "CountKeyByteChanged" || damage.Name == "NegativeCount" ||
             damage.Name == "RecordsMissingBelowTheCount") {
             EXPECT_EQ(read, kValues);
         }

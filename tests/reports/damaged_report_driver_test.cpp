@@ -48,10 +48,11 @@ std::vector<testsupport::DamageForm> Damages(const std::string& countLine, const
     return all;
 }
 
-// A damage of the count alone: every record is still there to read.
-bool CountOnly(const std::string& damage) {
-    return damage == "Utf16" || damage == "CountKeyByteChanged" || damage == "NegativeCount" ||
-           damage == "RecordsMissingBelowTheCount";
+// A damage that spoils no record (the count alone, the text form, a stray byte before a
+// section line): every record is still there to read.
+bool SpoilsNoRecord(const std::string& damage) {
+    return damage == "Utf16" || damage == "StrayByteBeforeASection" || damage == "CountKeyByteChanged" ||
+           damage == "NegativeCount" || damage == "RecordsMissingBelowTheCount";
 }
 
 // The stated values of the damaged bytes still readable that are not among what was read.
@@ -146,7 +147,7 @@ TEST(DamagedReport, OpensWithWhatWasReadSaysSoAndTheFirstSaveKeepsTheOriginal) {
         }
         EXPECT_EQ(Said(dialogs, "The report file " + path + " is damaged: "), 1);
         EXPECT_EQ(Lost(damaged, kReportValues, ReportValues(report)), std::vector<std::string>{});
-        if (CountOnly(damage.Name)) {
+        if (SpoilsNoRecord(damage.Name)) {
             EXPECT_EQ(Kinds(report), (std::vector<int>{rkText, rkGrid, rkAttendance, rkChart}));
             EXPECT_EQ(ReportValues(report),
                       (std::vector<std::string>{kReportValues[0], "ROC=", "GCH1=Student", "GCH2=Score", "GCH3=Note", "ROC=",
@@ -269,7 +270,7 @@ TEST(DamagedDriver, OpensWithEveryItemSaysSoAndTheFirstSaveKeepsTheOriginal) {
         EXPECT_EQ(Said(dialogs, "The driver file " + path + " is damaged: "), 1);
         EXPECT_EQ(dialogs.Count(), 1u);
         EXPECT_EQ(Lost(damaged, kDriverItems, ItemLines(scope.form.Fields)), std::vector<std::string>{});
-        if (CountOnly(damage.Name)) {
+        if (SpoilsNoRecord(damage.Name)) {
             EXPECT_EQ(ItemLines(scope.form.Fields), kDriverItems);
         }
         const std::vector<std::string> read = ItemNames(scope.form.Fields);

@@ -1,7 +1,8 @@
 #pragma once
 // The ways a document's bytes get damaged, made from any sound file, for the tests of each
-// document kind's damaged reading: one NUL in the middle, a control byte, the last line cut,
-// cut in half, saved as UTF-16, garbage of the same length. (An empty file is no damage: it
+// document kind's damaged reading: one NUL in the middle, a stray control byte before a section
+// line (a control byte anywhere else is text a value may hold), the last line cut, cut in half,
+// saved as UTF-16, garbage of the same length. (An empty file is no damage: it
 // holds nothing to lose, and opens with its reader's defaults.) The damages of a kind's counts
 // (a count key's byte changed, a negative count, records missing below the count, and in a
 // class file records beyond it) depend on the kind; ReplacedOnce makes them.
@@ -41,10 +42,13 @@ inline std::vector<DamageForm> TextDamageForms() {
              b[b.size() / 2] = '\0';
              return b;
          }},
-        {"ControlByte",
+        // Left before the first section line from a third of the way in (the first section when
+        // none follows): the section still opens, so nothing is lost.
+        {"StrayByteBeforeASection",
          [](std::string b) {
-             b[b.size() / 3] = '\x1a';
-             return b;
+             size_t at = b.find("\n[", b.size() / 3);
+             if (at == std::string::npos) at = b.rfind("\n[");
+             return b.insert(at == std::string::npos ? 0 : at + 1, 1, '\x1a');
          }},
         // The last line loses its end and its line break.
         {"CutLastLine", [](const std::string& b) { return b.substr(0, b.find_last_not_of("\r\n") - 1); }},
@@ -58,6 +62,15 @@ inline std::vector<DamageForm> TextDamageForms() {
              return g;
          }},
     };
+}
+
+// In a document of plain lines (the graded exams file), which holds no control byte but tab and
+// the line breaks, one in place of the byte a third of the way in is damage.
+inline DamageForm ControlByteInPlainLines() {
+    return {"ControlByte", [](std::string b) {
+                b[b.size() / 3] = '\x1a';
+                return b;
+            }};
 }
 
 // The damages of a document's counts, made from its count line ("NUMST=4"): one byte of the
@@ -94,9 +107,9 @@ inline std::vector<DamageForm> AllDamageForms(const std::string& countLine, bool
 }
 
 // The markers (values a sound file holds) a damaged file still holds readably: on a whole line,
-// ended by its line break and holding no byte that is no text, under a section name that holds
-// none either, in the file's own characters (UTF-16 read as its characters). What a write of the
-// document must keep.
+// ended by its line break and holding no NUL (the one byte no text holds), under a section name
+// that holds none either, in the file's own characters (UTF-16 read as its characters). What a
+// write of the document must keep.
 inline std::vector<std::string> ReadableMarkers(const std::string& damaged, const std::vector<std::string>& markers) {
     std::string text = damaged;
     if (text.size() >= 2 && text[0] == '\xff' && text[1] == '\xfe') {
@@ -110,7 +123,7 @@ inline std::vector<std::string> ReadableMarkers(const std::string& damaged, cons
         const size_t end = text.find_first_of("\r\n", at);
         if (end == std::string::npos) return false;
         for (size_t i = start; i < end; ++i)
-            if (static_cast<uint8_t>(text[i]) < 0x20 && text[i] != '\t') return false;
+            if (text[i] == '\0') return false;
         return true;
     };
     std::vector<std::string> readable;

@@ -531,12 +531,46 @@ TScrollBox::TScrollBox(TComponent* AOwner) : TWinControl(AOwner) {
 
 QWidget* TScrollBox::ClientWidget() const { return inner_; }
 
-TRect TScrollBox::ClientRect() const {
+TPoint TScrollBox::ScrolledExtent() const {
+    int w = horz_.range_, h = vert_.range_;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (!c->Visible() || c->Align() != TAlign::alNone) continue;
+        if (horz_.range_ == 0) w = std::max(w, c->Left() + c->Width());
+        if (vert_.range_ == 0) h = std::max(h, c->Top() + c->Height());
+    }
+    return {w, h};
+}
+
+TScrollBox::TPane TScrollBox::Pane() const {
+    TPane pane;
     auto* area = static_cast<QScrollArea*>(Widget());
-    if (!area) return Rect(0, 0, Width(), Height());
-    QSize vs = area->viewport()->size();
-    QSize is = inner_->size();
-    return Rect(0, 0, std::max(vs.width(), is.width()), std::max(vs.height(), is.height()));
+    const int frame = area ? area->frameWidth() : 0;
+    const int across = std::max(0, Width() - 2 * frame), down = std::max(0, Height() - 2 * frame);
+    const int barWidth = area ? area->verticalScrollBar()->sizeHint().width() : 0;
+    const int barHeight = area ? area->horizontalScrollBar()->sizeHint().height() : 0;
+    const TPoint extent = ScrolledExtent();
+    // A bar takes room from the other way, which can make the other bar needed: two rounds
+    // settle it, as bars are only ever added.
+    for (int round = 0; round < 2; ++round) {
+        pane.HorzBar = horz_.visible_ && extent.X > across - (pane.VertBar ? barWidth : 0);
+        pane.VertBar = vert_.visible_ && extent.Y > down - (pane.HorzBar ? barHeight : 0);
+    }
+    pane.Width = std::max(0, across - (pane.VertBar ? barWidth : 0));
+    pane.Height = std::max(0, down - (pane.HorzBar ? barHeight : 0));
+    return pane;
+}
+
+TRect TScrollBox::ClientRect() const {
+    const TPane pane = Pane();
+    return Rect(0, 0, pane.Width, pane.Height);
+}
+
+void TScrollBox::AdjustClientRect(TRect& r) const {
+    // Aligned children fill the scrolled area, which is at least the pane.
+    const TPane pane = Pane();
+    const TPoint extent = ScrolledExtent();
+    r = Rect(0, 0, std::max(extent.X, pane.Width), std::max(extent.Y, pane.Height));
 }
 
 int TScrollBox::PaneWidth() const {
@@ -550,22 +584,21 @@ void TScrollBox::SetBorderStyle(TBorderStyle s) {
     borderStyle_ = s;
     if (auto* area = static_cast<QScrollArea*>(Widget()))
         area->setFrameShape(s == TBorderStyle::bsSingle ? QFrame::StyledPanel : QFrame::NoFrame);
+    // The frame's room is the pane's: the bars are decided again.
+    UpdateScrollRange();
 }
 
 void TScrollBox::UpdateScrollRange() {
     auto* area = static_cast<QScrollArea*>(Widget());
     if (!area) return;
-    int w = horz_.range_, h = vert_.range_;
-    for (int i = 0; i < ControlCount(); ++i) {
-        TControl* c = Controls(i);
-        if (!c->Visible() || c->Align() != TAlign::alNone) continue;
-        if (horz_.range_ == 0) w = std::max(w, c->Left() + c->Width());
-        if (vert_.range_ == 0) h = std::max(h, c->Top() + c->Height());
-    }
-    QSize vs = area->viewport()->size();
-    inner_->resize(std::max(w, vs.width()), std::max(h, vs.height()));
-    area->setHorizontalScrollBarPolicy(horz_.visible_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(vert_.visible_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // The bars are the box's own decision (Pane), not the area's: what shows is then what
+    // ClientRect answers, whatever order the sizes changed in and whether or not the box has
+    // been shown yet.
+    const TPane pane = Pane();
+    const TPoint extent = ScrolledExtent();
+    area->setHorizontalScrollBarPolicy(pane.HorzBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(pane.VertBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    inner_->resize(std::max(extent.X, pane.Width), std::max(extent.Y, pane.Height));
 }
 
 void TScrollBox::Resize() {

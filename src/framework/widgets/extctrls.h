@@ -239,6 +239,7 @@ public:
     explicit TScrollBox(TComponent* AOwner);
     std::string ClassName() const override { return "TScrollBox"; }
     QWidget* ClientWidget() const override;
+    // The visible pane: inside the frame, less the scroll bars that show.
     TRect ClientRect() const override;
     TControlScrollBar& HorzScrollBar() { return horz_; }
     TControlScrollBar& VertScrollBar() { return vert_; }
@@ -254,8 +255,21 @@ public:
     // vertical one (inside the frame).
     int PaneWidth() const;
 
+protected:
+    void AdjustClientRect(TRect& r) const override;
+
 private:
     friend class TControlScrollBar;
+    // The visible pane's size and the bars that show: a bar shows when it may (its Visible)
+    // and the scrolled area is longer its way than the room inside the frame and the other
+    // bar.
+    struct TPane {
+        int Width = 0, Height = 0;
+        bool HorzBar = false, VertBar = false;
+    };
+    TPane Pane() const;
+    // The scrolled area: each bar's range, or (range 0) as far as the unaligned children reach.
+    TPoint ScrolledExtent() const;
     QWidget* inner_ = nullptr;
     TControlScrollBar horz_{this, true};
     TControlScrollBar vert_{this, false};

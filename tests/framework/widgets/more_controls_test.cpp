@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <QAbstractScrollArea>
+#include <QScrollBar>
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
@@ -310,6 +311,82 @@ TEST(ScrollBar, PositionStaysInRangeAndEveryChangeIsReported) {
     bar->UserScroll(TScrollCode::scPageUp, 0);
     EXPECT_EQ(bar->Position(), 5);
     EXPECT_THROW(bar->SetParams(0, 10, 5), EInvalidOperation);
+}
+
+// A scroll box's client size is its visible pane: inside the frame, less the bars that show,
+// never the scrolled area behind it. Each row: a child of that size in a box of 400 x 300; the
+// bars expected (a bar's room can make the other bar needed); whether the horizontal bar may
+// show. The answer is the same before the box is first shown, on the screen (the area's own
+// viewport), and after the box was made smaller and larger again.
+TEST(ScrollBox, ItsClientSizeIsTheVisiblePane) {
+    struct Row {
+        const char* what;
+        int childWidth, childHeight;
+        bool horz, vert;
+        bool horzAllowed = true;
+    };
+    const Row rows[] = {
+        {"a small child: no bar", 100, 100, false, false},
+        {"wide: the horizontal bar", 3000, 100, true, false},
+        {"tall: the vertical bar", 100, 3000, false, true},
+        {"wide and tall: both", 3200, 3200, true, true},
+        {"tall and a little narrower than the box: the vertical bar brings the horizontal", 392, 3000, true, true},
+        {"wide with its horizontal bar hidden: no bar", 3000, 100, false, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TForm form;
+        form.SetBounds(0, 0, 500, 400);
+        auto* box = new TScrollBox(&form);
+        box->SetParent(&form);
+        box->SetBounds(10, 10, 400, 300);
+        box->HorzScrollBar().SetVisible(r.horzAllowed);
+        auto* child = new TPaintBox(&form);
+        child->SetParent(box);
+        child->SetBounds(0, 0, r.childWidth, r.childHeight);
+        auto* area = static_cast<QAbstractScrollArea*>(box->Widget());
+        const int frame = area->frameWidth();
+        const int barWidth = area->verticalScrollBar()->sizeHint().width();
+        const int barHeight = area->horizontalScrollBar()->sizeHint().height();
+        const TRect pane = Rect(0, 0, 400 - 2 * frame - (r.vert ? barWidth : 0), 300 - 2 * frame - (r.horz ? barHeight : 0));
+        EXPECT_EQ(box->ClientRect(), pane) << "before it is shown";
+        FormDriver driver(form);
+        driver.Show();
+        driver.ProcessMessages();
+        EXPECT_EQ(box->ClientRect(), pane);
+        EXPECT_EQ(box->ClientWidth(), area->viewport()->width());
+        EXPECT_EQ(box->ClientHeight(), area->viewport()->height());
+        EXPECT_EQ(area->horizontalScrollBar()->isVisible(), r.horz);
+        EXPECT_EQ(area->verticalScrollBar()->isVisible(), r.vert);
+        box->SetBounds(10, 10, 150, 120);
+        box->SetBounds(10, 10, 400, 300);
+        driver.ProcessMessages();
+        EXPECT_EQ(box->ClientRect(), pane) << "after a smaller size and back";
+        EXPECT_EQ(box->ClientWidth(), area->viewport()->width());
+        EXPECT_EQ(box->ClientHeight(), area->viewport()->height());
+        // Scrolled as far as it goes, the child's right edge stands at the pane's right edge.
+        if (r.horzAllowed) {
+            box->HorzScrollBar().SetPosition(r.childWidth);
+            EXPECT_EQ(box->HorzScrollBar().Position(), r.horz ? r.childWidth - pane.Width() : 0);
+        }
+    }
+}
+
+// A child aligned to the client fills the scrolled area, which is never smaller than the pane.
+TEST(ScrollBox, AnAlignedChildFillsTheScrolledArea) {
+    TForm form;
+    form.SetBounds(0, 0, 500, 400);
+    auto* box = new TScrollBox(&form);
+    box->SetParent(&form);
+    box->SetBounds(10, 10, 400, 300);
+    auto* wide = new TPaintBox(&form);
+    wide->SetParent(box);
+    wide->SetBounds(0, 0, 1000, 50);
+    auto* filled = new TPanel(&form);
+    filled->SetParent(box);
+    filled->SetAlign(TAlign::alClient);
+    EXPECT_EQ(filled->BoundsRect(), Rect(0, 0, 1000, box->ClientHeight()));
+    EXPECT_LT(box->ClientWidth(), 400);
 }
 
 TEST(BitBtn, KindsGiveCaptionResultAndRole) {
