@@ -57,34 +57,57 @@ TgdBaseGrid::~TgdBaseGrid() {
 
 void TgdBaseGrid::SetCols(int32_t n) {
     if (deletingLines_ > 0) return;
+    // An owner setting its counts under the paint lock is laying the grid out again.
+    CurrentPlaceRelaid();
     if (n < 0) n = 0;
     if (n == Cols()) return;
     // Removing the current column first ends its edit; a refusal keeps the count.
     if (n < CurrentDataCol() && !CanMoveTo(0, CurrentDataRow(), false)) return;
+    const bool grows = n > Cols();
+    const int32_t row = Row(), anchorRow = anchor_.Row;
     SetColCount(n + 1);
+    // The last column going takes the base grid's fixed column with it, which puts the
+    // current cell back to the first row; the rows keep their current one.
+    if (Row() != row && row < RowCount()) {
+        current_.Row = row;
+        anchor_.Row = std::min(anchorRow, RowCount() - 1);
+    }
     ApplyFixedCounts();
     if (!IsPaintLocked()) NotifyTopLeft(false);
     if (Col() > ColCount() - 1 || (Col() > 0 && GetColWidth(Col()) == 0)) {
         int32_t c = NextCurrentCol(std::min(Col(), ColCount()), -1);
         if (c > 0) SetCurrentCell(c, Row(), true, true);
     }
+    // Columns after none: the first that may hold the current cell becomes current.
+    if (grows && Col() <= 0 && !constructing_) RecheckCurrentCol(0);
     if (!constructing_) FireCellChangeEvents();
 }
 
 void TgdBaseGrid::SetRows(int32_t n) {
     if (deletingLines_ > 0) return;
+    CurrentPlaceRelaid();
     if (n < 0) n = 0;
     if (n == Rows()) return;
     if (n < CurrentDataRow() && !undoing_ && !CanMoveTo(CurrentDataCol(), -1, false)) return;
     // The program's count makes every row a data row: in gmEditInsert a fresh insert row
     // follows them, also when the current cell stands on a row that was the insert row.
     const int32_t oldCurrentRow = CurrentDataRow();
+    const bool fromNone = Rows() == 0;
+    const int32_t col = Col(), anchorCol = anchor_.Col;
     rowAppended_ = false;
     if (GridMode() == TgdGridMode::gmEditInsert) ChangeInsertRow(true);
     SetRowCount(n + 1 + insertRowCount_);
+    // The last row going takes the base grid's fixed row with it, which puts the current
+    // cell back to the first column; the columns keep their current one.
+    if (Col() != col && col < ColCount()) {
+        current_.Col = col;
+        anchor_.Col = std::min(anchorCol, ColCount() - 1);
+    }
     // A current cell that the shrinking left on the insert row goes to the last data row.
     if (n < oldCurrentRow && IsInsertRow(Row())) RecheckCurrentRow(Row());
     ApplyFixedCounts();
+    // Rows after none: the first that may hold the current cell becomes current.
+    if (fromNone && n > 0 && !constructing_) RecheckCurrentRow(0);
     if (!IsPaintLocked()) NotifyTopLeft(false);
     if (!constructing_) FireCellChangeEvents();
     if (!constructing_ && IsListBoxSingle()) {

@@ -1402,6 +1402,10 @@ protected:
     void SyncEditorValue(const TgdVariant& value);
     void ColSettingsChanged(int32_t dataCol, bool headingOnly);
     bool EditorHoldsCurrentCell() const;
+    // The owner lays the grid out again under the paint lock (settings reset, counts set):
+    // another of its cells may stand at the current cell's place now, so the value the
+    // current cell and its editor hold is dropped and loaded afresh from the owner.
+    void CurrentPlaceRelaid();
     // Puts the value from before the edit back into the editor.
     void RestoreEditorText();
     // Esc during a mouse resize, move or selection: that operation ends without effect.

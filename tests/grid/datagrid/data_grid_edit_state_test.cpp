@@ -4,11 +4,13 @@
 // the cell buttons' descriptors, and buttons that take no press while browsing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/messages.h"
+#include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid/datagrid/grid_pictures.h"
 #include "support/ui/form_driver.h"
@@ -167,6 +169,53 @@ TEST(DataGridEditState, TheEditorFollowsTheCurrentCellWhenRowsBecomeFixed) {
     EXPECT_TRUE(g.TextControl().Visible());
     EXPECT_EQ(g.CurrentEditControl().Control().Top(), cell.Top) << g.CurrentDataRow();
     EXPECT_EQ(g.TextControl().Box().Text(), fw::VarToStr(g.GetCellValue(g.CurrentDataCol(), g.CurrentDataRow()).Value()));
+}
+
+// A sheet laid out again under the paint lock may put another of the owner's values where the
+// current cell stands (another assignment in the same column): the editor and the cell show
+// that value, whichever step of the layout told the grid, and whether the teacher left the
+// typed score for another control or left it open. What was typed went to its own cell first.
+TEST(DataGridEditState, ALayoutUnderThePaintLockShowsTheCellsOwnValue) {
+    struct Case {
+        const char* layout;
+        std::function<void(TgdGrid&)> steps;
+        bool focusLeft;
+    };
+    const Case cases[] = {
+        {"settings reset", [](TgdGrid& g) { g.ResetCellProperties(AllPropertyKinds); }, true},
+        {"settings reset", [](TgdGrid& g) { g.ResetCellProperties(AllPropertyKinds); }, false},
+        {"columns set again", [](TgdGrid& g) { g.SetCols(g.Cols()); }, true},
+        {"rows set again", [](TgdGrid& g) { g.SetRows(g.Rows()); }, true},
+        {"rows set again", [](TgdGrid& g) { g.SetRows(g.Rows()); }, false},
+        {"a column more", [](TgdGrid& g) { g.SetCols(g.Cols() + 1); }, true},
+        {"the owner's new value", [](TgdGrid& g) { g.CellValueChanged(2, 2); }, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.layout) + (k.focusLeft ? ", focus left" : ", edit open"));
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        auto* other = new fw::TEdit(&s.form);
+        other->SetParent(&s.form);
+        other->SetBounds(0, 182, 100, 16);
+        s.data[{2, 2}] = "8";
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(2);
+        s.driver.TypeKeys("50");
+        ASSERT_EQ(s.data[std::make_pair(2, 2)], "50");
+        if (k.focusLeft) s.driver.Focus(*other);
+        // The owner's layout puts another value at the current cell's place.
+        s.data[{2, 2}] = "72";
+        g.SetPaintLock(true);
+        k.steps(g);
+        g.SetPaintLock(false);
+        s.driver.ProcessMessages();
+        EXPECT_EQ(g.TextControl().Box().Text(), "72");
+        EXPECT_EQ(fw::VarToStr(g.GetCellValue(2, 2).Value()), "72");
+        // What is typed now belongs to the cell shown.
+        s.driver.Focus(g);
+        s.driver.TypeKeys("9");
+        EXPECT_EQ(s.data[std::make_pair(2, 2)], "9");
+    }
 }
 
 TEST(DataGridEditState, LeftAndRightWrapIntoTheNextRowWithTabRowWrap) {
