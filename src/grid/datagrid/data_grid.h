@@ -1297,6 +1297,8 @@ protected:
     void ParentFontChanged() override;
     void Paint() override;
     void SetTopLeft(int32_t left, int32_t top) override;
+    // The top-left cell limited to the last full page and moved off hidden lines.
+    void FitTopLeft(int32_t& left, int32_t& top) const;
     // OnTopLeftChanged when the top-left cell differs from the one last reported; a move
     // that a change of the counts caused is not the user's.
     void NotifyTopLeft(bool byUser = true);

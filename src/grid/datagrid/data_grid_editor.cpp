@@ -104,8 +104,8 @@ bool TgdBaseGrid::EditorAllowed() const {
     TGridLayout l = ComputeLayout();
     if (Row() >= FixedRows() && Row() < TopRow()) return false;
     if (Col() >= FixedCols() && Col() < LeftCol()) return false;
-    int32_t lo, hi;
-    return l.Vert.RangeSpan(Row(), Row(), false, lo, hi) && l.Horz.RangeSpan(Col(), Col(), false, lo, hi);
+    // Nor below the last row or right of the last column on screen.
+    return !RangeRectOf(l, Col(), Row(), Col(), Row(), false).IsEmpty();
 }
 
 void TgdBaseGrid::LoadEditorValue() {

@@ -22,6 +22,13 @@ void TgdBaseGrid::SetPaintLock(bool lock) {
     }
     if (paintLockCount_ == 0) return;
     if (--paintLockCount_ > 0) return;
+    // The top-left cell recorded under the lock now fits the lines as they stand.
+    int32_t left = LeftCol(), top = TopRow();
+    FitTopLeft(left, top);
+    if (left != LeftCol() || top != TopRow()) {
+        topLeft_ = {left, top};
+        pendingTopLeft_ = true;
+    }
     if (pendingTopLeft_) {
         pendingTopLeft_ = false;
         SyncScrollPositions();

@@ -202,7 +202,7 @@ void TgdBaseGrid::ScrollByCode(int bar, int code, int pos) {
     SyncScrollPositions();
 }
 
-void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {
+void TgdBaseGrid::FitTopLeft(int32_t& left, int32_t& top) const {
     left = std::clamp(left, FixedCols(), std::max(FixedCols(), MaxLeftCol()));
     top = std::clamp(top, FixedRows(), std::max(FixedRows(), MaxTopRow()));
     // A hidden line gives way to the nearest shown one in the direction of travel.
@@ -216,13 +216,23 @@ void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {
         if (r < 0) r = NextCurrentRow(top, top < TopRow() ? 1 : -1);
         top = r < 0 ? TopRow() : r;
     }
-    if (left == LeftCol() && top == TopRow()) return;
+}
+
+void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {
     if (IsPaintLocked()) {
-        // Recorded only: releasing the lock repaints everything and reports the move.
+        // Recorded only, within the lines: the owner is still laying the grid out (its fixed
+        // lines may be gone for a moment), so the last full page is fitted when the lock is
+        // released, from the lines as they are then. Releasing the lock repaints everything
+        // and reports the move.
+        left = std::clamp(left, FixedCols(), std::max(FixedCols(), ColCount() - 1));
+        top = std::clamp(top, FixedRows(), std::max(FixedRows(), RowCount() - 1));
+        if (left == LeftCol() && top == TopRow()) return;
         topLeft_ = {left, top};
         pendingTopLeft_ = true;
         return;
     }
+    FitTopLeft(left, top);
+    if (left == LeftCol() && top == TopRow()) return;
     // A pressed cell button lets go, and the editor steps aside while the cells move under it
     // and comes back over its cell (or out of sight when the cell scrolled away).
     if (buttonPressing_) ResetButtonPress();

@@ -10,6 +10,7 @@
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/messages.h"
+#include "framework/widgets/window_api.h"
 #include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid/datagrid/grid_pictures.h"
@@ -215,6 +216,54 @@ TEST(DataGridEditState, ALayoutUnderThePaintLockShowsTheCellsOwnValue) {
         s.driver.Focus(g);
         s.driver.TypeKeys("9");
         EXPECT_EQ(s.data[std::make_pair(2, 2)], "9");
+    }
+}
+
+// A sheet scrolled to its last row, laid out again under the paint lock with one row fewer
+// (its fixed rows set anew on the way, as a gradebook does after deleting a student), keeps
+// its place: the current cell, now on the new last row, stays in view with its editor over
+// it. Where the owner does scroll the current cell away, the editor goes with it: no editor
+// stays over a cell out of view, nor over the headings.
+TEST(DataGridEditState, AfterALayoutUnderThePaintLockTheEditorIsOverItsCellOrAway) {
+    struct Case {
+        const char* layout;
+        bool scrollsAway;
+    };
+    for (const Case& k : {Case{"one row fewer", false}, Case{"one row fewer, scrolled back to the top", true}}) {
+        SCOPED_TRACE(k.layout);
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        g.SetRows(20);
+        g.SetFixedRowCount(3);
+        for (int r = 1; r <= 20; ++r) s.data[{2, r}] = "r" + std::to_string(r);
+        g.SetCurrentDataCol(2);
+        g.Perform(fw::WM_VSCROLL, fw::SB_BOTTOM, 0);
+        g.SetCurrentDataRow(20);
+        ASSERT_GT(g.TopRow(), g.FixedRows());
+        ASSERT_FALSE(g.CellBounds(g.Col(), g.Row()).IsEmpty());
+        ASSERT_TRUE(g.TextControl().Visible());
+        // The owner drops its last row and lays the sheet out again.
+        s.data.erase({2, 20});
+        g.SetPaintLock(true);
+        g.ResetCellProperties(AllPropertyKinds);
+        g.SetFixedRowCount(0);
+        g.SetRows(19);
+        g.SetFixedRowCount(3);
+        if (k.scrollsAway) g.SetTopRow(g.FixedRows());
+        g.SetPaintLock(false);
+        s.driver.ProcessMessages();
+        ASSERT_EQ(g.CurrentDataRow(), 19);
+        const fw::TRect cell = g.CellBounds(g.Col(), g.Row());
+        EXPECT_EQ(cell.IsEmpty(), k.scrollsAway) << "top row " << g.TopRow();
+        if (!k.scrollsAway) {
+            EXPECT_EQ(g.TopRow(), g.MaxTopRow()) << "the last page stays full";
+            EXPECT_TRUE(g.TextControl().Visible());
+            EXPECT_EQ(g.TextControl().Control().Top(), cell.Top);
+            EXPECT_EQ(g.TextControl().Box().Text(), "r19");
+        } else {
+            EXPECT_FALSE(g.TextControl().Visible()) << "at " << g.TextControl().Control().Left() << ","
+                                                    << g.TextControl().Control().Top();
+        }
     }
 }
 
