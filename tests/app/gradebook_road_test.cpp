@@ -625,7 +625,8 @@ namespace {
 // A class of 25 students whose only term is the whole school year ("Year") beside a spring
 // term, with HW 1 (Homework, 10 points) before Test 1 (Tests, 100 points), so that the Tests
 // view puts Test 1 where the whole-year view has HW 1. Ben Baker, the second student, has 8 and
-// 72; the last, Yul Zane, 7 and 88. Built from the algebra class of the fixtures.
+// 72; Xia Xu, the 24th, 100 in Test 1; the last, Yul Zane, 7 and 88. Built from the algebra
+// class of the fixtures.
 std::string ClassOfTwentyFive() {
     std::string text = testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf"));
     const std::string header = text.substr(0, text.find("[ClassHeaderFields]"));
@@ -651,7 +652,7 @@ std::string ClassOfTwentyFive() {
            "F4=Parent Email Address" + N + "F5=General Notes" + N + "NF=5" + N + "NUMST=25" + N + N;
     for (int n = 1; n <= 25; ++n) {
         const std::string hw = n == 2 ? "8" : n == 25 ? "7" : std::to_string(5 + n % 5);
-        const std::string test = n == 2 ? "72" : n == 25 ? "88" : std::to_string(60 + n);
+        const std::string test = n == 2 ? "72" : n == 24 ? "100" : n == 25 ? "88" : std::to_string(60 + n);
         out += "[STUD" + std::to_string(n) + "]" + N + "NF=5" + N + "NF1=" + names[n - 1] + N + "NF3=" +
                std::to_string(2000 + n) + N + "ES1=" + hw + N + "ES2=" + test + N + N;
     }
@@ -756,17 +757,20 @@ TEST_F(GradebookRoad, ATypedScoreStaysWithItsOwnCellThroughViewsSavesAndDeletion
         ExpectEditorOnItsOwnCell(editor, "after Delete Student");
         Screenshot(editor, "delete-student-done");
 
-        // "Year" chosen while Test 1's Max Points cell of the Exam Scores view is open.
+        // "Year" chosen while the last student's Test 1 (100) is open in the Exam Scores view,
+        // scrolled to the bottom.
         clickBar(true, 0);
         Advance(2000);
         ASSERT_EQ(editor.Layout().SelectedTerm, 0);
-        const int maxPoints = editor.Layout().HeaderRow(gradebook::THeaderField::hfMaxPoints);
         int testCol = 0;
         for (int col = 1; col <= g.Cols(); ++col)
             if (yearroad::CellValue(g, col, 1) == "Test 1") testCol = col;
         ASSERT_GT(testCol, 0);
-        ClickCell(d, g, testCol, maxPoints);
+        g.Perform(fw::WM_VSCROLL, fw::SB_BOTTOM, 0);
+        Advance(0);
+        ClickCell(d, g, testCol, editor.Layout().RowOfStudent(24));
         ASSERT_EQ(g.TextControl().Box().Text(), "100");
+        Screenshot(editor, "year-about-to-be-chosen-with-a-cell-open");
         clickBar(true, 1);
         Advance(2000);
         ASSERT_EQ(editor.Layout().SelectedTerm, 1);
