@@ -754,6 +754,10 @@ TEST_F(GradebookRoad, ATypedScoreStaysWithItsOwnCellThroughViewsSavesAndDeletion
         d.Click("Button4");
         Advance(0);
         EXPECT_EQ(data::StudentCount(*editor.Class()), 24);
+        // The sheet stays where the teacher was: the new last student's cell is current and
+        // in view.
+        EXPECT_EQ(g.CurrentDataRow(), editor.Layout().RowOfStudent(24));
+        EXPECT_FALSE(g.CellBounds(g.Col(), g.Row()).IsEmpty()) << "top row " << g.TopRow();
         ExpectEditorOnItsOwnCell(editor, "after Delete Student");
         Screenshot(editor, "delete-student-done");
 
@@ -774,6 +778,8 @@ TEST_F(GradebookRoad, ATypedScoreStaysWithItsOwnCellThroughViewsSavesAndDeletion
         clickBar(true, 1);
         Advance(2000);
         ASSERT_EQ(editor.Layout().SelectedTerm, 1);
+        EXPECT_EQ(g.CurrentDataRow(), editor.Layout().RowOfStudent(24));
+        EXPECT_FALSE(g.CellBounds(g.Col(), g.Row()).IsEmpty()) << "top row " << g.TopRow();
         ExpectEditorOnItsOwnCell(editor, "Year chosen while a cell was open");
         Screenshot(editor, "year-chosen-with-a-cell-open");
 

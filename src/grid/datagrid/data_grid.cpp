@@ -55,8 +55,23 @@ TgdBaseGrid::~TgdBaseGrid() {
     DestroyCombos();
 }
 
+namespace {
+
+// Counts the grid's own work on its lines, during which a move of the top-left cell is the
+// grid's and not the owner's.
+struct TLinesLaidOut {
+    int32_t& depth;
+    explicit TLinesLaidOut(int32_t& d) : depth(d) { ++depth; }
+    ~TLinesLaidOut() { --depth; }
+    TLinesLaidOut(const TLinesLaidOut&) = delete;
+    TLinesLaidOut& operator=(const TLinesLaidOut&) = delete;
+};
+
+}  // namespace
+
 void TgdBaseGrid::SetCols(int32_t n) {
     if (deletingLines_ > 0) return;
+    const TLinesLaidOut layingOut(layingOutLines_);
     // An owner setting its counts under the paint lock is laying the grid out again.
     CurrentPlaceRelaid();
     if (n < 0) n = 0;
@@ -85,6 +100,7 @@ void TgdBaseGrid::SetCols(int32_t n) {
 
 void TgdBaseGrid::SetRows(int32_t n) {
     if (deletingLines_ > 0) return;
+    const TLinesLaidOut layingOut(layingOutLines_);
     CurrentPlaceRelaid();
     if (n < 0) n = 0;
     if (n == Rows()) return;
@@ -150,6 +166,7 @@ void TgdBaseGrid::ApplyFixedCounts() {
     int32_t cols = ColCount() > 1 ? std::min(ColCount() - 1, fixedColCount_ + 1) : 0;
     int32_t rows = RowCount() > 1 ? std::min(RowCount() - 1, fixedRowCount_ + 1) : 0;
     if (cols == FixedCols() && rows == FixedRows()) return;
+    const TLinesLaidOut layingOut(layingOutLines_);
     // The base grid puts the current cell and the top-left cell back to the first scrolling
     // cell; the data grid keeps its current cell and only re-clamps the top-left cell.
     TCellCoord_gd current = current_, anchor = anchor_, topLeft = topLeft_;

@@ -99,13 +99,14 @@ bool TgdBaseGrid::EditorUsable() const {
     return EditModeActive() && IsCellEditable(CurrentDataCol(), CurrentDataRow()) && !IsCellSelected(Col(), Row());
 }
 
-bool TgdBaseGrid::EditorAllowed() const {
-    if (!EditorUsable() || Col() <= 0 || Row() <= 0) return false;
-    TGridLayout l = ComputeLayout();
+bool TgdBaseGrid::EditorAllowed() const { return EditorUsable() && CurrentCellInView(); }
+
+bool TgdBaseGrid::CurrentCellInView() const {
+    if (Col() <= 0 || Row() <= 0) return false;
     if (Row() >= FixedRows() && Row() < TopRow()) return false;
     if (Col() >= FixedCols() && Col() < LeftCol()) return false;
     // Nor below the last row or right of the last column on screen.
-    return !RangeRectOf(l, Col(), Row(), Col(), Row(), false).IsEmpty();
+    return !RangeRectOf(ComputeLayout(), Col(), Row(), Col(), Row(), false).IsEmpty();
 }
 
 void TgdBaseGrid::LoadEditorValue() {

@@ -219,20 +219,15 @@ void TgdBaseGrid::FitTopLeft(int32_t& left, int32_t& top) const {
 }
 
 void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {
+    if (IsPaintLocked() && layingOutLines_ == 0 && (left != LeftCol() || top != TopRow())) ownerScrolledUnderLock_ = true;
+    FitTopLeft(left, top);
+    if (left == LeftCol() && top == TopRow()) return;
     if (IsPaintLocked()) {
-        // Recorded only, within the lines: the owner is still laying the grid out (its fixed
-        // lines may be gone for a moment), so the last full page is fitted when the lock is
-        // released, from the lines as they are then. Releasing the lock repaints everything
-        // and reports the move.
-        left = std::clamp(left, FixedCols(), std::max(FixedCols(), ColCount() - 1));
-        top = std::clamp(top, FixedRows(), std::max(FixedRows(), RowCount() - 1));
-        if (left == LeftCol() && top == TopRow()) return;
+        // Recorded only: releasing the lock repaints everything and reports the move.
         topLeft_ = {left, top};
         pendingTopLeft_ = true;
         return;
     }
-    FitTopLeft(left, top);
-    if (left == LeftCol() && top == TopRow()) return;
     // A pressed cell button lets go, and the editor steps aside while the cells move under it
     // and comes back over its cell (or out of sight when the cell scrolled away).
     if (buttonPressing_) ResetButtonPress();

@@ -222,15 +222,17 @@ TEST(DataGridEditState, ALayoutUnderThePaintLockShowsTheCellsOwnValue) {
 // A sheet scrolled to its last row, laid out again under the paint lock with one row fewer
 // (its fixed rows set anew on the way, as a gradebook does after deleting a student), keeps
 // its place: the current cell, now on the new last row, stays in view with its editor over
-// it. Where the owner does scroll the current cell away, the editor goes with it: no editor
-// stays over a cell out of view, nor over the headings.
-TEST(DataGridEditState, AfterALayoutUnderThePaintLockTheEditorIsOverItsCellOrAway) {
+// it. A current cell the teacher scrolled away from has no editor on screen, before the
+// layout or after it: no editor stands over a cell out of view, nor over the headings.
+TEST(DataGridEditState, TheEditorIsOverItsCellOnScreenOrAway) {
     struct Case {
-        const char* layout;
-        bool scrollsAway;
+        const char* steps;
+        bool scrolledAway, laidOut;
     };
-    for (const Case& k : {Case{"one row fewer", false}, Case{"one row fewer, scrolled back to the top", true}}) {
-        SCOPED_TRACE(k.layout);
+    for (const Case& k : {Case{"laid out again with one row fewer", false, true},
+                          Case{"scrolled to the top with the bar", true, false},
+                          Case{"scrolled to the top, then laid out again with one row fewer", true, true}}) {
+        SCOPED_TRACE(k.steps);
         Sheet s;
         TgdGrid& g = *s.grid;
         g.SetRows(20);
@@ -242,20 +244,24 @@ TEST(DataGridEditState, AfterALayoutUnderThePaintLockTheEditorIsOverItsCellOrAwa
         ASSERT_GT(g.TopRow(), g.FixedRows());
         ASSERT_FALSE(g.CellBounds(g.Col(), g.Row()).IsEmpty());
         ASSERT_TRUE(g.TextControl().Visible());
-        // The owner drops its last row and lays the sheet out again.
-        s.data.erase({2, 20});
-        g.SetPaintLock(true);
-        g.ResetCellProperties(AllPropertyKinds);
-        g.SetFixedRowCount(0);
-        g.SetRows(19);
-        g.SetFixedRowCount(3);
-        if (k.scrollsAway) g.SetTopRow(g.FixedRows());
-        g.SetPaintLock(false);
+        if (k.scrolledAway) g.Perform(fw::WM_VSCROLL, fw::SB_TOP, 0);
+        int current = 20;
+        if (k.laidOut) {
+            // The owner drops its last row and lays the sheet out again.
+            s.data.erase({2, 20});
+            g.SetPaintLock(true);
+            g.ResetCellProperties(AllPropertyKinds);
+            g.SetFixedRowCount(0);
+            g.SetRows(19);
+            g.SetFixedRowCount(3);
+            g.SetPaintLock(false);
+            current = 19;
+        }
         s.driver.ProcessMessages();
-        ASSERT_EQ(g.CurrentDataRow(), 19);
+        ASSERT_EQ(g.CurrentDataRow(), current);
         const fw::TRect cell = g.CellBounds(g.Col(), g.Row());
-        EXPECT_EQ(cell.IsEmpty(), k.scrollsAway) << "top row " << g.TopRow();
-        if (!k.scrollsAway) {
+        EXPECT_EQ(cell.IsEmpty(), k.scrolledAway) << "top row " << g.TopRow();
+        if (!k.scrolledAway) {
             EXPECT_EQ(g.TopRow(), g.MaxTopRow()) << "the last page stays full";
             EXPECT_TRUE(g.TextControl().Visible());
             EXPECT_EQ(g.TextControl().Control().Top(), cell.Top);
