@@ -219,7 +219,8 @@ void TgdBaseGrid::FitTopLeft(int32_t& left, int32_t& top) const {
 }
 
 void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {
-    if (IsPaintLocked() && layingOutLines_ == 0 && (left != LeftCol() || top != TopRow())) ownerScrolledUnderLock_ = true;
+    if (IsPaintLocked() && layingOutLines_ == 0 && (left != LeftCol() || top != TopRow()))
+        ownerScrolledUnderLock_ = true;
     FitTopLeft(left, top);
     if (left == LeftCol() && top == TopRow()) return;
     if (IsPaintLocked()) {
