@@ -21,6 +21,8 @@
 #include "framework/core/files.h"
 #include "framework/widgets/clipboard.h"
 #include "framework/widgets/keys.h"
+#include "framework/widgets/messages.h"
+#include "framework/widgets/window_api.h"
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/data_grid.h"
 #include "lessons/lessons_window.h"
@@ -673,6 +675,174 @@ TEST_F(GradebookRoad, TypedValuesLandWhereTheTeacherExpects) {
         SaveAndQuit(editor, d);
     });
     EXPECT_EQ(IniValues(classFile, {"ClassH/NEFV4_1", "STUD1/ES1", "STUD2/ES1"}), "100,19,90");
+}
+
+namespace {
+
+// A class of 25 students whose only term is the whole school year ("Year") beside a spring
+// term, with HW 1 (Homework, 10 points) before Test 1 (Tests, 100 points), so that the Tests
+// view puts Test 1 where the whole-year view has HW 1. Ben Baker, the second student, has 8 and
+// 72; Xia Xu, the 24th, 100 in Test 1; the last, Yul Zane, 7 and 88. Built from the algebra
+// class of the fixtures.
+std::string ClassOfTwentyFive() {
+    std::string text = testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf"));
+    const std::string header = text.substr(0, text.find("[ClassHeaderFields]"));
+    std::string h = header.substr(header.find("[ClassH]"));
+    const std::string N = "\r\n";
+    h = approad::Replaced(h, "NE=3" + N + "NE1=Test 1" + N + "NE2=HW 1" + N + "NE3=Quiz" + N, "NE=2" + N + "NE1=HW 1" + N + "NE2=Test 1" + N);
+    h = approad::Replaced(h, "NEFV1_1=Tests" + N + "NEFV1_2=Homework" + N + "NEFV1_3=Tests" + N, "NEFV1_1=Homework" + N + "NEFV1_2=Tests" + N);
+    h = approad::Replaced(h, "NEFV2_1=09-01-2026" + N + "NEFV2_2=09-01-2026" + N + "NEFV2_3=01-05-2027" + N,
+                          "NEFV2_1=09-01-2026" + N + "NEFV2_2=09-01-2026" + N);
+    h = approad::Replaced(h, "NEFV4_1=50" + N + "NEFV4_2=10" + N + "NEFV4_3=20" + N, "NEFV4_1=10" + N + "NEFV4_2=100" + N);
+    h = approad::Replaced(h, "NEFV6_3=01-20-2027" + N, "");
+    h = approad::Replaced(h, "NEFV7_3=Check Mark" + N, "");
+    h = approad::Replaced(h, "TIND1=Fall" + N + "TISD1=09-01-2026" + N + "TIED1=12-20-2026",
+                          "TIND1=Year" + N + "TISD1=09-01-2026" + N + "TIED1=05-30-2027");
+    EXPECT_NE(h.find("NEFV4_2=100"), std::string::npos);
+    EXPECT_NE(h.find("TIND1=Year"), std::string::npos);
+    const char* const names[] = {"Al Adams", "Ben Baker", "Cy Cole",  "Di Dunn",  "Ed Eads",   "Flo Fox",  "Gus Gray",
+                                 "Hal Hunt", "Ida Ives",  "Jo Judd",  "Kit Kerr", "Lou Lane",  "Mae Moss", "Ned Nash",
+                                 "Ona Oaks", "Pat Pope",  "Quin Quay", "Ray Reed", "Sue Sims", "Tom Tate", "Uma Ure",
+                                 "Val Vane", "Wes Webb",  "Xia Xu",   "Yul Zane"};
+    std::string out = "; Built by the gradebook road: 25 students, HW 1 before Test 1, a whole-year term." + N + h;
+    out += "[ClassHeaderFields]" + N + "F1=Name" + N + "F2=Student Email Address" + N + "F3=ID Number" + N +
+           "F4=Parent Email Address" + N + "F5=General Notes" + N + "NF=5" + N + "NUMST=25" + N + N;
+    for (int n = 1; n <= 25; ++n) {
+        const std::string hw = n == 2 ? "8" : n == 25 ? "7" : std::to_string(5 + n % 5);
+        const std::string test = n == 2 ? "72" : n == 24 ? "100" : n == 25 ? "88" : std::to_string(60 + n);
+        out += "[STUD" + std::to_string(n) + "]" + N + "NF=5" + N + "NF1=" + names[n - 1] + N + "NF3=" +
+               std::to_string(2000 + n) + N + "ES1=" + hw + N + "ES2=" + test + N + N;
+    }
+    return out;
+}
+
+// The editor is either away or stands over the current cell, on screen, showing that cell's
+// own text: never over a heading or another cell, never with another cell's value.
+void ExpectEditorOnItsOwnCell(gradebook::TStudentEditor& editor, const std::string& where) {
+    SCOPED_TRACE(where);
+    grid::TgdGrid& g = *editor.AllGrid;
+    const int col = g.CurrentDataCol(), row = g.CurrentDataRow();
+    ASSERT_GT(col, 0);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(yearroad::CellValue(g, col, row), editor.Layout().CellText(col, row)) << col << "," << row;
+    if (!g.TextControl().Visible()) return;
+    const fw::TRect cell = g.CellBounds(g.Col(), g.Row());
+    ASSERT_FALSE(cell.IsEmpty()) << "an editor over a cell out of view, at " << g.TextControl().Control().Top();
+    EXPECT_EQ(g.TextControl().Control().Left(), cell.Left + 3);
+    EXPECT_EQ(g.TextControl().Control().Top(), cell.Top);
+    EXPECT_EQ(g.TextControl().Box().Text(), editor.Layout().CellText(col, row));
+}
+
+}  // namespace
+
+// A score typed and left without Enter stays with its own cell: the Tests view, which puts
+// Test 1 where the whole-year view had HW 1, shows Test 1's own score, and so does the class
+// saved and opened again. Deleting the last student of a class that scrolls, and choosing
+// "Year" while a heading's cell is open, leave no editor box over another cell or a heading.
+TEST_F(GradebookRoad, ATypedScoreStaysWithItsOwnCellThroughViewsSavesAndDeletions) {
+    Seed("gradebook");
+    const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
+    fw::ForceDirectories(Folder.File("GBOOKS"));
+    testsupport::WriteFile(classFile, ClassOfTwentyFive());
+    Run([&] {
+        gradebook::TStudentEditor* opened = OpenClassWithoutPlanner();
+        ASSERT_NE(opened, nullptr);
+        gradebook::TStudentEditor& editor = *opened;
+        testsupport::FormDriver d = Drive(editor);
+        grid::TgdGrid& g = *editor.AllGrid;
+        controls::TUiLookOutBar& bar = *editor.LBar;
+        int x = 0, y = 0;
+        auto clickBar = [&](bool folder, int index) {
+            ASSERT_TRUE(approad::BarPoint(bar, folder, index, x, y)) << folder << " " << index;
+            d.ClickAt(bar, x, y);
+            Advance(0);
+        };
+        // The whole-year view: the "Year" folder's All Categories, HW 1 in column 5, Test 1 in 6.
+        clickBar(true, 1);
+        Advance(2000);
+        ASSERT_EQ(editor.Layout().SelectedTerm, 1);
+        const int baker = editor.Layout().RowOfStudent(2);
+        ASSERT_EQ(yearroad::CellValue(g, 5, 1), "HW 1");
+        ASSERT_EQ(yearroad::CellValue(g, 6, 1), "Test 1");
+        ClickCell(d, g, 5, baker);
+        d.TypeKeys("9");
+        Advance(0);
+        Screenshot(editor, "typed-score-left-open-whole-year");
+
+        // "Tests": Test 1 stands in column 5 now and shows Baker's 72.
+        clickBar(false, 1);
+        ASSERT_EQ(yearroad::CellValue(g, 5, 1), "Test 1");
+        EXPECT_EQ(yearroad::CellValue(g, 5, baker), "72");
+        ExpectEditorOnItsOwnCell(editor, "the Tests view");
+        EXPECT_EQ(data::StudentAt(*editor.Class(), 2)->RawScores[0], "9");
+        Screenshot(editor, "typed-score-tests-view");
+        // Back in All Categories: HW 1 holds the 9, Test 1 the 72.
+        clickBar(false, 0);
+        EXPECT_EQ(yearroad::CellValue(g, 5, baker), "9");
+        EXPECT_EQ(yearroad::CellValue(g, 6, baker), "72");
+        ExpectEditorOnItsOwnCell(editor, "back in All Categories");
+        Screenshot(editor, "typed-score-back-in-all-categories");
+
+        // Saved, and the class opened again: every cell shows its own value.
+        Dialogs.SetAutoOk(true);
+        d.Click("OkButton");
+        Advance(0);
+        ASSERT_FALSE(editor.Visible());
+        EXPECT_EQ(IniValues(classFile, {"STUD2/ES1", "STUD2/ES2"}), "9,72");
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ASSERT_NE(OpenFirstClass(main), nullptr);
+        CloseClassPlanner(editor);
+        ExpectEditorOnItsOwnCell(editor, "the class opened again");
+        for (int col = 4; col <= g.Cols(); ++col)
+            EXPECT_EQ(yearroad::CellValue(g, col, editor.Layout().RowOfStudent(2)), editor.Layout().CellText(col, editor.Layout().RowOfStudent(2)));
+        Screenshot(editor, "typed-score-class-opened-again");
+
+        // The last student, scrolled to in the whole-year view, deleted.
+        clickBar(true, 1);
+        Advance(2000);
+        g.Perform(fw::WM_VSCROLL, fw::SB_BOTTOM, 0);
+        Advance(0);
+        const int last = editor.Layout().RowOfStudent(25);
+        ASSERT_GT(g.TopRow(), g.FixedRows()) << "the class scrolls";
+        ClickCell(d, g, 6, last);
+        ASSERT_EQ(g.TextControl().Box().Text(), "88");
+        Screenshot(editor, "delete-student-last-row-open");
+        Dialogs.Answer(fw::IDYES);
+        d.Click("Button4");
+        Advance(0);
+        EXPECT_EQ(data::StudentCount(*editor.Class()), 24);
+        // The sheet stays where the teacher was: the new last student's cell is current and
+        // in view.
+        EXPECT_EQ(g.CurrentDataRow(), editor.Layout().RowOfStudent(24));
+        EXPECT_FALSE(g.CellBounds(g.Col(), g.Row()).IsEmpty()) << "top row " << g.TopRow();
+        ExpectEditorOnItsOwnCell(editor, "after Delete Student");
+        Screenshot(editor, "delete-student-done");
+
+        // "Year" chosen while the last student's Test 1 (100) is open in the Exam Scores view,
+        // scrolled to the bottom.
+        clickBar(true, 0);
+        Advance(2000);
+        ASSERT_EQ(editor.Layout().SelectedTerm, 0);
+        int testCol = 0;
+        for (int col = 1; col <= g.Cols(); ++col)
+            if (yearroad::CellValue(g, col, 1) == "Test 1") testCol = col;
+        ASSERT_GT(testCol, 0);
+        g.Perform(fw::WM_VSCROLL, fw::SB_BOTTOM, 0);
+        Advance(0);
+        ClickCell(d, g, testCol, editor.Layout().RowOfStudent(24));
+        ASSERT_EQ(g.TextControl().Box().Text(), "100");
+        Screenshot(editor, "year-about-to-be-chosen-with-a-cell-open");
+        clickBar(true, 1);
+        Advance(2000);
+        ASSERT_EQ(editor.Layout().SelectedTerm, 1);
+        EXPECT_EQ(g.CurrentDataRow(), editor.Layout().RowOfStudent(24));
+        EXPECT_FALSE(g.CellBounds(g.Col(), g.Row()).IsEmpty()) << "top row " << g.TopRow();
+        ExpectEditorOnItsOwnCell(editor, "Year chosen while a cell was open");
+        Screenshot(editor, "year-chosen-with-a-cell-open");
+
+        SaveAndQuit(editor, d);
+    });
+    EXPECT_EQ(IniValues(classFile, {"STUD2/ES1", "STUD2/ES2", "ClassHeaderFields/NUMST", "ClassH/NEFV4_2"}), "9,72,24,100");
 }
 
 TEST_F(GradebookRoad, AServerMessageInPlaceOfTheClassLeavesTheClassFileAsItWas) {

@@ -668,5 +668,38 @@ TEST_F(EditQuestionDialog, VariableTableShowsAndStoresItsRows) {
     EXPECT_EQ(stored.QRANS_.size(), 3u);
 }
 
+// Opening a question with two random numbers fills the variable table afresh: its first row is
+// current, in the first column that takes typing, and the editor stands over that cell, so a
+// number typed at once lands there without a click first.
+TEST_F(EditQuestionDialog, TheVariableTableOfAnOpenedQuestionHasACurrentCellWithItsEditor) {
+    data::questionfields q = examstest::Question(data::qtFillIn, "<RNUM1> and <RNUM2>", 1);
+    q.MRO1 = 1;
+    q.MRO2 = "<RNUM1>";
+    q.MRO3 = 1;
+    q.SetVariableCount(2);
+    q.MRO4A_ = {1, 2};
+    q.MRO4B_ = {0, 5};
+    q.MRO4C_ = {10, 20};
+    q.MRO4D_ = {1, 1};
+    q.MRO6F_ = {"", ""};
+    q.MRO6G_ = {"", ""};
+    q.MRO5D_ = {0, 0};
+    Load(q);
+    driver->Click("RandOptButton");
+    driver->ProcessMessages();
+    grid::TgdGrid& g = *form->EditVars;
+    ASSERT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.CurrentDataRow(), 1);
+    EXPECT_EQ(g.CurrentDataCol(), 2);  // the variable's name takes no typing
+    EXPECT_TRUE(g.EditorShown());
+    EXPECT_EQ(g.CurrentEditControl().Control().Top(), g.CellBounds(g.Col(), g.Row()).Top);
+    EXPECT_EQ(g.TextControl().Box().Text(), "0");
+    driver->Focus(g);
+    driver->TypeKeys("3");
+    g.EndCellEdit(true);
+    driver->Click("OkButton");
+    EXPECT_DOUBLE_EQ(Stored().MRO4B_[0], 3);
+}
+
 }  // namespace
 }  // namespace edit_question_dialog_test

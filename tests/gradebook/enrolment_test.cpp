@@ -159,6 +159,8 @@ TEST(Enroll, RegistrationGridFollowsTheClassFields) {
     EXPECT_EQ(t.form.ShownEnrollee(), 0);
     // Seven values, but the class has five fields: the rows stop at them.
     EXPECT_EQ(t.form.gdGrid1->Rows(), 6);
+    // Emptied and filled again, the grid has its first row current.
+    EXPECT_EQ(t.form.gdGrid1->CurrentDataRow(), 1);
     const std::vector<std::pair<std::string, std::string>> rows = {
         {"Class Name", "Algebra"}, {"Name", "Cy Dee"}, {"Student Email Address", "cy@home"}, {"ID Number", "77"}};
     for (size_t r = 0; r < rows.size(); ++r) {

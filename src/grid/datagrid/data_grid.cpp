@@ -55,36 +55,75 @@ TgdBaseGrid::~TgdBaseGrid() {
     DestroyCombos();
 }
 
+namespace {
+
+// Counts the grid's own work on its lines, during which a move of the top-left cell is the
+// grid's and not the owner's.
+struct TLinesLaidOut {
+    int32_t& depth;
+    explicit TLinesLaidOut(int32_t& d) : depth(d) { ++depth; }
+    ~TLinesLaidOut() { --depth; }
+    TLinesLaidOut(const TLinesLaidOut&) = delete;
+    TLinesLaidOut& operator=(const TLinesLaidOut&) = delete;
+};
+
+}  // namespace
+
 void TgdBaseGrid::SetCols(int32_t n) {
     if (deletingLines_ > 0) return;
+    const TLinesLaidOut layingOut(layingOutLines_);
+    // An owner setting its counts under the paint lock is laying the grid out again.
+    CurrentPlaceRelaid();
     if (n < 0) n = 0;
     if (n == Cols()) return;
     // Removing the current column first ends its edit; a refusal keeps the count.
     if (n < CurrentDataCol() && !CanMoveTo(0, CurrentDataRow(), false)) return;
+    const bool grows = n > Cols();
+    const int32_t row = Row(), anchorRow = anchor_.Row;
     SetColCount(n + 1);
+    // The last column going takes the base grid's fixed column with it, which puts the
+    // current cell back to the first row; the rows keep their current one.
+    if (Row() != row && row < RowCount()) {
+        current_.Row = row;
+        anchor_.Row = std::min(anchorRow, RowCount() - 1);
+    }
     ApplyFixedCounts();
     if (!IsPaintLocked()) NotifyTopLeft(false);
     if (Col() > ColCount() - 1 || (Col() > 0 && GetColWidth(Col()) == 0)) {
         int32_t c = NextCurrentCol(std::min(Col(), ColCount()), -1);
         if (c > 0) SetCurrentCell(c, Row(), true, true);
     }
+    // Columns after none: the first that may hold the current cell becomes current.
+    if (grows && Col() <= 0 && !constructing_) RecheckCurrentCol(0);
     if (!constructing_) FireCellChangeEvents();
 }
 
 void TgdBaseGrid::SetRows(int32_t n) {
     if (deletingLines_ > 0) return;
+    const TLinesLaidOut layingOut(layingOutLines_);
+    CurrentPlaceRelaid();
     if (n < 0) n = 0;
     if (n == Rows()) return;
     if (n < CurrentDataRow() && !undoing_ && !CanMoveTo(CurrentDataCol(), -1, false)) return;
     // The program's count makes every row a data row: in gmEditInsert a fresh insert row
     // follows them, also when the current cell stands on a row that was the insert row.
     const int32_t oldCurrentRow = CurrentDataRow();
+    const bool fromNone = Rows() == 0;
+    const int32_t col = Col(), anchorCol = anchor_.Col;
     rowAppended_ = false;
     if (GridMode() == TgdGridMode::gmEditInsert) ChangeInsertRow(true);
     SetRowCount(n + 1 + insertRowCount_);
+    // The last row going takes the base grid's fixed row with it, which puts the current
+    // cell back to the first column; the columns keep their current one.
+    if (Col() != col && col < ColCount()) {
+        current_.Col = col;
+        anchor_.Col = std::min(anchorCol, ColCount() - 1);
+    }
     // A current cell that the shrinking left on the insert row goes to the last data row.
     if (n < oldCurrentRow && IsInsertRow(Row())) RecheckCurrentRow(Row());
     ApplyFixedCounts();
+    // Rows after none: the first that may hold the current cell becomes current.
+    if (fromNone && n > 0 && !constructing_) RecheckCurrentRow(0);
     if (!IsPaintLocked()) NotifyTopLeft(false);
     if (!constructing_) FireCellChangeEvents();
     if (!constructing_ && IsListBoxSingle()) {
@@ -127,6 +166,7 @@ void TgdBaseGrid::ApplyFixedCounts() {
     int32_t cols = ColCount() > 1 ? std::min(ColCount() - 1, fixedColCount_ + 1) : 0;
     int32_t rows = RowCount() > 1 ? std::min(RowCount() - 1, fixedRowCount_ + 1) : 0;
     if (cols == FixedCols() && rows == FixedRows()) return;
+    const TLinesLaidOut layingOut(layingOutLines_);
     // The base grid puts the current cell and the top-left cell back to the first scrolling
     // cell; the data grid keeps its current cell and only re-clamps the top-left cell.
     TCellCoord_gd current = current_, anchor = anchor_, topLeft = topLeft_;

@@ -1305,6 +1305,10 @@ protected:
     void ParentFontChanged() override;
     void Paint() override;
     void SetTopLeft(int32_t left, int32_t top) override;
+    // The top-left cell limited to the last full page and moved off hidden lines.
+    void FitTopLeft(int32_t& left, int32_t& top) const;
+    // The current cell is a data cell with some of it on screen (the editor may stand there).
+    bool CurrentCellInView() const;
     // OnTopLeftChanged when the top-left cell differs from the one last reported; a move
     // that a change of the counts caused is not the user's.
     void NotifyTopLeft(bool byUser = true);
@@ -1410,6 +1414,10 @@ protected:
     void SyncEditorValue(const TgdVariant& value);
     void ColSettingsChanged(int32_t dataCol, bool headingOnly);
     bool EditorHoldsCurrentCell() const;
+    // The owner lays the grid out again under the paint lock (settings reset, counts set):
+    // another of its cells may stand at the current cell's place now, so the value the
+    // current cell and its editor hold is dropped and loaded afresh from the owner.
+    void CurrentPlaceRelaid();
     // Puts the value from before the edit back into the editor.
     void RestoreEditorText();
     // Esc during a mouse resize, move or selection: that operation ends without effect.
@@ -1636,6 +1644,14 @@ private:
     static void ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d);
     uint8_t scrollMode_ = 0, pendingScrollMode_ = 0;
     bool editorAsideForLock_ = false;  // the paint lock hid a shown editor
+    // The top-left cell when the paint lock was taken, and whether the current cell was on
+    // screen then.
+    TCellCoord_gd topLeftAtLock_{0, 0};
+    bool currentShownAtLock_ = false;
+    // The owner moved the top-left cell itself under the lock (not the grid while its counts
+    // or fixed lines changed, which layingOutLines_ counts).
+    bool ownerScrolledUnderLock_ = false;
+    int32_t layingOutLines_ = 0;
     bool settingTopLeft_ = false;  // SetTopLeft reports the move itself, after the editor
     fw::TRect oldCellRect_, oldRowRect_;
     // A value fetched for GetCellValue: SetCellValue of that cell inside its load answers it.

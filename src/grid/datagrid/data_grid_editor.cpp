@@ -99,13 +99,14 @@ bool TgdBaseGrid::EditorUsable() const {
     return EditModeActive() && IsCellEditable(CurrentDataCol(), CurrentDataRow()) && !IsCellSelected(Col(), Row());
 }
 
-bool TgdBaseGrid::EditorAllowed() const {
-    if (!EditorUsable() || Col() <= 0 || Row() <= 0) return false;
-    TGridLayout l = ComputeLayout();
+bool TgdBaseGrid::EditorAllowed() const { return EditorUsable() && CurrentCellInView(); }
+
+bool TgdBaseGrid::CurrentCellInView() const {
+    if (Col() <= 0 || Row() <= 0) return false;
     if (Row() >= FixedRows() && Row() < TopRow()) return false;
     if (Col() >= FixedCols() && Col() < LeftCol()) return false;
-    int32_t lo, hi;
-    return l.Vert.RangeSpan(Row(), Row(), false, lo, hi) && l.Horz.RangeSpan(Col(), Col(), false, lo, hi);
+    // Nor below the last row or right of the last column on screen.
+    return !RangeRectOf(ComputeLayout(), Col(), Row(), Col(), Row(), false).IsEmpty();
 }
 
 void TgdBaseGrid::LoadEditorValue() {
@@ -154,6 +155,15 @@ void TgdBaseGrid::CaretToTextEnd() {
 
 bool TgdBaseGrid::EditorHoldsCurrentCell() const {
     return editorCell_.Col == CurrentDataCol() && editorCell_.Row == CurrentDataRow();
+}
+
+void TgdBaseGrid::CurrentPlaceRelaid() {
+    if (paintLockCount_ == 0) return;
+    // What was typed went to the owner with each change (OnCellEdit); the cell at this place
+    // now shows the owner's value, whichever cell it is.
+    editValueHeld_ = false;
+    currentCell_.ClearValue();
+    editorCell_ = {-1, -1};
 }
 
 void TgdBaseGrid::SelectEditControl(TgdControlType type) {
@@ -565,25 +575,27 @@ void TgdBaseGrid::LineReadOnlyChanged(bool row, int32_t index) {
 }
 
 void TgdBaseGrid::RecheckCurrentCol(int32_t displayCol) {
-    if (Cols() <= 0 || Rows() <= 0) return;
+    // A grid without rows still has a current column: the rows that come take it.
+    if (Cols() <= 0) return;
     int32_t c = NextCurrentCol(std::max(displayCol, FixedCols()) - 1, 1);
     if (c < 0) c = NextCurrentCol(displayCol, -1);
     if (c < 0) c = std::max(FixedCols(), 1);
-    RecheckCurrentAt(std::min(c, ColCount() - 1), Row());
+    RecheckCurrentAt(std::min(c, ColCount() - 1), Rows() > 0 ? Row() : 0);
 }
 
 void TgdBaseGrid::RecheckCurrentRow(int32_t displayRow) {
-    if (Cols() <= 0 || Rows() <= 0) return;
+    // A grid without columns still has a current row: the columns that come take it.
+    if (Rows() <= 0) return;
     int32_t r = NextCurrentRow(std::max(displayRow, FixedRows()) - 1, 1);
     if (r >= 0 && IsInsertRow(r)) r = -1;
     if (r < 0) r = NextCurrentRow(std::min(displayRow, RowCount()), -1);
     if (r >= 0 && IsInsertRow(r)) r = -1;
     if (r < 0) r = std::max(FixedRows(), 1);
-    RecheckCurrentAt(Col(), std::min(r, Rows()));
+    RecheckCurrentAt(Cols() > 0 ? Col() : 0, std::min(r, Rows()));
 }
 
 void TgdBaseGrid::RecheckCurrentAt(int32_t displayCol, int32_t displayRow) {
-    if (displayCol <= 0 || displayRow <= 0) return;
+    if ((displayCol <= 0 && Cols() > 0) || (displayRow <= 0 && Rows() > 0)) return;
     if (displayCol == Col() && displayRow == Row()) {
         // The cell stays: its editor is rebuilt for what changed (what was typed is kept).
         RefreshEditor(false);

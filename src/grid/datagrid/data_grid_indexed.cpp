@@ -232,8 +232,9 @@ void TgdBaseGrid::CellValueChanged(int32_t dataCol, int32_t dataRow) {
     if (dataCol < 0 || dataCol > ColCount() - 1 || dataRow < 0 || dataRow > RowCount() - 1) return;
     if (dataCol != CurrentDataCol() || dataRow != CurrentDataRow()) return;
     // The owner's data changed under the current cell: the editor shows it afresh, unless
-    // the teacher is editing that cell.
-    if (cellEdited_ || editValueHeld_) return;
+    // the teacher is typing in that cell. A finished edit's text is the owner's already.
+    if (cellEdited_) return;
+    editValueHeld_ = false;
     currentCell_.ClearValue();
     editorCell_ = {-1, -1};
     if (editorShown_) {

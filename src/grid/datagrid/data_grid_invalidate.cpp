@@ -14,6 +14,9 @@ using namespace fw;
 void TgdBaseGrid::SetPaintLock(bool lock) {
     if (lock) {
         if (++paintLockCount_ > 1) return;
+        topLeftAtLock_ = topLeft_;
+        currentShownAtLock_ = CurrentCellInView();
+        ownerScrolledUnderLock_ = false;
         SetLayoutLock(true);
         // The editor stays out of the way while the grid changes under the lock.
         editorAsideForLock_ = HideEditorIfShown(false);
@@ -22,6 +25,18 @@ void TgdBaseGrid::SetPaintLock(bool lock) {
     }
     if (paintLockCount_ == 0) return;
     if (--paintLockCount_ > 0) return;
+    // A layout under the lock passes through states (fixed lines gone for a moment) that
+    // pull the top-left cell back; unless the owner scrolled, a current cell that was on
+    // screen before it stays on screen: the sheet goes back to where it was, as far as the
+    // lines allow.
+    if (currentShownAtLock_ && !ownerScrolledUnderLock_ && !CurrentCellInView()) {
+        int32_t left = topLeftAtLock_.Col, top = topLeftAtLock_.Row;
+        FitTopLeft(left, top);
+        if (left != LeftCol() || top != TopRow()) {
+            topLeft_ = {left, top};
+            pendingTopLeft_ = true;
+        }
+    }
     if (pendingTopLeft_) {
         pendingTopLeft_ = false;
         SyncScrollPositions();

@@ -202,7 +202,7 @@ void TgdBaseGrid::ScrollByCode(int bar, int code, int pos) {
     SyncScrollPositions();
 }
 
-void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {
+void TgdBaseGrid::FitTopLeft(int32_t& left, int32_t& top) const {
     left = std::clamp(left, FixedCols(), std::max(FixedCols(), MaxLeftCol()));
     top = std::clamp(top, FixedRows(), std::max(FixedRows(), MaxTopRow()));
     // A hidden line gives way to the nearest shown one in the direction of travel.
@@ -216,6 +216,12 @@ void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {
         if (r < 0) r = NextCurrentRow(top, top < TopRow() ? 1 : -1);
         top = r < 0 ? TopRow() : r;
     }
+}
+
+void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {
+    if (IsPaintLocked() && layingOutLines_ == 0 && (left != LeftCol() || top != TopRow()))
+        ownerScrolledUnderLock_ = true;
+    FitTopLeft(left, top);
     if (left == LeftCol() && top == TopRow()) return;
     if (IsPaintLocked()) {
         // Recorded only: releasing the lock repaints everything and reports the move.

@@ -43,6 +43,7 @@ void TgdBaseGrid::ResetCellProperties(TgdPropertyKinds kinds) {
         ShowEditor();
     }
     cellProps_.ResetAll(kinds);
+    CurrentPlaceRelaid();
 }
 
 void TgdBaseGrid::ClearSelection(uint8_t kinds) {

@@ -4,11 +4,14 @@
 // the cell buttons' descriptors, and buttons that take no press while browsing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/messages.h"
+#include "framework/widgets/window_api.h"
+#include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid/datagrid/grid_pictures.h"
 #include "support/ui/form_driver.h"
@@ -167,6 +170,107 @@ TEST(DataGridEditState, TheEditorFollowsTheCurrentCellWhenRowsBecomeFixed) {
     EXPECT_TRUE(g.TextControl().Visible());
     EXPECT_EQ(g.CurrentEditControl().Control().Top(), cell.Top) << g.CurrentDataRow();
     EXPECT_EQ(g.TextControl().Box().Text(), fw::VarToStr(g.GetCellValue(g.CurrentDataCol(), g.CurrentDataRow()).Value()));
+}
+
+// A sheet laid out again under the paint lock may put another of the owner's values where the
+// current cell stands (another assignment in the same column): the editor and the cell show
+// that value, whichever step of the layout told the grid, and whether the teacher left the
+// typed score for another control or left it open. What was typed went to its own cell first.
+TEST(DataGridEditState, ALayoutUnderThePaintLockShowsTheCellsOwnValue) {
+    struct Case {
+        const char* layout;
+        std::function<void(TgdGrid&)> steps;
+        bool focusLeft;
+    };
+    const Case cases[] = {
+        {"settings reset", [](TgdGrid& g) { g.ResetCellProperties(AllPropertyKinds); }, true},
+        {"settings reset", [](TgdGrid& g) { g.ResetCellProperties(AllPropertyKinds); }, false},
+        {"columns set again", [](TgdGrid& g) { g.SetCols(g.Cols()); }, true},
+        {"rows set again", [](TgdGrid& g) { g.SetRows(g.Rows()); }, true},
+        {"rows set again", [](TgdGrid& g) { g.SetRows(g.Rows()); }, false},
+        {"a column more", [](TgdGrid& g) { g.SetCols(g.Cols() + 1); }, true},
+        {"the owner's new value", [](TgdGrid& g) { g.CellValueChanged(2, 2); }, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.layout) + (k.focusLeft ? ", focus left" : ", edit open"));
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        auto* other = new fw::TEdit(&s.form);
+        other->SetParent(&s.form);
+        other->SetBounds(0, 182, 100, 16);
+        s.data[{2, 2}] = "8";
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(2);
+        s.driver.TypeKeys("50");
+        ASSERT_EQ(s.data[std::make_pair(2, 2)], "50");
+        if (k.focusLeft) s.driver.Focus(*other);
+        // The owner's layout puts another value at the current cell's place.
+        s.data[{2, 2}] = "72";
+        g.SetPaintLock(true);
+        k.steps(g);
+        g.SetPaintLock(false);
+        s.driver.ProcessMessages();
+        EXPECT_EQ(g.TextControl().Box().Text(), "72");
+        EXPECT_EQ(fw::VarToStr(g.GetCellValue(2, 2).Value()), "72");
+        // What is typed now belongs to the cell shown.
+        s.driver.Focus(g);
+        s.driver.TypeKeys("9");
+        EXPECT_EQ(s.data[std::make_pair(2, 2)], "9");
+    }
+}
+
+// A sheet scrolled to its last row, laid out again under the paint lock with one row fewer
+// (its fixed rows set anew on the way, as a gradebook does after deleting a student), keeps
+// its place: the current cell, now on the new last row, stays in view with its editor over
+// it. A current cell the teacher scrolled away from has no editor on screen, before the
+// layout or after it: no editor stands over a cell out of view, nor over the headings.
+TEST(DataGridEditState, TheEditorIsOverItsCellOnScreenOrAway) {
+    struct Case {
+        const char* steps;
+        bool scrolledAway, laidOut;
+    };
+    for (const Case& k : {Case{"laid out again with one row fewer", false, true},
+                          Case{"scrolled to the top with the bar", true, false},
+                          Case{"scrolled to the top, then laid out again with one row fewer", true, true}}) {
+        SCOPED_TRACE(k.steps);
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        g.SetRows(20);
+        g.SetFixedRowCount(3);
+        for (int r = 1; r <= 20; ++r) s.data[{2, r}] = "r" + std::to_string(r);
+        g.SetCurrentDataCol(2);
+        g.Perform(fw::WM_VSCROLL, fw::SB_BOTTOM, 0);
+        g.SetCurrentDataRow(20);
+        ASSERT_GT(g.TopRow(), g.FixedRows());
+        ASSERT_FALSE(g.CellBounds(g.Col(), g.Row()).IsEmpty());
+        ASSERT_TRUE(g.TextControl().Visible());
+        if (k.scrolledAway) g.Perform(fw::WM_VSCROLL, fw::SB_TOP, 0);
+        int current = 20;
+        if (k.laidOut) {
+            // The owner drops its last row and lays the sheet out again.
+            s.data.erase({2, 20});
+            g.SetPaintLock(true);
+            g.ResetCellProperties(AllPropertyKinds);
+            g.SetFixedRowCount(0);
+            g.SetRows(19);
+            g.SetFixedRowCount(3);
+            g.SetPaintLock(false);
+            current = 19;
+        }
+        s.driver.ProcessMessages();
+        ASSERT_EQ(g.CurrentDataRow(), current);
+        const fw::TRect cell = g.CellBounds(g.Col(), g.Row());
+        EXPECT_EQ(cell.IsEmpty(), k.scrolledAway) << "top row " << g.TopRow();
+        if (!k.scrolledAway) {
+            EXPECT_EQ(g.TopRow(), g.MaxTopRow()) << "the last page stays full";
+            EXPECT_TRUE(g.TextControl().Visible());
+            EXPECT_EQ(g.TextControl().Control().Top(), cell.Top);
+            EXPECT_EQ(g.TextControl().Box().Text(), "r19");
+        } else {
+            EXPECT_FALSE(g.TextControl().Visible()) << "at " << g.TextControl().Control().Left() << ","
+                                                    << g.TextControl().Control().Top();
+        }
+    }
 }
 
 TEST(DataGridEditState, LeftAndRightWrapIntoTheNextRowWithTabRowWrap) {

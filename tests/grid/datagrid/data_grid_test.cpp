@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/widgets/forms.h"
 #include "framework/widgets/window_api.h"
 #include "grid/datagrid/combo_grid.h"
@@ -305,5 +307,53 @@ TEST(DataGrid, CountsAndFixedLinesAtRunTime) {
     k.SetFixedRowCount(3);
     k.SetRows(2);
     EXPECT_EQ(moves, (std::vector<std::string>{"1>2 user", "2>4 program", "4>2 program"}));
+}
+// A grid emptied of its columns or rows and filled again has a current cell once more: the
+// first line that may hold it, with its editor over it and the moves reported.
+TEST(DataGridGrowth, AGridThatGrowsFromNoLinesHasACurrentCellAgain) {
+    struct Case {
+        const char* refill;
+        std::function<void(TgdGrid&)> steps;
+        int col, row;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"columns", [](TgdGrid& g) { g.SetCols(0); g.SetCols(3); }, 1, 4, {"Col 3,0", "Col 0,1"}},
+        {"rows", [](TgdGrid& g) { g.SetRows(0); g.SetRows(2); }, 3, 1, {"Row 4,0", "Row 0,1"}},
+        {"columns and rows",
+         [](TgdGrid& g) {
+             g.SetCols(0);
+             g.SetRows(0);
+             g.SetRows(2);
+             g.SetCols(3);
+         },
+         1, 1, {"Col 3,0", "Row 4,0", "Row 0,1", "Col 0,1"}},
+        // The first column takes no current cell: the one after it does.
+        {"rows, the first column read-only",
+         [](TgdGrid& g) {
+             g.SetRows(0);
+             g.SetCurrentDataCol(1);
+             g.GetCol(1)->SetReadOnly(true);
+             g.SetRows(2);
+         },
+         2, 1, {"Row 4,0", "Col 3,1", "Col 1,2", "Row 0,1"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.refill);
+        gridtest::ShownGrid s("Grid1", 400, 200, 4, 4);
+        TgdGrid& g = *s.grid;
+        s.driver.Focus(g);
+        g.SetCurrentDataCol(3);
+        g.SetCurrentDataRow(4);
+        std::vector<std::string> log;
+        g.OnColChanged = [&](fw::TObject*, int32_t o, int32_t n) { log.push_back("Col " + std::to_string(o) + "," + std::to_string(n)); };
+        g.OnRowChanged = [&](fw::TObject*, int32_t o, int32_t n) { log.push_back("Row " + std::to_string(o) + "," + std::to_string(n)); };
+        k.steps(g);
+        EXPECT_EQ(g.CurrentDataCol(), k.col);
+        EXPECT_EQ(g.CurrentDataRow(), k.row);
+        EXPECT_EQ(log, k.events);
+        EXPECT_TRUE(g.EditorShown());
+        EXPECT_EQ(g.CurrentEditControl().Control().Top(), g.CellBounds(g.Col(), g.Row()).Top);
+    }
 }
 }  // namespace data_grid_test
