@@ -36,6 +36,8 @@ public:
     ~TgdComboGrid() override;
     std::string ClassName() const override { return "TgdComboGrid"; }
     bool IsDropDownListGrid() const override { return true; }
+    // A list's errors name the grid whose cells drop it down: "<owner>.Combo: <text>".
+    std::string GridName() const override { return (ownerGrid_ ? ownerGrid_->Name() : std::string()) + ".Combo"; }
 
     // The list grid itself; none once its destruction has begun.
     TgdComboGrid* GetGrid() { return destroying_ ? nullptr : this; }

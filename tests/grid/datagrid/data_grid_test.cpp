@@ -7,6 +7,7 @@
 
 #include "framework/widgets/forms.h"
 #include "framework/widgets/window_api.h"
+#include "grid/datagrid/combo_grid.h"
 #include "grid_on_form.h"
 #include "support/ui/form_driver.h"
 
@@ -173,6 +174,10 @@ TEST(DataGrid, LookupsAndTheirMessages) {
     EXPECT_EQ(ErrorOf([&] { g.GetCol("Name"); }), "Grid1: Unknown field name 'Name'");
     EXPECT_EQ(ErrorOf([&] { g.SetRowColor(9, 1); }), "Grid1: Row index 9 out of range");
     EXPECT_EQ(ErrorOf([&] { g.SetCellColor(0, 1, 1); }), "Grid1: Column index 0 out of range");
+    // A combo's list grid speaks with the name of the grid whose cells drop it down.
+    TgdComboGrid* list = g.Combo()->ListGrid();
+    EXPECT_EQ(ErrorOf([&] { list->GetCol(2); }), "Grid1.Combo: Column index 2 out of range");
+    EXPECT_EQ(ErrorOf([&] { list->SetCellColor(1, 1, 1); }), "Grid1.Combo: Row index 1 out of range");
     const std::string bad =
         "Grid1: Invalid CheckBoxValues. CheckBoxValues have the format 'Checked|Unchecked|Grayed'. The Grayed value is optional";
     EXPECT_EQ(ErrorOf([&] { g.SetCheckBoxValues("Yes|No|Maybe|Other"); }), bad);
