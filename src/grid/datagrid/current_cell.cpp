@@ -159,11 +159,13 @@ int32_t TgdBaseGrid::MeasureCurrentText(const TgdVariant& value, int32_t* lineCo
     const fw::TFont* font = EffectiveFont(levels, gl);
     scratch.Canvas().Font().Assign(font ? *font : *Font());
     TgdCanvasMeasure measure(scratch.Canvas());
-    // The column's width less the margin of 3 pixels and the grid line.
+    // The column's width less the margin of 3 pixels, the grid line and the cell's button.
     int32_t width = GetColWidth(Col()) - ColLineWidth() - 3;
+    TgdButtonType button = EffectiveButtonType(levels, gl);
+    if (button != TgdButtonType::btNone && button != TgdButtonType::btDefault) width -= ButtonTotalWidth(button);
     int32_t lines = 0;
-    int32_t h = MeasureTextHeight(measure, text, width, EffectiveWordWrap(levels, gl), EffectiveHorzAlignment(levels, gl),
-                                  &lines);
+    int32_t h = MeasureTextHeight(measure, text, std::max(width, 0), EffectiveWordWrap(levels, gl),
+                                  EffectiveHorzAlignment(levels, gl), &lines);
     if (lineCount) *lineCount = lines;
     return h;
 }

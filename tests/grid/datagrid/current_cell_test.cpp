@@ -184,4 +184,31 @@ TEST(CurrentCell, TextLinesFollowTheColumnWidthAndWordWrap) {
     EXPECT_GT(g.CurrentCell().TextLineCount(), 2);
     EXPECT_GT(g.CurrentCell().TextHeight(), 2 * (oneLine - 1));
 }
+
+// The current cell's text is measured in the width the cell paints it in: the column less its
+// margins and less the cell's button, as the grid measures any cell.
+TEST(CurrentCell, TextLinesLeaveRoomForTheCellsButton) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(1);
+    g.SetRows(1);
+    g.OnCellLoaded = [](fw::TObject*, int32_t, int32_t, TgdVariant& v) { v = TgdVariant("one two three four"); };
+    g.GetCol(1)->SetWordWrap(TgdWordWrap::wwOn);
+    bool buttonTakesALine = false;
+    for (TgdButtonType button : {TgdButtonType::btNormal, TgdButtonType::btCombo, TgdButtonType::btVertSpin}) {
+        for (int32_t width = 40; width <= 200; width += 4) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(button)) + " at " + std::to_string(width));
+            g.GetCol(1)->SetWidth(width);
+            g.GetCol(1)->SetButtonType(TgdButtonType::btDefault);
+            g.CurrentCell().ClearValue();
+            int32_t bare = g.CurrentCell().TextLineCount();
+            g.GetCol(1)->SetButtonType(button);
+            g.CurrentCell().ClearValue();
+            EXPECT_EQ(g.CurrentCell().TextLineCount(), g.CellTextLines(1, 1));
+            EXPECT_EQ(g.CurrentCell().TextHeight(), g.CellTextHeight(1, 1));
+            buttonTakesALine = buttonTakesALine || g.CurrentCell().TextLineCount() > bare;
+        }
+    }
+    EXPECT_TRUE(buttonTakesALine);
+}
 }  // namespace current_cell_test
