@@ -1607,6 +1607,8 @@ private:
     TgdCombo* activeCombo_ = nullptr;
     int32_t droppedCol_ = -1, droppedRow_ = -1;
     std::vector<std::pair<int32_t, int32_t>> fontCopyCells_;
+    // A cell setting given during a paint changes only what the paint draws with.
+    bool paintSettingsOnly_ = false;
     std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TgdCellFont>> cellFonts_;
     // Fonts given to cells that have no font object of their own: one per distinct look,
     // shared by every cell that shows it, so a sheet that colours its cells by a few codes
