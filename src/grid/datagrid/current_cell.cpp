@@ -5,6 +5,7 @@
 #include "framework/core/pascal.h"
 #include "grid/base/text_output.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid/editors/grid_adapters.h"
 
 namespace grid {
 
@@ -106,6 +107,64 @@ bool TgdCurrentCell::AllTextSelected() {
     return selStart_ == 0 && selLength_ == static_cast<int32_t>(text.size());
 }
 
+TgdCustomGridControl* TgdCurrentCell::Editor() {
+    if (!grid_.HasCurrentCell()) return nullptr;
+    Refresh();
+    if (!grid_.EditorShown()) grid_.ShowEditor();
+    return &grid_.CurrentEditControl();
+}
+
+void TgdCurrentCell::SelectAll() {
+    if (TgdCustomGridControl* editor = Editor()) {
+        editor->SelectAll();
+        SetSelection(editor->SelStart(), editor->SelLength());
+    }
+}
+
+void TgdCurrentCell::SetSelStart(int32_t start) {
+    if (TgdCustomGridControl* editor = Editor()) {
+        editor->SetSelStart(start);
+        SetSelection(editor->SelStart(), editor->SelLength());
+    }
+}
+
+void TgdCurrentCell::SetSelLength(int32_t length) {
+    if (TgdCustomGridControl* editor = Editor()) {
+        editor->SetSelLength(length);
+        SetSelection(editor->SelStart(), editor->SelLength());
+    }
+}
+
+bool TgdCurrentCell::CopyToClipboard() {
+    if (ControlType() != TgdControlType::ctText) return false;
+    TgdCustomGridControl* editor = Editor();
+    if (!editor) return false;
+    editor->Copy();
+    return true;
+}
+
+bool TgdCurrentCell::ChangeThroughClipboard(bool paste, bool byUser) {
+    if (!grid_.CanEditCurrentCell() || ControlType() != TgdControlType::ctText) return false;
+    TgdCustomGridControl* editor = Editor();
+    if (!editor) return false;
+    bool editing = grid_.Editing();
+    if (paste)
+        editor->Paste(byUser);
+    else
+        editor->Cut(byUser);
+    SetSelection(editor->SelStart(), editor->SelLength());
+    if (!editing) grid_.InvalidateCell(grid_.Col(), grid_.Row());
+    return true;
+}
+
+bool TgdCurrentCell::CutToClipboard(bool byUser) { return ChangeThroughClipboard(false, byUser); }
+bool TgdCurrentCell::PasteFromClipboard(bool byUser) { return ChangeThroughClipboard(true, byUser); }
+
+bool TgdCurrentCell::CutIfEditable() { return grid_.CanStartEditing(true) && CutToClipboard(false); }
+bool TgdCurrentCell::PasteIfEditable() { return grid_.CanStartEditing(true) && PasteFromClipboard(false); }
+
+bool TgdCurrentCell::GoToInsertRow(int32_t dataCol) { return grid_.GoToInsertRow(dataCol); }
+
 void TgdCurrentCell::StoreValue(const TgdVariant& value, bool ownsValue) {
     if (!grid_.HasCurrentCell()) return;
     ClearValue();
@@ -159,11 +218,13 @@ int32_t TgdBaseGrid::MeasureCurrentText(const TgdVariant& value, int32_t* lineCo
     const fw::TFont* font = EffectiveFont(levels, gl);
     scratch.Canvas().Font().Assign(font ? *font : *Font());
     TgdCanvasMeasure measure(scratch.Canvas());
-    // The column's width less the margin of 3 pixels and the grid line.
+    // The column's width less the margin of 3 pixels, the grid line and the cell's button.
     int32_t width = GetColWidth(Col()) - ColLineWidth() - 3;
+    TgdButtonType button = EffectiveButtonType(levels, gl);
+    if (button != TgdButtonType::btNone && button != TgdButtonType::btDefault) width -= ButtonTotalWidth(button);
     int32_t lines = 0;
-    int32_t h = MeasureTextHeight(measure, text, width, EffectiveWordWrap(levels, gl), EffectiveHorzAlignment(levels, gl),
-                                  &lines);
+    int32_t h = MeasureTextHeight(measure, text, std::max(width, 0), EffectiveWordWrap(levels, gl),
+                                  EffectiveHorzAlignment(levels, gl), &lines);
     if (lineCount) *lineCount = lines;
     return h;
 }

@@ -10,6 +10,7 @@
 namespace grid {
 
 class TgdBaseGrid;
+class TgdCustomGridControl;
 
 class TgdCurrentCell {
 public:
@@ -47,6 +48,21 @@ public:
         selLength_ = length;
     }
     bool AllTextSelected();
+    // The editor of the current cell, holding its value, takes these: its whole text selected,
+    // the selection set (in characters; the start moves the caret there), the selection copied
+    // to the clipboard (text cells), cut to it or the clipboard's text pasted (text cells of an
+    // editable grid). The If-editable forms first start the edit and do nothing when it cannot
+    // start. True when done.
+    void SelectAll();
+    void SetSelStart(int32_t start);
+    void SetSelLength(int32_t length);
+    bool CopyToClipboard();
+    bool CutToClipboard(bool byUser);
+    bool PasteFromClipboard(bool byUser);
+    bool CutIfEditable();
+    bool PasteIfEditable();
+    // Moves the current cell to the insert row of gmEditInsert, in that data column.
+    bool GoToInsertRow(int32_t dataCol);
 
     // The cache.
     void StoreValue(const TgdVariant& value, bool ownsValue);
@@ -66,6 +82,11 @@ public:
 
 private:
     bool Effective(int option, bool fallback) const;
+    // The editor, loaded with the current cell's value; none without a current cell.
+    TgdCustomGridControl* Editor();
+    // The clipboard operations of a text cell: the edit that changes the text starts in the
+    // editor, and the cell is repainted unless it is being edited already.
+    bool ChangeThroughClipboard(bool paste, bool byUser);
     TgdBaseGrid& grid_;
     TgdVariant value_;
     bool ownsValue_ = false;

@@ -36,7 +36,7 @@ TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
     headingFont_.OnChange = [this](fw::TPersistent*) { HeadingFontChanged(); };
     cellProps_.OnChanged = [this](int32_t col, int32_t row) {
         // A sheet laid out under the paint lock changes many cells, and is painted whole after.
-        if (IsPaintLocked()) return;
+        if (IsPaintLocked() || paintSettingsOnly_) return;
         InvalidateCell(DataToDisplayCol(col), DataToDisplayRow(row));
         if (col == CurrentDataCol() && row == CurrentDataRow()) CurrentSettingsChanged();
     };

@@ -1623,6 +1623,8 @@ private:
     TgdCombo* activeCombo_ = nullptr;
     int32_t droppedCol_ = -1, droppedRow_ = -1;
     std::vector<std::pair<int32_t, int32_t>> fontCopyCells_;
+    // A cell setting given during a paint changes only what the paint draws with.
+    bool paintSettingsOnly_ = false;
     std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TgdCellFont>> cellFonts_;
     // Fonts given to cells that have no font object of their own: one per distinct look,
     // shared by every cell that shows it, so a sheet that colours its cells by a few codes
@@ -1640,6 +1642,12 @@ private:
     // Lines were deleted: the cells' own fonts and combos take their new data column and
     // row (newCol(c), newRow(r); an empty function keeps that axis); a cell mapped below 0 loses them.
     void RenumberCellObjects(const std::function<int32_t(int32_t)>& newCol, const std::function<int32_t(int32_t)>& newRow);
+    // The date-time definitions the cells' settings name, one entry per cell.
+    std::vector<TgdDateTimeDefComponent*> CellDateTimeDefs() const;
+    // The cells' settings were replaced wholesale (reset by kinds, copied from another grid;
+    // before: CellDateTimeDefs() from before): the definitions are counted again, and the
+    // cells' own fonts and combo settings that their settings no longer name are let go.
+    void CellSettingsReplaced(const std::vector<TgdDateTimeDefComponent*>& before);
     std::vector<int32_t> loadedColMap_;
     static void ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d);
     uint8_t scrollMode_ = 0, pendingScrollMode_ = 0;

@@ -3,11 +3,45 @@
 
 namespace grid {
 
+namespace {
+
+// Whether two settings differ only in what a paint gives a cell as it draws it: colour, font,
+// the alignment of older streams, word wrap and the picture options.
+bool OnlyPaintSettingsDiffer(const TgdSettings& a, const TgdSettings& b) {
+    TgdSettings x = a;
+    x.Color = b.Color;
+    x.OwnFont = b.OwnFont;
+    x.ParentFont = b.ParentFont;
+    x.Alignment = b.Alignment;
+    x.Align = b.Align;
+    x.HorzAlignment = b.HorzAlignment;
+    x.WordWrap = b.WordWrap;
+    for (int i = 0; i < 4; ++i) x.PictureOptions[i] = b.PictureOptions[i];
+    return x == b;
+}
+
+}  // namespace
+
 void TgdBaseGrid::ChangeCell(int32_t dataCol, int32_t dataRow, const std::function<void(TgdSettings&)>& change) {
     if (!CheckIndex(1, dataCol, Cols(), 1) || !CheckIndex(0, dataRow, RowCount() - 1, 1)) return;
     // Every change of a cell's definition, whatever setter made it, keeps the link counts.
     TgdDateTimeDefComponent* oldDef = cellProps_.SettingsOf(dataCol, dataRow).DateTimeDef;
-    cellProps_.Change(dataCol, dataRow, change);
+    if (painting_) {
+        // Given while the grid paints (a load handler's choice for the cell being drawn), what
+        // the paint takes as it draws does not paint the cell again: that would paint it over
+        // and over.
+        const TgdSettings before = cellProps_.SettingsOf(dataCol, dataRow);
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{paintSettingsOnly_};
+        cellProps_.Change(dataCol, dataRow, [&](TgdSettings& s) {
+            change(s);
+            paintSettingsOnly_ = OnlyPaintSettingsDiffer(before, s);
+        });
+    } else {
+        cellProps_.Change(dataCol, dataRow, change);
+    }
     TgdDateTimeDefComponent* newDef = cellProps_.SettingsOf(dataCol, dataRow).DateTimeDef;
     if (newDef != oldDef) {
         LinkDateTimeDef(newDef);

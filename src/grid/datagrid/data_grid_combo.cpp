@@ -385,6 +385,8 @@ bool TgdBaseGrid::OwnsWindow(HWND target) const {
     if (dropDownForm_ && target == dropDownForm_->Handle()) return true;
     if (dateTimeForm_ && (target == dateTimeForm_->Handle() || InDateTimePanel(target))) return true;
     if (InplaceEditor() && target == InplaceEditor()->Handle()) return true;
+    // The editor window standing over the current cell.
+    if (currentEditControl_ && target == currentEditControl_->Control().Handle()) return true;
     return false;
 }
 

@@ -78,9 +78,20 @@ void TgdBaseGrid::AssignGrid(const TgdBaseGrid& source, TgdPropKinds kinds, bool
         if (cells) {
             if (source.Cols() > Cols()) SetCols(source.Cols());
             if (source.Rows() > Rows()) SetRows(source.Rows());
+            std::vector<TgdDateTimeDefComponent*> before = CellDateTimeDefs();
             cellProps_.Clear();
-            for (const TgdCellElement* e : source.CellProps().Elements())
-                cellProps_.Change(e->DataCol, e->DataRow, [e](TgdSettings& s) { s = e->Settings; });
+            CellSettingsReplaced(before);
+            // Each cell takes the source cell's settings with a font and combo settings of its
+            // own, alike in look and content: the source's objects stay the source's.
+            for (const TgdCellElement* e : source.CellProps().Elements()) {
+                TgdSettings s = e->Settings;
+                if (!s.ParentFont && s.OwnFont) s.OwnFont = SharedCellFont(*s.OwnFont);
+                cellProps_.Change(e->DataCol, e->DataRow, [&s](TgdSettings& t) { t = s; });
+                auto combo = source.cellCombos_.find({e->DataCol, e->DataRow});
+                if (!s.ParentCombo && combo != source.cellCombos_.end())
+                    CellCombo(e->DataCol, e->DataRow)->Assign(*combo->second);
+            }
+            CellSettingsReplaced({});
         }
         if (!IsDropDownListGrid()) {
             if (cols && source.ColCount() == ColCount()) colSel_.Assign(source.colSel_);

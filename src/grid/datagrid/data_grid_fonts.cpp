@@ -245,6 +245,44 @@ void TgdBaseGrid::SetCellKeepParentFontCopy(int32_t dataCol, int32_t dataRow, bo
     if (font != cellFonts_.end()) font->second->Font.DropCopy();
 }
 
+std::vector<TgdDateTimeDefComponent*> TgdBaseGrid::CellDateTimeDefs() const {
+    std::vector<TgdDateTimeDefComponent*> defs;
+    for (const TgdCellElement* e : cellProps_.Elements())
+        if (e->Settings.DateTimeDef) defs.push_back(e->Settings.DateTimeDef);
+    return defs;
+}
+
+void TgdBaseGrid::CellSettingsReplaced(const std::vector<TgdDateTimeDefComponent*>& before) {
+    // Counted up before down, so a definition named before and after stays linked throughout.
+    for (TgdDateTimeDefComponent* def : CellDateTimeDefs()) LinkDateTimeDef(def);
+    for (TgdDateTimeDefComponent* def : before) {
+        UnlinkDateTimeDef(def);
+        DateTimeDefChanged(def);
+    }
+    for (auto it = cellCombos_.begin(); it != cellCombos_.end();) {
+        if (!cellProps_.SettingsOf(it->first.first, it->first.second).ParentCombo) {
+            ++it;
+            continue;
+        }
+        if (activeCombo_ == it->second.get()) CloseDropDown();
+        it = cellCombos_.erase(it);
+    }
+    // A font object of a cell whose settings went back to the parent's font: a cell that keeps
+    // a copy of its parent's font keeps the object, following the parent again.
+    for (auto it = cellFonts_.begin(); it != cellFonts_.end();) {
+        const auto [col, row] = it->first;
+        const TgdSettings& s = cellProps_.SettingsOf(col, row);
+        if (!s.ParentFont && s.OwnFont == it->second->Font.Own()) {
+            ++it;
+        } else if (s.ParentFont && KeepsCellFontCopy(col, row)) {
+            it->second->Font.SetParent(true, true);
+            ++it;
+        } else {
+            it = cellFonts_.erase(it);
+        }
+    }
+}
+
 void TgdBaseGrid::RenumberCellObjects(const std::function<int32_t(int32_t)>& newCol,
                                       const std::function<int32_t(int32_t)>& newRow) {
     auto map = [](const std::function<int32_t(int32_t)>& f, int32_t v) { return f ? f(v) : v; };

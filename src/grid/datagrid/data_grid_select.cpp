@@ -42,7 +42,16 @@ void TgdBaseGrid::ResetCellProperties(TgdPropertyKinds kinds) {
         ClearSelection(4);
         ShowEditor();
     }
+    std::vector<TgdDateTimeDefComponent*> before = CellDateTimeDefs();
     cellProps_.ResetAll(kinds);
+    // Own combo settings reset: freed, whether or not the cells go back to the parent's.
+    if (kinds & (1u << pkCombo)) {
+        if (activeCombo_ && ComboDroppedDown())
+            for (const auto& [cell, combo] : cellCombos_)
+                if (combo.get() == activeCombo_) CloseDropDown();
+        cellCombos_.clear();
+    }
+    CellSettingsReplaced(before);
     CurrentPlaceRelaid();
 }
 

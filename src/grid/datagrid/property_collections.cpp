@@ -1,6 +1,8 @@
 // Column, row and cell items of the grid's property collections.
 #include "grid/datagrid/property_collections.h"
 
+#include "grid/datagrid/combo_grid.h"
+
 namespace grid {
 
 // ---- columns ----
@@ -74,6 +76,41 @@ TgdRowItem& TgdRowCollection::Add() {
 }
 
 // ---- cells ----
+
+void TgdCell::Assign(const TPersistent& source) {
+    const auto* from = dynamic_cast<const TgdCell*>(&source);
+    if (!from) {
+        TPersistent::Assign(source);
+        return;
+    }
+    TgdBaseGrid& src = from->grid_;
+    const int32_t sc = from->dataCol_, sr = from->dataRow_, c = dataCol_, r = dataRow_;
+    // A copy: the source's settings may move while this cell's change (same grid).
+    const TgdSettings s = src.CellProps().SettingsOf(sc, sr);
+    if (&src == &grid_ && sc == c && sr == r) return;
+    grid_.SetCellButtonType(c, r, s.ButtonType);
+    grid_.SetCellDateTimeDef(c, r, s.DateTimeDef);
+    for (uint8_t option = poStretch; option <= poKeepAspect; ++option)
+        grid_.SetCellPictureOption(c, r, option, s.PictureOptions[option]);
+    grid_.SetCellColor(c, r, s.Color);
+    grid_.SetCellControlType(c, r, s.ControlType);
+    grid_.SetCellDropDownStyle(c, r, s.DropDownStyle);
+    grid_.SetCellHorzAlignment(c, r, s.HorzAlignment);
+    grid_.SetCellIs3D(c, r, s.Is3D);
+    grid_.SetCellMaskName(c, r, s.MaskName);
+    grid_.SetCellReadOnly(c, r, s.CellReadOnly);
+    grid_.SetCellSpinIncrement(c, r, s.SpinIncrement);
+    grid_.SetCellSpinOptions(c, r, s.SpinOptions);
+    grid_.SetCellVertAlignment(c, r, s.VertAlignment);
+    grid_.SetCellWordWrap(c, r, s.WordWrap);
+    // The combo settings: a copy of the source's own ones, or the parent's.
+    if (s.ParentCombo)
+        grid_.SetCellParentCombo(c, r, true);
+    else if (TgdCombo* combo = src.CellCombo(sc, sr); combo && combo != grid_.CellCombo(c, r))
+        grid_.CellCombo(c, r)->Assign(*combo);
+    grid_.SetCellParentFont(c, r, s.ParentFont);
+    if (!s.ParentFont && s.OwnFont) grid_.SetCellFont(c, r, s.OwnFont);
+}
 
 TgdCellItem::TgdCellItem(TgdCellCollection& owner, std::unique_ptr<TgdCell> own) : owner_(owner), own_(std::move(own)) {}
 

@@ -34,6 +34,10 @@ public:
     void SetButtonType(TgdButtonType b) { grid_.SetCellButtonType(dataCol_, dataRow_, b); }
     // Any other setting of the cell.
     void Change(const std::function<void(TgdSettings&)>& change) { grid_.ChangeCell(dataCol_, dataRow_, change); }
+    // From another cell handle (of any grid): every setting of that cell through the setters,
+    // then its own combo settings as a copy, its ParentFont and, when that is off, its font.
+    // Anything else raises the assignment error.
+    void Assign(const fw::TPersistent& source) override;
 
 private:
     TgdBaseGrid& grid_;

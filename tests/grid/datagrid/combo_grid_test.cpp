@@ -1,6 +1,6 @@
 // Combo lists: the list grid's settings, the list opened below a combo cell in its own pop-up
 // window with its events in order, a chosen list row becoming the cell's value, and closing
-// when the mouse is pressed outside the grid and its list.
+// when the mouse is pressed outside the grid, its editor and its list.
 #include <gtest/gtest.h>
 
 #include "framework/graphics/colors.h"
@@ -197,8 +197,14 @@ TEST(ComboGrid, APressOutsideClosesTheListAndAPressOnTheGridKeepsIt) {
     ComboForm f;
     TgdGrid& g = *f.grid;
     g.SetCurrentDataCol(2);
+    f.driver.Focus(g);
     g.DropDownCombo();
     ASSERT_TRUE(g.ComboDroppedDown());
+    // The editor standing over the cell is the grid's too.
+    fw::TWinControl& editor = g.CurrentEditControl().Control();
+    ASSERT_TRUE(editor.Visible());
+    f.driver.ClickAt(editor, 2, 2);
+    EXPECT_TRUE(g.ComboDroppedDown());
     f.driver.ClickAt(g, 5, 5);  // the grid itself
     EXPECT_TRUE(g.ComboDroppedDown());
     f.log.clear();

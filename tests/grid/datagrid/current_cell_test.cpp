@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/graphics/bitmap.h"
+#include "framework/widgets/clipboard.h"
 
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
@@ -183,5 +184,111 @@ TEST(CurrentCell, TextLinesFollowTheColumnWidthAndWordWrap) {
     g.CurrentCell().ClearValue();
     EXPECT_GT(g.CurrentCell().TextLineCount(), 2);
     EXPECT_GT(g.CurrentCell().TextHeight(), 2 * (oneLine - 1));
+}
+
+// The program selects, copies, cuts and pastes the current cell's text through the current
+// cell, whether the editor stands over the cell or not; cutting and pasting edit the cell (as
+// the program's edit), a browsing grid only copies, and a check cell has no text to copy.
+TEST(CurrentCell, TheProgramSelectsCopiesCutsAndPastesTheCellsText) {
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "editor shown" : "editor not shown");
+        gridtest::ShownGrid s("Grid1", 400, 200, 3, 3);
+        TgdGrid& g = *s.grid;
+        g.SetStoreData(true);
+        g.SetCellValue(1, 1, TgdVariant("hello"));
+        g.SetCellValue(1, 2, TgdVariant("world"));
+        g.GetCol(2)->SetControlType(TgdControlType::ctCheck);
+        std::vector<std::string> edits;
+        g.OnCellEdit = [&](fw::TObject*, int32_t c, int32_t r, bool byUser) {
+            edits.push_back(std::to_string(c) + "," + std::to_string(r) + (byUser ? " user" : " program"));
+        };
+        if (shown) {
+            s.driver.Focus(g);
+        } else {
+            // Scrolled out of view, the current cell has no editor over it.
+            g.SetRows(40);
+            g.SetTopLeftWithMode(1, 30, 0);
+            s.driver.ProcessMessages();
+        }
+        ASSERT_EQ(g.EditorShown(), shown);
+        TgdCurrentCell& cell = g.CurrentCell();
+        cell.SelectAll();
+        EXPECT_EQ(cell.SelStart(), 0);
+        EXPECT_EQ(cell.SelLength(), 5);
+        EXPECT_TRUE(cell.AllTextSelected());
+        cell.SetSelStart(1);
+        cell.SetSelLength(3);
+        EXPECT_EQ(cell.SelStart(), 1);
+        EXPECT_EQ(cell.SelLength(), 3);
+        EXPECT_FALSE(cell.AllTextSelected());
+        EXPECT_TRUE(cell.CopyToClipboard());
+        EXPECT_EQ(fw::Clipboard().AsText(), "ell");
+        EXPECT_TRUE(edits.empty());
+        fw::Clipboard().SetAsText("XY");
+        // Starting the edit selects the whole text, as any edit start does: the paste replaces it.
+        EXPECT_TRUE(cell.PasteIfEditable());
+        EXPECT_TRUE(g.CellIsEdited());
+        EXPECT_EQ(fw::VarToStr(cell.Value().Value()), "XY");
+        ASSERT_FALSE(edits.empty());
+        EXPECT_EQ(edits.back(), "1,1 program");
+        cell.SetSelStart(1);
+        cell.SetSelLength(0);
+        EXPECT_TRUE(cell.PasteFromClipboard(true));
+        EXPECT_EQ(fw::VarToStr(cell.Value().Value()), "XXYY");
+        EXPECT_EQ(edits.back(), "1,1 user");
+        cell.SelectAll();
+        EXPECT_TRUE(cell.CutIfEditable());
+        EXPECT_EQ(fw::Clipboard().AsText(), "XXYY");
+        EXPECT_EQ(fw::VarToStr(cell.Value().Value()), "");
+        EXPECT_EQ(edits.back(), "1,1 program");
+        // Browsing: the text can be copied, not changed.
+        ASSERT_TRUE(g.EndCellAndRowEdit(false));
+        EXPECT_EQ(fw::VarToStr(g.GetCellValue(1, 1).Value()), "");
+        g.SetGridMode(TgdGridMode::gmBrowse);
+        g.SetCurrentDataRow(2);
+        cell.SelectAll();
+        EXPECT_FALSE(cell.CutToClipboard(true));
+        EXPECT_FALSE(cell.PasteFromClipboard(true));
+        EXPECT_FALSE(cell.CutIfEditable());
+        EXPECT_TRUE(cell.CopyToClipboard());
+        EXPECT_EQ(fw::Clipboard().AsText(), "world");
+        g.SetCurrentDataCol(2);
+        EXPECT_FALSE(cell.CopyToClipboard());
+        // Without a current cell nothing happens.
+        g.SetGridMode(TgdGridMode::gmListBox);
+        EXPECT_FALSE(cell.CopyToClipboard());
+        // The insert row of gmEditInsert, reached in the column asked for.
+        g.SetGridMode(TgdGridMode::gmEditInsert);
+        EXPECT_TRUE(cell.GoToInsertRow(3));
+        EXPECT_EQ(g.Row(), g.RowCount() - 1);
+        EXPECT_EQ(g.DisplayToDataCol(g.Col()), 3);
+    }
+}
+
+// The current cell's text is measured in the width the cell paints it in: the column less its
+// margins and less the cell's button, as the grid measures any cell.
+TEST(CurrentCell, TextLinesLeaveRoomForTheCellsButton) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(1);
+    g.SetRows(1);
+    g.OnCellLoaded = [](fw::TObject*, int32_t, int32_t, TgdVariant& v) { v = TgdVariant("one two three four"); };
+    g.GetCol(1)->SetWordWrap(TgdWordWrap::wwOn);
+    bool buttonTakesALine = false;
+    for (TgdButtonType button : {TgdButtonType::btNormal, TgdButtonType::btCombo, TgdButtonType::btVertSpin}) {
+        for (int32_t width = 40; width <= 200; width += 4) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(button)) + " at " + std::to_string(width));
+            g.GetCol(1)->SetWidth(width);
+            g.GetCol(1)->SetButtonType(TgdButtonType::btDefault);
+            g.CurrentCell().ClearValue();
+            int32_t bare = g.CurrentCell().TextLineCount();
+            g.GetCol(1)->SetButtonType(button);
+            g.CurrentCell().ClearValue();
+            EXPECT_EQ(g.CurrentCell().TextLineCount(), g.CellTextLines(1, 1));
+            EXPECT_EQ(g.CurrentCell().TextHeight(), g.CellTextHeight(1, 1));
+            buttonTakesALine = buttonTakesALine || g.CurrentCell().TextLineCount() > bare;
+        }
+    }
+    EXPECT_TRUE(buttonTakesALine);
 }
 }  // namespace current_cell_test

@@ -140,4 +140,51 @@ TEST(DataGridAppearance, ThreeDColumnsKeepTheirGreyLinesWithoutGridLines) {
     }
 }
 
+// A cell's colour, font, word wrap or picture options given while the grid paints (from a load
+// handler) are the paint's own and do not paint the cell again; its other settings (3-D look,
+// button, read-only, ...) are painted again, as they change the cell's frame and editor.
+TEST(DataGridAppearance, CellSettingsGivenWhileTheGridPaintsPaintAgainOnlyWhenTheyReachBeyondTheCell) {
+    fw::TFont bold;
+    bold.SetStyle(fw::TFontStyles{fw::TFontStyle::fsBold});
+    struct Case {
+        const char* name;
+        std::function<void(TgdGrid&)> set;
+        bool paintsAgain;
+    };
+    const std::vector<Case> cases = {
+        {"Color", [](TgdGrid& g) { g.SetCellColor(2, 2, fw::clRed); }, false},
+        {"Font", [&bold](TgdGrid& g) { g.SetCellFont(2, 2, &bold); }, false},
+        {"WordWrap", [](TgdGrid& g) { g.SetCellWordWrap(2, 2, TgdWordWrap::wwOn); }, false},
+        {"Align", [](TgdGrid& g) { g.SetCellAlign(2, 2, true); }, false},
+        {"StretchPicture", [](TgdGrid& g) { g.SetCellStretchPicture(2, 2, TgdDrawOption::dopOff); }, false},
+        {"Is3D", [](TgdGrid& g) { g.SetCellIs3D(2, 2, true); }, true},
+        {"ButtonType", [](TgdGrid& g) { g.SetCellButtonType(2, 2, TgdButtonType::btNormal); }, true},
+        {"VertAlignment", [](TgdGrid& g) { g.SetCellVertAlignment(2, 2, TgdVertAlignment::vtaBottom); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gridtest::ShownGrid s("Marks", 400, 200, 3, 3);
+        TgdGrid& g = *s.grid;
+        bool given = false;
+        g.OnCellLoaded = [&](fw::TObject*, int32_t col, int32_t row, TgdVariant& v) {
+            v = TgdVariant("x");
+            if (col == 2 && row == 2 && !given) {
+                given = true;
+                c.set(g);
+            }
+        };
+        g.Invalidate();
+        g.PaintBuffer();
+        ASSERT_TRUE(given);
+        EXPECT_EQ(g.BufferValid(), !c.paintsAgain);
+        // Outside a paint every one of them paints the cell again.
+        g.PaintBuffer();
+        ASSERT_TRUE(g.BufferValid());
+        g.ResetCellProperties(AllPropertyKinds);
+        g.PaintBuffer();
+        c.set(g);
+        EXPECT_FALSE(g.BufferValid());
+    }
+}
+
 }  // namespace data_grid_appearance_test

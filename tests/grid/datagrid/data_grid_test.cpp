@@ -246,6 +246,8 @@ TEST(DataGrid, LookupsAndTheirMessages) {
     EXPECT_EQ(g.GetCol(1)->CheckBoxValues(), "Yes|No|");
     // A drop-down list grid speaks with its owning grid's name.
     TgdComboGrid& list = *g.Combo()->ListGrid();
+    EXPECT_EQ(ErrorOf([&] { list.GetCol(2); }), "Grid1.Combo: Column index 2 out of range");
+    EXPECT_EQ(ErrorOf([&] { list.SetCellColor(1, 1, 1); }), "Grid1.Combo: Row index 1 out of range");
     list.SetCols(2);
     EXPECT_EQ(ErrorOf([&] { list.GetCol(5); }), "Grid1.Combo: Column index 5 out of range");
     EXPECT_EQ(ErrorOf([&] { list.GetCol("Name"); }), "Grid1.Combo: Unknown field name 'Name'");

@@ -5,6 +5,7 @@
 
 #include "framework/core/component_stream.h"
 #include "framework/core/registry.h"
+#include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/grid_streaming.h"
 #include "grid_on_form.h"
 #include "support/temp_folder.h"
@@ -449,5 +450,87 @@ TEST(GridCopying, ResettingPartsKeepsTheOthersAndTheData) {
     EXPECT_EQ(a.grid->GridMode(), TgdGridMode::gmBrowse);
     ASSERT_TRUE(a.grid->StoreData());
     EXPECT_EQ(a.grid->Store()->GetCell(2, 3).Value().AsString(), "Ada");
+}
+// A copied grid's cells hold fonts and combo settings of their own, not the source's objects,
+// so they outlive the source; the cells' own fonts and combos the copy does not bring go.
+TEST(GridCopying, CopiedCellFontsAndCombosAreTheCopysOwn) {
+    gridtest::GridOnForm b;
+    TgdGrid& g = *b.grid;
+    fw::TFont big;
+    big.SetSize(18);
+    g.SetCellButtonType(1, 1, TgdButtonType::btCombo);
+    g.CellCombo(1, 1)->SetDropDownRows(7);
+    g.SetCellFont(1, 2, &big);
+    ASSERT_NE(g.CellFont(1, 2), nullptr);  // handed out: the cell's own font object
+    {
+        gridtest::GridOnForm a;
+        TgdGrid& source = *a.grid;
+        big.SetSize(20);
+        source.SetCellFont(2, 2, &big);
+        source.SetCellButtonType(3, 3, TgdButtonType::btCombo);
+        source.CellCombo(3, 3)->SetDropDownRows(9);
+        g.Assign(source);
+        const fw::TFont* copied = EffectiveFont(g.LevelsOf(2, 2), g.GridLevel());
+        ASSERT_NE(copied, nullptr);
+        EXPECT_NE(copied, EffectiveFont(source.LevelsOf(2, 2), source.GridLevel()));
+        EXPECT_EQ(copied->Size(), 20);
+        EXPECT_FALSE(g.CellParentCombo(3, 3));
+        EXPECT_NE(g.CellCombo(3, 3), source.CellCombo(3, 3));
+        EXPECT_EQ(g.CellCombo(3, 3)->DropDownRows(), 9);
+    }
+    ASSERT_NE(g.CellFont(2, 2), nullptr);
+    EXPECT_EQ(g.CellFont(2, 2)->Size(), 20);
+    EXPECT_EQ(g.LineComboOf(3, 3), g.CellCombo(3, 3));
+    // What the target's cells had of their own went with the copy.
+    EXPECT_TRUE(g.CellParentCombo(1, 1));
+    g.SetCellParentCombo(1, 1, false);
+    EXPECT_FALSE(g.CellParentCombo(1, 1));
+    EXPECT_EQ(g.CellCombo(1, 1)->DropDownRows(), 4);
+    EXPECT_TRUE(g.CellParentFont(1, 2));
+    g.SetCellParentFont(1, 2, false);
+    EXPECT_FALSE(g.CellParentFont(1, 2));
+    EXPECT_EQ(g.CellFont(1, 2)->Size(), g.Font()->Size());
+}
+
+// Resetting kinds of cell settings lets go of what those kinds held: a reset font leaves the
+// cell on its parent's font, reset combo settings (own settings, or the parent's taken back)
+// are freed, so setting them again starts afresh; kinds not reset keep theirs.
+TEST(GridCopying, ResettingCellSettingsLetsGoOfTheirFontsAndCombos) {
+    struct Case {
+        const char* what;
+        TgdPropertyKinds kinds;
+        bool fontGoes, parentComboBack, comboGoes;
+    };
+    const Case cases[] = {
+        {"all", AllPropertyKinds, true, true, true},
+        {"font", 1u << pkFont, true, false, false},
+        {"parent combo", 1u << pkParentCombo, false, true, true},
+        {"own combo", 1u << pkCombo, false, false, true},
+        {"colour", 1u << pkColor, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gridtest::GridOnForm f;
+        TgdGrid& g = *f.grid;
+        fw::TFont big;
+        big.SetSize(18);
+        g.SetCellFont(2, 2, &big);
+        ASSERT_NE(g.CellFont(2, 2), nullptr);
+        g.SetCellFont(3, 2, &big);  // a font the cell never handed out
+        g.SetCellButtonType(3, 3, TgdButtonType::btCombo);
+        g.CellCombo(3, 3)->SetDropDownRows(9);
+        g.ResetCellProperties(c.kinds);
+        for (int32_t col : {2, 3}) {
+            EXPECT_EQ(g.CellParentFont(col, 2), c.fontGoes) << col;
+            g.SetCellParentFont(col, 2, false);
+            EXPECT_FALSE(g.CellParentFont(col, 2)) << col;
+            ASSERT_NE(g.CellFont(col, 2), nullptr) << col;
+            EXPECT_EQ(g.CellFont(col, 2)->Size(), c.fontGoes ? g.Font()->Size() : 18) << col;
+        }
+        EXPECT_EQ(g.CellParentCombo(3, 3), c.parentComboBack);
+        g.SetCellParentCombo(3, 3, false);
+        EXPECT_FALSE(g.CellParentCombo(3, 3));
+        EXPECT_EQ(g.CellCombo(3, 3)->DropDownRows(), c.comboGoes ? 4 : 9);
+    }
 }
 }  // namespace grid_streaming_test

@@ -1,8 +1,10 @@
 // The property collections as a stream reads them: column items bound by field name (case
 // ignored, settings reset for the load, the column number mapped) or to a scratch column,
-// row items that move their row, and cell items that each keep their own cell handle.
+// row items that move their row, cell items that each keep their own cell handle, and a cell
+// handle taking another cell's settings.
 #include <gtest/gtest.h>
 
+#include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/property_collections.h"
 #include "grid_on_form.h"
 
@@ -103,5 +105,63 @@ TEST(PropertyCollections, CellItemsKeepTheirOwnHandlesWhileReading) {
     EXPECT_EQ(&x.Cell(), &y.Cell());
     EXPECT_EQ(y.Cell().Color(), fw::clYellow);
     EXPECT_EQ(x.Cell().Color(), fw::clBlue);
+}
+// A cell handle takes another cell's settings, also from another grid: every setting, its own
+// combo settings as a copy, and its font only when it has one of its own (else the target goes
+// back to its parent's font). Anything but a cell handle is refused.
+TEST(PropertyCollections, ACellHandleTakesAnotherCellsSettings) {
+    gridtest::GridOnForm fa, fb;
+    TgdGrid& a = *fa.grid;
+    TgdGrid& b = *fb.grid;
+    for (TgdGrid* g : {&a, &b}) {
+        g->SetCols(3);
+        g->SetRows(3);
+    }
+    a.SetCellColor(1, 1, fw::clRed);
+    a.SetCellIs3D(1, 1, true);
+    a.SetCellControlType(1, 1, TgdControlType::ctCheck);
+    a.SetCellHorzAlignment(1, 1, TgdHorzAlignment::htaCenter);
+    a.SetCellMaskName(1, 1, "Time");
+    a.SetCellSpinIncrement(1, 1, 2.5);
+    a.SetCellStretchPicture(1, 1, TgdDrawOption::dopOff);
+    a.SetCellReadOnly(1, 1, TgdReadOnly::roOff);
+    fw::TFont big;
+    big.SetSize(16);
+    a.SetCellFont(1, 1, &big);
+    a.SetCellButtonType(1, 1, TgdButtonType::btCombo);
+    a.CellCombo(1, 1)->SetDropDownRows(9);
+    // The target cell had a font of its own, which a source without one takes away.
+    b.SetCellFont(2, 2, &big);
+    b.SetCellFont(3, 3, &big);
+
+    TgdCell from(a, 1, 1), to(b, 2, 2);
+    to.Assign(from);
+    EXPECT_EQ(b.CellColor(2, 2), fw::clRed);
+    EXPECT_TRUE(b.CellIs3D(2, 2));
+    EXPECT_EQ(b.CellControlType(2, 2), TgdControlType::ctCheck);
+    EXPECT_EQ(b.CellHorzAlignment(2, 2), TgdHorzAlignment::htaCenter);
+    EXPECT_EQ(b.CellMaskName(2, 2), "Time");
+    EXPECT_EQ(b.CellSpinIncrement(2, 2), 2.5);
+    EXPECT_EQ(b.CellStretchPicture(2, 2), TgdDrawOption::dopOff);
+    EXPECT_EQ(b.CellReadOnly(2, 2), TgdReadOnly::roOff);
+    EXPECT_EQ(b.CellButtonType(2, 2), TgdButtonType::btCombo);
+    EXPECT_FALSE(b.CellParentCombo(2, 2));
+    TgdCombo* combo = b.CellCombo(2, 2);
+    EXPECT_NE(combo, a.CellCombo(1, 1));
+    EXPECT_EQ(combo->DropDownRows(), 9);
+    EXPECT_FALSE(b.CellParentFont(2, 2));
+    ASSERT_NE(b.CellFont(2, 2), nullptr);
+    EXPECT_EQ(b.CellFont(2, 2)->Size(), 16);
+    EXPECT_NE(b.CellFont(2, 2), a.CellFont(1, 1));
+
+    TgdCell plain(a, 3, 3), withFont(b, 3, 3);
+    withFont.Assign(plain);
+    EXPECT_TRUE(b.CellParentFont(3, 3));
+    EXPECT_EQ(b.CellFont(3, 3), nullptr);
+    EXPECT_EQ(b.CellProps().Find(3, 3), nullptr);
+
+    fw::TFont notACell;
+    EXPECT_THROW(to.Assign(notACell), fw::Exception);
+    EXPECT_EQ(b.CellColor(2, 2), fw::clRed);
 }
 }  // namespace property_collections_test

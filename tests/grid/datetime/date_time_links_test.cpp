@@ -149,6 +149,34 @@ TEST(DateTimeLinks, GivingUpAPlaceCountsOneUseLess) {
     EXPECT_FALSE(g.DateTimeLink().Listed(&def));
 }
 
+// Cell settings reset by kinds, or replaced by a copy of another grid's, count the uses of
+// their definitions again: a reset cell gives its use up, a copied cell takes one.
+TEST(DateTimeLinks, ResetOrCopiedCellsCountTheirDefinitions) {
+    gridtest::GridOnForm fa, fb;
+    TgdGrid& a = *fa.grid;
+    TgdGrid& b = *fb.grid;
+    for (TgdGrid* g : {&a, &b}) {
+        g->SetCols(3);
+        g->SetRows(3);
+    }
+    BareDef def(nullptr), other(nullptr);
+    b.SetCellDateTimeDef(1, 1, &def);
+    b.SetCellDateTimeDef(2, 1, &def);
+    b.SetCellDateTimeDef(3, 1, &other);
+    b.ResetCellProperties(1u << pkColor);
+    EXPECT_EQ(def.LinkUses(&b.DateTimeLink()), 2);
+    b.ResetCellProperties(1u << pkDateTimeDef);
+    EXPECT_FALSE(b.DateTimeLink().Listed(&def));
+    EXPECT_FALSE(b.DateTimeLink().Listed(&other));
+    b.SetCellDateTimeDef(1, 1, &other);
+    a.SetCellDateTimeDef(2, 2, &def);
+    a.SetCellDateTimeDef(3, 3, &def);
+    b.AssignGrid(a, TgdPropKinds{TgdPropKind::pkCells}, false);
+    EXPECT_EQ(b.CellDateTimeDef(2, 2), &def);
+    EXPECT_EQ(def.LinkUses(&b.DateTimeLink()), 2);
+    EXPECT_FALSE(b.DateTimeLink().Listed(&other));
+}
+
 TEST(DateTimeLinks, AGridThatGoesFirstLeavesTheDefinitionUnlinked) {
     BareDef def(nullptr);
     {
