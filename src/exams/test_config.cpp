@@ -146,6 +146,9 @@ void TTestConfig::ClearForNewTest() {
     TestCreatedOn->SetCaption("Test Created On " + data::CurrentTest.TestDate);
     for (fw::TComboBox* combo : {TopMargin, BottomMargin, LeftMargin, RightMargin})
         combo->SetText(MarginText(kNewTestMargin));
+    // A new test is named first: the name edit takes the keys as the dialog comes up, wherever
+    // they were when it closed last.
+    SetActiveControl(TestName);
 }
 
 void TTestConfig::LoadFromTest() {

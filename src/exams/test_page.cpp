@@ -267,7 +267,9 @@ void TTestPage::DrawTestFields(int32_t& y) {
             value = data::GetStudentField(*PrintClass, 1, PrintStudent);
         }
         std::string line = value.empty() ? std::string() : "_" + value;
-        while (TextWidthOf(line + "_") + x + 25 < UsableWidth()) line += "_";
+        // Filled until the line reaches 25 pixels short of the usable width: the last "_"
+        // may cross that mark by part of its width.
+        while (TextWidthOf(line) + x + 25 < UsableWidth()) line += "_";
         if (!value.empty()) SetUnderline(true);
         DrawTextAt(line, x, y);
         SetUnderline(false);

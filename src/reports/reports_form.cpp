@@ -538,11 +538,15 @@ void TReportsForm::ViewStudentChange(fw::TObject*) {
     RenderReport();
 }
 
+void TReportsForm::ScrollPreviewHome() {
+    ScrollBox1->VertScrollBar().SetPosition(0);
+    ScrollBox1->HorzScrollBar().SetPosition(0);
+}
+
 void TReportsForm::ViewPageClick(fw::TObject*) {
     const int choice = ViewPage->ItemIndex();
     if (choice < 0 || choice == data::GlobalSetup.REPV) return;
-    ScrollBox1->VertScrollBar().SetPosition(0);
-    ScrollBox1->HorzScrollBar().SetPosition(0);
+    ScrollPreviewHome();
     data::GlobalSetup.REPV = choice;
     FormResize(nullptr);
     RenderReport();

@@ -88,6 +88,8 @@ public:
     bool ChooseAndOpenReport();
     // Draws the page on view into the preview's buffer (nothing while the window is hidden).
     void RenderReport();
+    // Scrolls the preview to the page's top left corner (a new page or view starts there).
+    void ScrollPreviewHome();
     int PageCount() const { return Renderer.PageCount(); }
     void UpdateCaption();
     void FillObjectList();

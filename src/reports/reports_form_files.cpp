@@ -128,7 +128,7 @@ bool TReportsForm::ChooseAndOpenReport() {
             ReportName = SavedReportName = name;
         }
         FillPageList();
-        ScrollBox1->VertScrollBar().SetPosition(0);
+        ScrollPreviewHome();
         RenderReport();
     }
     FillObjectList();
@@ -247,8 +247,7 @@ void TReportsForm::FormCloseQuery(fw::TObject*, bool& CanClose) {
 
 void TReportsForm::FormClose(fw::TObject*, fw::TCloseAction&) {
     try {
-        ScrollBox1->VertScrollBar().SetPosition(0);
-        ScrollBox1->HorzScrollBar().SetPosition(0);
+        ScrollPreviewHome();
         const TReportsOpener from = OpenedFrom;
         OpenedFrom = TReportsOpener::Main;
         TReportsPorts& ports = ReportsPorts();

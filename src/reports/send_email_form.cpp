@@ -284,6 +284,9 @@ void TSendEmailForm::FieldsLBClick(fw::TObject*) {
     const int i = FieldsLB->ItemIndex();
     if (i < 0) return;
     MsgMemo->SetSelText("<STUDF:" + FieldsLB->Items()[i] + ">");
+    // The keys go back to the message, the caret after the inserted tag, so that what the
+    // teacher types next follows the field instead of going to the list.
+    if (MsgMemo->CanFocus()) MsgMemo->SetFocus();
 }
 
 void TSendEmailForm::FormClose(fw::TObject*, fw::TCloseAction&) {

@@ -222,4 +222,53 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
         CloseMainWindow();
     });
 }
+
+// Two new tests in a row from the Exams page's "New": each time the options open with the keys
+// in "Name of Test", so the name typed at once names the test; each test is saved under its
+// name.
+TEST_F(ExamDialogsRoad, TwoNewTestsInARowTakeTheirNamesTypedAtOnce) {
+    Seed("five_kinds");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        exams::TEditTest& editor = *exams::EditTest;
+        const std::string names[] = {"Animals Test", "Plants Test"};
+        for (const std::string& name : names) {
+            // No class yet: the teacher goes on without one.
+            Dialogs.Answer(fw::IDNO).AnswerOk();
+            Modals.Then([&](testsupport::FormDriver& o) {
+                EXPECT_EQ(o.Form().ClassName(), "TTestConfig");
+                o.TypeKeys(name);
+                EXPECT_EQ(o.TextOf("TestName"), name);
+                // Keys lost elsewhere: the name is put in so that the rest of the road goes on.
+                if (o.TextOf("TestName") != name) o.Find<fw::TEdit>("TestName").SetText(name);
+                Screenshot(o.Form(), "exam-dialogs-new-options-" + name.substr(0, name.find(' ')));
+                o.Click("OkButton");
+            });
+            Modals.Then([&](testsupport::FormDriver& s) {
+                EXPECT_EQ(s.Form().ClassName(), "TEditSection");
+                s.TypeKeys("Chapter 1");
+                s.Click("OkButton");
+            });
+            Modals.Then([](testsupport::FormDriver& q) {
+                EXPECT_EQ(q.Form().ClassName(), "TEditQuestion");
+                q.Click("CancelButton");
+            });
+            d.Click("NewExam");
+            Advance(0);
+            ASSERT_TRUE(editor.Visible());
+            EXPECT_EQ(editor.Caption(), "Edit Test - " + name);
+            testsupport::FormDriver e = Drive(editor);
+            const std::string file = data::CurrentTestFile;
+            e.Click("ImportOKButton");
+            Advance(0);
+            ASSERT_TRUE(TheMainForm->Visible());
+            EXPECT_EQ(IniValues(file, {"Main/TestName", "Section1/N"}), name + ",Chapter 1");
+        }
+        EXPECT_EQ(Items(TheMainForm->SelectExamLB->Items()),
+                  (std::vector<std::string>{"Five Kinds Quiz", "Animals Test", "Plants Test"}));
+        CloseMainWindow();
+    });
+}
 }  // namespace exam_dialogs_road_test

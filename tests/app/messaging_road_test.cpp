@@ -202,4 +202,59 @@ TEST_F(MessagingRoad, TeacherMessagesAClassesParentsAndSendsAnAttendanceNotice) 
         CloseMainWindow();
     });
 }
+
+// "Send Email" to the students of a class: the teacher types the start of the message, clicks
+// the "Name" field, and types on; every e-mail carries the whole sentence with the student's
+// name in it.
+TEST_F(MessagingRoad, TextTypedAfterAFieldGoesOutWithIt) {
+    Seed("gradebook");
+    PlaceClass(Folder.File("GBOOKS/ALGEBRA.CSF"));
+    Setting("WR", "1");
+    Setting("WN", "JOHN DOE");
+    Setting("WP", "SECRET");
+    Setting("CLASSID", "17");
+    Setting("EM", "john.doe@school.example");
+    Setting("LBAKUD", StoredDate(0));
+    Server.SetModeReply("SENDEMAILS", testsupport::ReplyStatus("SUCCESS"));
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        controls::TUiLookOutBar& bar = *TheMainForm->UiLookOutBar1;
+        int x = 0, y = 0;
+        ASSERT_TRUE(PointOnItem(bar, 0, x, y));  // "Send Email"
+        Modals.Then([&](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.Form().ClassName(), "TSendEmailForm");
+            f.Find<fw::TCheckListBox>("SelectClassLB").SetChecked(0, true);
+            EXPECT_TRUE(f.Find<fw::TCheckListBox>("PeopleSelect").Checked(0));  // "Students"
+            f.Click("Subject");
+            f.TypeKeys("Field trip");
+            f.Click("MsgMemo");
+            f.TypeKeys("Hello ");
+            auto& fields = f.Find<fw::TListBox>("FieldsLB");
+            ASSERT_EQ(fields.Items()[0], "Name");
+            const fw::TRect name = fields.ItemRect(0);
+            f.ClickAt(fields, (name.Left + name.Right) / 2, (name.Top + name.Bottom) / 2);
+            f.TypeKeys(", the field trip is on Friday.");
+            EXPECT_EQ(f.TextOf("MsgMemo"), "Hello <STUDF:Name>, the field trip is on Friday.");
+            Screenshot(f.Form(), "messaging-field-then-text");
+            Modals.Then([&](testsupport::FormDriver& c) {
+                EXPECT_EQ(Items(c.Find<fw::TListBox>("ListBox1").Items()),
+                          (std::vector<std::string>{"Ann Lee", "Bo Chan"}));
+                c.Click("BitBtn1");
+            });
+            f.Click("OkButton");
+        });
+        const size_t before = Server.RequestCount();
+        main.ClickAt(bar, x, y);
+        Advance(0);
+        ASSERT_EQ(Server.RequestCount(), before + 1);
+        const testsupport::RecordedRequest r = Server.LastRequest();
+        EXPECT_EQ(r.Mode, "SENDEMAILS");
+        EXPECT_EQ(r.Field("SENDEMAILS"),
+                  "\x08---\rann.lee@school.example\rField trip\rHello Ann Lee, the field trip is on Friday.\r"
+                  "\x08---\rbo.chan@school.example\rField trip\rHello Bo Chan, the field trip is on Friday.\r");
+        CloseMainWindow();
+    });
+}
 }  // namespace messaging_road_test

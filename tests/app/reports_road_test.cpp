@@ -484,6 +484,65 @@ TEST_F(ReportsRoad, GradebookPrintsItsGradeSheetThroughTheGradebookReport) {
     });
 }
 
+// In "Printer Settings" view the page is wider than the preview; the teacher scrolls it right
+// and down, then opens the "Gradebook" report from the chooser: the report shows from its top
+// left corner.
+TEST_F(ReportsRoad, AReportChosenShowsFromItsTopLeftCorner) {
+    Seed("reports");
+    WriteClassesAndGradebookReport();
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageReports);
+        reports::TReportsForm& form = *reports::ReportsForm;
+        Modals.Then([&](testsupport::FormDriver& d) {
+            EXPECT_EQ(d.Form().Caption(), "Report - REPORTNONAME");
+            AddKind(d, 5);  // "GradeBook": a table of the thirty students, longer than the box
+            // The window made narrower than the page, as a dragged edge would.
+            d.Form().SetBounds(d.Form().Left(), d.Form().Top(), 760, 560);
+            d.ProcessMessages();
+            d.Click(*form.ViewPage->Buttons(1));  // "Printer Settings"
+            Advance(0);
+            ASSERT_EQ(data::GlobalSetup.REPV, 1);
+            fw::TScrollBox& box = *form.ScrollBox1;
+            ASSERT_GT(form.PaintBox1->Width(), box.PaneWidth() + 40) << "the page is wider than the preview";
+            // Scrolled as the teacher drags the bars' thumbs (the page is taller than the box too).
+            box.HorzScrollBar().SetPosition(40);
+            box.VertScrollBar().SetPosition(30);
+            d.ProcessMessages();
+            ASSERT_EQ(box.HorzScrollBar().Position(), 40);
+            ASSERT_EQ(box.VertScrollBar().Position(), 30);
+            Screenshot(d.Form(), "report-scrolled");
+            // The window's Open command: the chooser lists the registered reports; a click on
+            // "Gradebook" opens it. The new report's changes are not kept.
+            Modals.Then([&](testsupport::FormDriver& c) {
+                EXPECT_EQ(c.Form().Caption(), "Select File");
+                auto& list = c.Find<fw::TListBox>("TestLB");
+                const int line = list.Items().IndexOf("Gradebook");
+                ASSERT_GE(line, 0);
+                const fw::TRect r = list.ItemRect(line);
+                c.ClickAt(list, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            });
+            Dialogs.Answer(fw::mrNo);  // "Do you want to save the changes ...?"
+            EXPECT_TRUE(form.ChooseAndOpenReport());
+            Advance(0);
+            EXPECT_EQ(d.Form().Caption(), "Report - Gradebook");
+            EXPECT_EQ(box.HorzScrollBar().Position(), 0);
+            EXPECT_EQ(box.VertScrollBar().Position(), 0);
+            Screenshot(d.Form(), "report-chosen");
+            // Back to "Resize To Window" for the next session.
+            d.Click(*form.ViewPage->Buttons(0));
+            Advance(0);
+            d.Form().Close();
+        });
+        main.Click("NewReport");
+        Advance(0);
+        EXPECT_TRUE(TheMainForm->Visible());
+        CloseMainWindow();
+    });
+}
+
 TEST_F(AppRoad, FreshFolderRegistersTheShippedReports) {
     Run([&] {
         CancelAccountForm();

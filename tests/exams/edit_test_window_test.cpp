@@ -10,6 +10,7 @@
 #include "data/test_file.h"
 #include "data/test_model.h"
 #include "framework/core/files.h"
+#include "framework/core/random.h"
 #include "exams/edit_test.h"
 #include "exams/import_sections.h"
 #include "exams/test_page.h"
@@ -192,6 +193,10 @@ TEST_F(EditTestWindow, RandomizeTestOptionsAndTheDataBankOpenTheirDialogsAndSave
         d.Click("RandomizeMultipleChoice");
         d.Click("OkButton");
     });
+    // The choices are shuffled with the program's one random generator: seeded here, the
+    // shuffle moves them whatever ran before (an order that came out unchanged would leave
+    // nothing to save).
+    fw::SetRandSeed(3);
     driver->Click("RandomizeButton");
     RandomizeForm = nullptr;
     EXPECT_EQ(modal.FormsShown(), (std::vector<std::string>{"TRandomizeForm", "TRandomizeForm"}));

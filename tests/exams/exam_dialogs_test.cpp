@@ -157,6 +157,33 @@ TEST_F(ExamDialogs, OptionsOfANewTestAskBothQuestionsThenStore) {
     EXPECT_EQ(data::CurrentTestFile, data::ProgramFolder() + "TEST/FRACTIONS.TST");
 }
 
+// The options of every new test open with the keys in "Name of Test", wherever the teacher
+// left them the time before.
+TEST_F(ExamDialogs, OptionsOfEachNewTestTakeTheNameTypedAtOnce) {
+    TTestConfig form(nullptr);
+    testsupport::FormDriver d(form);
+    struct Case {
+        const char* name;
+        const char* leftIn;  // the control the teacher used last before this opening closed
+    } cases[] = {
+        {"Fractions", "OkButton"},
+        {"Decimals", "TestHeader"},
+        {"Percents", "CancelButton"},
+        {"Ratios", "GradeLevel"},
+    };
+    std::string before = "nothing (first opening)";
+    for (const Case& k : cases) {
+        form.ClearForNewTest();
+        d.Show();
+        d.TypeKeys(k.name);
+        EXPECT_EQ(form.TestName->Text(), k.name) << "the dialog was last left in " << before;
+        d.Focus(k.leftIn);
+        before = k.leftIn;
+        form.Hide();
+        d.ProcessMessages();
+    }
+}
+
 TEST_F(ExamDialogs, RenamingToATakenNameSuggestsAVersionAndStoresNothing) {
     SaveTest("CH1.TST", "Chapter 1", "Quiz");
     SaveTest("CH2.TST", "Chapter 2", "Quiz");

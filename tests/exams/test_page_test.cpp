@@ -173,19 +173,49 @@ TEST_F(TestPage, PrintedCopyCarriesTheStudentsName) {
     page.PrintClass = cls.get();
     page.PrintStudent = 1;
     Redraw();
+    page.ResetPageFont();  // the header's font (bold), measured as it was drawn
+    page.SetBold(true);
     auto line = std::find_if(trace.begin(), trace.end(), [](const TDrawnText& t) { return t.Text.rfind("_Ann Lee_", 0) == 0; });
     ASSERT_NE(line, trace.end());
-    // 15 pixels right of the field's name, filled with "_" to 25 pixels short of the usable width.
+    // 15 pixels right of the field's name, filled with "_" until it reaches 25 pixels short of
+    // the usable width: one "_" fewer would stop short of it.
     const TDrawnText* name = Find("Name:");
     ASSERT_NE(name, nullptr);
-    EXPECT_GT(line->X, name->X + 15);
+    EXPECT_EQ(line->X, name->X + page.TextWidthOf("Name:") + 15);
     EXPECT_EQ(line->Y, name->Y);
-    EXPECT_LT(line->X + page.TextWidthOf(line->Text) + 25, page.PageX(page.UsableWidth()));
+    EXPECT_GE(line->X + page.TextWidthOf(line->Text) + 25, page.PageX(page.UsableWidth()));
+    EXPECT_LT(line->X + page.TextWidthOf(line->Text.substr(0, line->Text.size() - 1)) + 25,
+              page.PageX(page.UsableWidth()));
     const TDrawnText* date = Find("Date:");
     ASSERT_NE(date, nullptr);
     EXPECT_EQ(std::count_if(trace.begin(), trace.end(),
                             [](const TDrawnText& t) { return t.Text.find("Ann Lee") != std::string::npos; }),
               1);
+}
+
+// Each field line of the header, from 15 pixels right of its name, is filled with "_" until
+// its width + its x + 25 reaches the usable width (on the 640-pixel page, 608), whatever the
+// length of the name.
+TEST_F(TestPage, FieldLinesReachTheUsableWidth) {
+    data::CurrentTest.F = {"Name", "Period", "Date", "Student ID Number", "I"};
+    Redraw();
+    page.ResetPageFont();  // the header's font (bold), measured as it was drawn
+    page.SetBold(true);
+    const int32_t usable = page.PageX(page.UsableWidth());
+    for (const std::string& field : data::CurrentTest.F) {
+        const TDrawnText* name = Find(field + ":");
+        ASSERT_NE(name, nullptr) << field;
+        auto line = std::find_if(trace.begin(), trace.end(), [&](const TDrawnText& t) {
+            return t.Y == name->Y && t.X > name->X && !t.Text.empty() &&
+                   t.Text.find_first_not_of('_') == std::string::npos;
+        });
+        ASSERT_NE(line, trace.end()) << field;
+        EXPECT_EQ(line->X, name->X + page.TextWidthOf(field + ":") + 15) << field;
+        const int32_t reach = line->X + page.TextWidthOf(line->Text) + 25;
+        const int32_t shorter = line->X + page.TextWidthOf(line->Text.substr(1)) + 25;
+        EXPECT_GE(reach, usable) << field << " reaches " << reach - page.PageX(0);
+        EXPECT_LT(shorter, usable) << field;
+    }
 }
 
 TEST_F(TestPage, ClickSelectsThenOpensTheEditor) {

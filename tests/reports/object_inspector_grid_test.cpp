@@ -20,6 +20,7 @@
 #include "framework/core/datetime.h"
 #include "framework/core/files.h"
 #include "framework/graphics/colors.h"
+#include "framework/widgets/extctrls.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/combo_grid.h"
@@ -579,6 +580,54 @@ TEST_F(InspectorWindow, NewSaveSaveAsAndOpen) {
     // On the page (the new report let go of the class, which no index lists, so the letter
     // has no student to greet).
     EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const TReportText& t) { return t.Text.rfind("Dear ", 0) == 0; }));
+}
+
+// In "Printer Settings" view the page is wider than the preview; scrolled right and down, the
+// preview goes back to the page's top left corner when a report is chosen from the chooser,
+// and stays where it was when the chooser is cancelled or gives the new file.
+TEST_F(InspectorWindow, ChoosingAReportShowsItsTopLeftCorner) {
+    ReportName = "Letters";
+    form->Save1Click(nullptr);
+    const int entry = data::IndexEntryCount(data::ReportsIndex);
+    ASSERT_GE(entry, 1);
+    // A window of the least height the form allows, so that the page scrolls both ways.
+    form->SetClientHeight(1);
+    form->ViewPage->SetItemIndex(1);
+    form->ViewPageClick(form->ViewPage);
+    driver->ProcessMessages();
+    ASSERT_EQ(data::GlobalSetup.REPV, 1);
+    fw::TScrollBox& box = *form->ScrollBox1;
+    ASSERT_GT(form->PaintBox1->Width(), box.PaneWidth() + 40) << "the page is wider than the preview";
+    ASSERT_GT(form->PaintBox1->Height(), box.Height() + 60) << "the page is taller than the preview";
+    TSelectReport chooser(nullptr);
+    data::SetSelectReportDialog(&chooser);
+    struct Case {
+        const char* button;  // how the chooser is left
+        int across, down;    // the preview's place afterwards
+    } cases[] = {
+        {"CancelButton", 40, 60},
+        {"NewFile", 40, 60},
+        {"OkButton", 0, 0},
+    };
+    for (const Case& k : cases) {
+        box.HorzScrollBar().SetPosition(40);
+        box.VertScrollBar().SetPosition(60);
+        driver->ProcessMessages();
+        ASSERT_EQ(box.HorzScrollBar().Position(), 40);
+        ASSERT_EQ(box.VertScrollBar().Position(), 60);
+        testsupport::ModalScript modal;
+        modal.Then([&](testsupport::FormDriver& d) {
+            d.Find<fw::TListBox>("TestLB").SetItemIndex(entry - 1);
+            d.Click(k.button);
+        });
+        form->ChooseAndOpenReport();
+        driver->ProcessMessages();
+        EXPECT_EQ(box.HorzScrollBar().Position(), k.across) << k.button;
+        EXPECT_EQ(box.VertScrollBar().Position(), k.down) << k.button;
+    }
+    data::SetSelectReportDialog(nullptr);
+    EXPECT_EQ(form->ReportEntry, entry);
+    data::GlobalSetup.REPV = 0;
 }
 
 }  // namespace

@@ -152,6 +152,58 @@ TEST_F(Messaging, OneStudentSkipsAnAddressWithoutAtAndNamesIt) {
     EXPECT_EQ(dialogs.Last().Text, "You need to select either Students or Parents first.");
 }
 
+// A click on a student field puts its tag in the message at the caret and hands the keys back
+// to the message, the caret after the tag: what the teacher types next follows the tag.
+TEST_F(Messaging, AClickedFieldGoesInAtTheCaretAndTheTypingGoesOnAfterIt) {
+    data::gradebooktype& c = *fx.cls;
+    // Typing steps; a step naming a field (in angle brackets) clicks that field's line, and
+    // "{Left}" presses the left arrow.
+    struct Case {
+        std::vector<std::string> steps;
+        std::string message;
+    } cases[] = {
+        {{"Hello ", "<Name>", ", the field trip is on Friday."}, "Hello <STUDF:Name>, the field trip is on Friday."},
+        // The caret moved back into the text: the tag goes in there and the typing goes on there.
+        {{"Hi !", "{Left}", "<Name>", " and family"}, "Hi <STUDF:Name> and family!"},
+        {{"Dear ", "<Name>", " (", "<ID Number>", "),"}, "Dear <STUDF:Name> (<STUDF:ID Number>),"},
+    };
+    testsupport::FormDriver d(*form);
+    for (const Case& k : cases) {
+        form->SetupForStudent(c.Students[0].get(), &c, 1);
+        d.Show();
+        d.Focus("MsgMemo");
+        for (const std::string& step : k.steps) {
+            if (step == "{Left}") {
+                d.PressKey(fw::VK_LEFT);
+            } else if (step.front() == '<') {
+                const int line = form->FieldsLB->Items().IndexOf(step.substr(1, step.size() - 2));
+                ASSERT_GE(line, 0) << step;
+                const fw::TRect r = form->FieldsLB->ItemRect(line);
+                d.ClickAt(*form->FieldsLB, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            } else {
+                d.TypeKeys(step);
+            }
+        }
+        EXPECT_EQ(form->MsgMemo->Text(), k.message);
+        form->Hide();
+    }
+    // The message sent is the one with the text typed after the field.
+    form->SetupForStudent(c.Students[0].get(), &c, 1);
+    d.Show();
+    d.Focus("Subject");
+    d.TypeKeys("Trip");
+    d.Focus("MsgMemo");
+    d.TypeKeys("Hello ");
+    const fw::TRect name = form->FieldsLB->ItemRect(0);
+    d.ClickAt(*form->FieldsLB, (name.Left + name.Right) / 2, (name.Top + name.Bottom) / 2);
+    d.TypeKeys(", the field trip is on Friday.");
+    form->SetModalResult(fw::mrOk);
+    form->OkButtonClick(form->OkButton);
+    form->Hide();
+    ASSERT_EQ(server.Posts.size(), 1u);
+    EXPECT_EQ(server.Posts[0].Messages, "\x08---\rann@school.org\rTrip\rHello Ann, the field trip is on Friday.\r");
+}
+
 TEST_F(Messaging, OneStudentsAccountLetterCarriesThePasswordRecords) {
     data::gradebooktype& c = *fx.cls;
     data::GlobalSetup.FN = "John Doe";
