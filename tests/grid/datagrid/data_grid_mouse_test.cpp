@@ -255,6 +255,29 @@ TEST(DataGridMouse, ADragPastTheLastLineReachesIt) {
     }
 }
 
+// A row drag held below the window scrolls a row at a time and the selection follows it to
+// the last row in view (at the fastest speed, without waiting).
+TEST(DataGridMouse, ARowDragBelowTheWindowScrollsAndSelectsOn) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.SetRows(200);
+    g.SetRowSelectMode(TgdRowSelectMode::rsMulti);
+    g.SetRowMoving(false);
+    g.SetScrollSpeed(TgdScrollSpeed::spHigh);
+    f.Down(f.Centre(0, 2));
+    const int32_t top = g.TopRow();
+    const fw::TPoint below{5, g.ClientRect().Height() + 10};
+    f.Move(below);
+    EXPECT_GT(g.TopRow(), top);
+    f.Up(below);
+    const int32_t last = g.RowSelection().Last();
+    EXPECT_EQ(g.RowSelection().First(), 2);
+    EXPECT_EQ(g.RowSelection().Count(), last - 1);
+    EXPECT_GT(last, g.TopRow());
+    EXPECT_LT(g.CellBounds(0, last).Top, g.ClientRect().Height());
+    EXPECT_GE(g.CellBounds(0, last).Bottom, g.ClientRect().Height() - g.DefaultRowHeight());
+}
+
 // Only the three pixels at a data cell's left edge start a cell range (in the modes that have
 // one); a press anywhere else in the cell makes it current, and a drag from there leaves the
 // cells alone: it belongs to the text in the cell's editor.
