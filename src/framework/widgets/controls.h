@@ -397,6 +397,10 @@ public:
     virtual void KeyPress(char& Key);
     virtual void DoEnter();
     virtual void DoExit();
+    // The control the form counts as focused while this one holds the keyboard focus: itself,
+    // or the control it works for (an in-place editor names its grid, so that the focus moving
+    // between the two is neither's exit and the form's ActiveControl stays the grid).
+    virtual TWinControl* FocusOwner() { return this; }
     // The keys the control handles itself rather than the form (WM_GETDLGCODE answers).
     virtual LRESULT DialogCode() const { return 0; }
     void Resize() override;

@@ -343,7 +343,7 @@ void TCustomForm::FocusFirst() {
 void TCustomForm::SetActiveControl(TWinControl* c) {
     if (c && c->ParentForm() != this)
         throw EInvalidOperation("Invalid parameter");
-    activeControl_ = c;
+    activeControl_ = c ? c->FocusOwner() : nullptr;
     if (!c || !Visible()) return;
     if (!c->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
     if (QWidget* w = c->Widget()) w->setFocus(Qt::OtherFocusReason);
@@ -355,10 +355,18 @@ void TCustomForm::SetActiveControl(TWinControl* c) {
 void TCustomForm::ControlFocused(TWinControl* c) {
     if (c == enteredControl_) return;
     TWinControl* old = enteredControl_;
+    TWinControl* oldOwner = old ? old->FocusOwner() : nullptr;
+    TWinControl* newOwner = c ? c->FocusOwner() : nullptr;
     enteredControl_ = c;
-    activeControl_ = c;
-    if (old) Guarded(old, [old] { old->DoExit(); });
-    if (enteredControl_ == c) Guarded(c, [c] { c->DoEnter(); });
+    activeControl_ = newOwner;
+    // The focus going from a control to one working for it (or back) leaves neither the owner
+    // nor enters it again; only the helper itself enters or exits.
+    if (old && old != newOwner) Guarded(old, [old] { old->DoExit(); });
+    if (enteredControl_ == c && oldOwner && oldOwner != old && oldOwner != newOwner)
+        Guarded(oldOwner, [oldOwner] { oldOwner->DoExit(); });
+    if (enteredControl_ == c && newOwner && newOwner != c && newOwner != oldOwner)
+        Guarded(newOwner, [newOwner] { newOwner->DoEnter(); });
+    if (enteredControl_ == c && c && c != oldOwner) Guarded(c, [c] { c->DoEnter(); });
 }
 
 void TCustomForm::ControlRemoved(TControl* c) {

@@ -200,6 +200,8 @@ bool TgdBaseGrid::ButtonPress(int32_t x, int32_t y, int32_t displayCol, int32_t 
     buttonPart_ = part;
     spinCount_ = 0;
     spinTicked_ = false;
+    // The press holds the mouse before its events fire, so that their handlers see it.
+    SetMouseStatus(msCellPressed);
     SetCapture(Handle());
     InvalidateCell(displayCol, displayRow);
     try {

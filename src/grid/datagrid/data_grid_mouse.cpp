@@ -140,6 +140,15 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     const bool onButton = cell.Col >= 1 && cell.Row >= 1 && ButtonPartAt(X, Y, cell.Col, cell.Row) != TgdSpinButton::sbNone;
     const bool onHeadingButton = cell.Row == 0 && cell.Col >= 1 && HeadingPressApplies(X, Y, cell.Col);
     if (Shift.Contains(ssDouble) && !onButton && !onHeadingButton) {
+        if (editorShown_ && currentEditControl_->Visible() && cell.Col >= 1 && cell.Row >= 1 && cell.Col == Col() &&
+            cell.Row == Row()) {
+            // The editor standing over the cell takes the double click (its whole text is
+            // selected); the rest of this click is the editor's, not the grid's.
+            currentEditControl_->SelectAll();
+            cancelledClick_ = true;
+            TWinControl::MouseDown(Button, Shift, X, Y);
+            return;
+        }
         TCellCoord_gd d = DataCellOf(cell);
         FireDblClick();
         DoDblClickCell(d.Col, d.Row, ClickPosition(d.Col, d.Row));
@@ -177,9 +186,13 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
             SetCapture(Handle());
             PressHeading(cell.Col);
         } else if (cell.Row == 0 && cell.Col >= 1 && SelectableLine(cell.Col, -1)) {
-            bool moveBlock = ColMoving() && !shift && !ctrl && colSel_.IsSelected(cell.Col) && cell.Col >= FixedCols() &&
-                             ColSelectMode() == TgdColSelectMode::csMulti;
-            if (moveBlock) {
+            // Without column selection a heading press with ColMoving drags that one column.
+            const bool noColSelect = ColSelectMode() == TgdColSelectMode::csNone;
+            bool moveBlock = ColMoving() && !shift && !ctrl && cell.Col >= FixedCols() &&
+                             (noColSelect || colSel_.IsSelected(cell.Col));
+            if (noColSelect && ColMoving()) {
+                if (moveBlock && CanMoveTo(-1, -1, true)) StartLineMove(false, cell.Col);
+            } else if (moveBlock) {
                 StartLineMove(false, cell.Col);
             } else {
                 HeadingPress(Shift, cell.Col);
@@ -320,19 +333,22 @@ void TgdBaseGrid::DragAutoScroll(int32_t x, int32_t y) {
 void TgdBaseGrid::DragTo(int32_t X, int32_t Y) {
     TGridLayout l = ComputeLayout();
     TRect client = ClientRect();
-    // Outside the cells a drag reaches the first or last line in view.
+    // Outside the cells a drag reaches the first or last line in view; past the last line of
+    // a grid that ends inside the window, that last line.
+    auto lastInView = [](const TAxisLayout& a, int32_t edge, int32_t count) {
+        int32_t shown = a.CellFromPoint(edge - 1);
+        return shown >= 0 ? shown : count - 1;
+    };
     auto rowAt = [&](int32_t y) {
         int32_t r = l.Vert.CellFromPoint(y);
         if (r < 0 || y >= client.Height())
-            r = y < l.Vert.FixedEnd ? TopRow() : std::max(TopRow(), l.Vert.CellFromPoint(client.Height() - 1));
-        if (r < 0) r = RowCount() - 1;
+            r = y < l.Vert.FixedEnd ? TopRow() : std::max(TopRow(), lastInView(l.Vert, client.Height(), RowCount()));
         return std::clamp(r, 1, std::max(1, Rows()));
     };
     auto colAt = [&](int32_t x) {
         int32_t c = l.Horz.CellFromPoint(x);
         if (c < 0 || x >= client.Width())
-            c = x < l.Horz.FixedEnd ? LeftCol() : std::max(LeftCol(), l.Horz.CellFromPoint(client.Width() - 1));
-        if (c < 0) c = ColCount() - 1;
+            c = x < l.Horz.FixedEnd ? LeftCol() : std::max(LeftCol(), lastInView(l.Horz, client.Width(), ColCount()));
         return std::clamp(c, 1, std::max(1, ColCount() - 1));
     };
     switch (mouseStatus_) {

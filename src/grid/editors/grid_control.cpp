@@ -51,6 +51,8 @@ void TgdGridControl::SetFocus() {
     if (!Focused()) TCustomControl::SetFocus();
 }
 
+TWinControl* TgdGridControl::FocusOwner() { return grid_ && grid_->ContainsControl(this) ? grid_ : this; }
+
 bool TgdGridControl::ShowsFocus() const {
     return Focused() || (grid_ && grid_->Focused()) || alwaysShowFocus_;
 }

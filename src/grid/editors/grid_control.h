@@ -62,6 +62,8 @@ public:
     void WndProc(fw::TMessage& Message) override;
     // Takes the focus only when it does not have it.
     void SetFocus() override;
+    // While the editor holds the focus its form counts the grid it stands in as focused.
+    fw::TWinControl* FocusOwner() override;
     // Whether the editor or its grid has the keyboard focus.
     bool ShowsFocus() const;
     // A press that landed on the grid at this client point of the editor and opened it: a

@@ -123,6 +123,55 @@ TEST(Focus, EnterAndExitFireAsTheFocusMoves) {
     EXPECT_EQ(form.ActiveControl(), form.Edit2);
 }
 
+// A helper window that names another control as its focus owner (an in-place editor and its
+// grid): the form counts the owner as focused while the helper has the keys, and the focus
+// going between the two is no exit or entry of the owner.
+TEST(Focus, AHelperWindowCountsItsOwnerAsTheFocusedControl) {
+    class Owner : public TCustomControl {
+    public:
+        using TCustomControl::TCustomControl;
+    };
+    class Helper : public TCustomControl {
+    public:
+        using TCustomControl::TCustomControl;
+        TWinControl* FocusOwner() override { return Parent(); }
+    };
+    KeyForm form;
+    auto* owner = new Owner(&form);
+    owner->SetName("Owner");
+    owner->SetParent(&form);
+    owner->SetBounds(10, 60, 100, 40);
+    owner->SetTabStop(true);
+    auto* helper = new Helper(&form);
+    helper->SetParent(owner);
+    helper->SetBounds(5, 5, 40, 20);
+    std::vector<std::string> events;
+    owner->OnEnter = [&](TObject*) { events.push_back("owner enter"); };
+    owner->OnExit = [&](TObject*) { events.push_back("owner exit"); };
+    helper->OnEnter = [&](TObject*) { events.push_back("helper enter"); };
+    helper->OnExit = [&](TObject*) { events.push_back("helper exit"); };
+    FormDriver d(form);
+    d.Show();
+    const struct {
+        TWinControl* to;
+        std::vector<std::string> events;
+        TWinControl* active;
+    } steps[] = {
+        {helper, {"owner enter", "helper enter"}, owner},
+        {owner, {"helper exit"}, owner},
+        {helper, {"helper enter"}, owner},
+        {form.Edit2, {"helper exit", "owner exit"}, form.Edit2},
+        {owner, {"owner enter"}, owner},
+        {form.Edit1, {"owner exit"}, form.Edit1},
+    };
+    for (const auto& s : steps) {
+        events.clear();
+        d.Focus(*s.to);
+        EXPECT_EQ(events, s.events) << s.to->Name();
+        EXPECT_EQ(form.ActiveControl(), s.active) << s.to->Name();
+    }
+}
+
 TEST(Events, ComboItemIndexByCodeFiresNoChangeButTheTeachersChoiceDoes) {
     TForm form;
     auto* combo = new TComboBox(&form);

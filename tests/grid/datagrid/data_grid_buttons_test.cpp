@@ -190,6 +190,29 @@ TEST(DataGridButtons, ReleasingBesideAnEllipsisGivesNoClick) {
     }
 }
 
+// The press holds the mouse (status 11, the capture) before the events of the button fire.
+TEST(DataGridButtons, APressHoldsTheMouseBeforeItsEventsFire) {
+    for (TgdButtonType type : {TgdButtonType::btNormal, TgdButtonType::btCombo, TgdButtonType::btDateTimePopup,
+                               TgdButtonType::btVertSpin}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.GetCol(2)->SetButtonType(type);
+        std::vector<int> seen;
+        auto note = [&] { seen.push_back(g.MouseStatus() * 10 + (g.MouseCapture() ? 1 : 0)); };
+        g.OnButtonDown = [&](fw::TObject*, int32_t, int32_t) { note(); };
+        g.OnSpinButtonDown = [&](fw::TObject*, int32_t, int32_t, TgdSpinButton) { note(); };
+        g.OnSpinRepeat = [&](fw::TObject*, int32_t, int32_t, int32_t, TgdSpinButton) { note(); };
+        fw::TPoint p = f.ButtonCentre(2, 1);
+        f.Down(p);
+        std::vector<int> expected{msCellPressed * 10 + 1};
+        if (type == TgdButtonType::btVertSpin) expected.push_back(msCellPressed * 10 + 1);
+        EXPECT_EQ(seen, expected);
+        f.Up(p);
+        EXPECT_EQ(g.MouseStatus(), msNone);
+    }
+}
+
 TEST(DataGridButtons, PressingANormalPopupOrSpinButtonFirstClosesAnOpenList) {
     for (TgdButtonType type : {TgdButtonType::btNormal, TgdButtonType::btDateTimePopup, TgdButtonType::btVertSpin,
                                TgdButtonType::btHorzSpin}) {

@@ -103,6 +103,40 @@ TEST(DataGridEditState, F2PutsTheCaretAfterTheText) {
     EXPECT_EQ(s.data[std::make_pair(1, 1)], "oldx");
 }
 
+// While the editor holds the keyboard focus the form counts the grid as its focused control:
+// the focus going between the grid and its editor is no exit and no entry of the grid; it
+// leaves and enters once when the focus goes to another control and comes back.
+TEST(DataGridEditState, TheFormCountsTheGridFocusedWhileItsEditorHasTheKeys) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    auto* other = new fw::TEdit(&s.form);
+    other->SetParent(&s.form);
+    other->SetBounds(0, 182, 80, 16);
+    int enters = 0, exits = 0;
+    g.OnEnter = [&](fw::TObject*) { ++enters; };
+    g.OnExit = [&](fw::TObject*) { ++exits; };
+    s.driver.TypeKeys("a");
+    ASSERT_TRUE(g.TextControl().Focused());
+    EXPECT_EQ(s.form.ActiveControl(), static_cast<fw::TWinControl*>(&g));
+    s.driver.PressKey(fw::VK_TAB);
+    s.driver.TypeKeys("b");
+    s.driver.PressKey(fw::VK_DOWN);
+    s.driver.TypeKeys("c");
+    ASSERT_TRUE(g.TextControl().Focused());
+    EXPECT_EQ(enters, 0);
+    EXPECT_EQ(exits, 0);
+    s.driver.Focus(*other);
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(g.CellIsEdited());
+    EXPECT_EQ(s.form.ActiveControl(), static_cast<fw::TWinControl*>(other));
+    s.driver.Focus(g);
+    s.driver.TypeKeys("d");
+    ASSERT_TRUE(g.TextControl().Focused());
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(s.form.ActiveControl(), static_cast<fw::TWinControl*>(&g));
+}
+
 TEST(DataGridEditState, AlwaysShowEditorSwitchesTheEditorOnAndOff) {
     Sheet s;
     s.data[{2, 2}] = "kept";

@@ -107,7 +107,7 @@ TEST(DataGridMouse, ADoubleClickFiresEachEventOnce) {
         fw::TPoint at;
         std::vector<std::string> events;
     } cases[] = {
-        {f.Centre(2, 3), {"dbl", "cell 2,3 3"}},
+        {f.Centre(2, 3), {}},  // the editor the first click opened takes it (the next test)
         {f.Centre(3, 0), {"dbl", "cell 3,0 0"}},
         {f.Centre(0, 2), {"dbl", "cell 0,2 1"}},
         {{last.Left + 5, last.Bottom + 20}, {"dbl", "cell -1,-1 4"}},
@@ -120,6 +120,42 @@ TEST(DataGridMouse, ADoubleClickFiresEachEventOnce) {
         g.Perform(fw::WM_LBUTTONDBLCLK, fw::MK_LBUTTON, Fixture::At(c.at.X, c.at.Y));
         f.Up(c.at);
         EXPECT_EQ(events, c.events);
+    }
+}
+
+// A double click on the current cell goes to the editor standing over it, which selects its
+// whole text; the grid reports no double click and the release no click. Where no editor
+// stands (browsing), the cell's double click is the grid's.
+TEST(DataGridMouse, ADoubleClickOnTheCurrentCellGoesToItsEditor) {
+    for (TgdGridMode mode : {TgdGridMode::gmEdit, TgdGridMode::gmBrowse}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetGridMode(mode);
+        g.OnCellLoaded = [](fw::TObject*, int32_t, int32_t, TgdVariant& v) { v = TgdVariant("Hello"); };
+        std::vector<std::string> events;
+        g.OnDblClick = [&](fw::TObject*) { events.push_back("dbl"); };
+        g.OnDblClickCell = [&](fw::TObject*, int32_t c, int32_t r, int32_t pos) {
+            events.push_back("cell " + std::to_string(c) + "," + std::to_string(r) + " " + std::to_string(pos));
+        };
+        fw::TRect cell = g.CellBounds(2, 3);
+        fw::TPoint p{cell.Left + 10, cell.Top + 4};
+        f.Drag(p, p);
+        TgdGridEditBox& box = g.TextControl().Box();
+        ASSERT_EQ(g.TextControl().Visible(), mode == TgdGridMode::gmEdit);
+        box.SetSelStartChars(1);
+        f.clicks.clear();
+        f.plainClicks = 0;
+        g.Perform(fw::WM_LBUTTONDBLCLK, fw::MK_LBUTTON, Fixture::At(p.X, p.Y));
+        f.Up(p);
+        if (mode == TgdGridMode::gmEdit) {
+            EXPECT_TRUE(box.WholeTextSelected());
+            EXPECT_TRUE(events.empty());
+            EXPECT_TRUE(f.clicks.empty());
+            EXPECT_EQ(f.plainClicks, 0);
+        } else {
+            EXPECT_EQ(events, (std::vector<std::string>{"dbl", "cell 2,3 3"}));
+        }
     }
 }
 
@@ -178,6 +214,68 @@ TEST(DataGridMouse, APressOnAReadOnlyColumnsCellMovesToItsRowInTheCurrentColumn)
         EXPECT_EQ(g.CurrentDataCol(), c.col);
         EXPECT_EQ(g.CurrentDataRow(), 4);
     }
+}
+
+// A drag that goes past the last column or row of a grid ending inside its window reaches
+// that last line (the grid is 4 x 5 in a wider and taller window).
+TEST(DataGridMouse, ADragPastTheLastLineReachesIt) {
+    const struct {
+        const char* name;
+        uint8_t status;  // what the press starts
+        int dx, dy;      // where the pointer goes, beyond the last cell's right and bottom edges
+        int32_t selected, right, bottom;  // rows or columns then selected; the cell range
+    } cases[] = {
+        {"rows, below the last row", msRows, -1, 20, 5, 0, 0},
+        {"columns, right of the last column", msCols, 30, -1, 4, 0, 0},
+        {"range, right of the last column", msRange, 30, -1, 0, 4, 4},
+        {"range, below the last row", msRange, -1, 20, 0, 2, 5},
+        {"range, beyond both", msRange, 30, 20, 0, 4, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetRowSelectMode(TgdRowSelectMode::rsMulti);
+        g.SetRowMoving(false);
+        g.SetColMoving(false);
+        fw::TRect start = c.status == msRows ? g.CellBounds(0, 1) : c.status == msCols ? g.CellBounds(1, 0) : g.CellBounds(1, 1);
+        fw::TPoint from{c.status == msRange ? start.Left + 1 : (start.Left + start.Right) / 2, (start.Top + start.Bottom) / 2};
+        fw::TRect last = g.CellBounds(c.dx < 0 ? 2 : 4, c.dy < 0 ? 4 : 5);
+        fw::TPoint to{c.dx < 0 ? (last.Left + last.Right) / 2 : last.Right + c.dx,
+                      c.dy < 0 ? (last.Top + last.Bottom) / 2 : last.Bottom + c.dy};
+        ASSERT_LT(to.X, g.ClientRect().Width());
+        ASSERT_LT(to.Y, g.ClientRect().Height());
+        f.Down(from);
+        ASSERT_EQ(g.MouseStatus(), c.status);
+        f.Move(to);
+        f.Up(to);
+        if (c.status == msRows) EXPECT_EQ(g.RowSelection().Count(), c.selected);
+        if (c.status == msCols) EXPECT_EQ(g.ColSelection().Count(), c.selected);
+        if (c.status == msRange) EXPECT_EQ(g.CellRange(), (TCellRange_gd{1, 1, c.right, c.bottom}));
+    }
+}
+
+// A row drag held below the window scrolls a row at a time and the selection follows it to
+// the last row in view (at the fastest speed, without waiting).
+TEST(DataGridMouse, ARowDragBelowTheWindowScrollsAndSelectsOn) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.SetRows(200);
+    g.SetRowSelectMode(TgdRowSelectMode::rsMulti);
+    g.SetRowMoving(false);
+    g.SetScrollSpeed(TgdScrollSpeed::spHigh);
+    f.Down(f.Centre(0, 2));
+    const int32_t top = g.TopRow();
+    const fw::TPoint below{5, g.ClientRect().Height() + 10};
+    f.Move(below);
+    EXPECT_GT(g.TopRow(), top);
+    f.Up(below);
+    const int32_t last = g.RowSelection().Last();
+    EXPECT_EQ(g.RowSelection().First(), 2);
+    EXPECT_EQ(g.RowSelection().Count(), last - 1);
+    EXPECT_GT(last, g.TopRow());
+    EXPECT_LT(g.CellBounds(0, last).Top, g.ClientRect().Height());
+    EXPECT_GE(g.CellBounds(0, last).Bottom, g.ClientRect().Height() - g.DefaultRowHeight());
 }
 
 // Only the three pixels at a data cell's left edge start a cell range (in the modes that have
@@ -360,22 +458,32 @@ TEST(DataGridMouse, ADoubleClickOnAResizeZoneGivesBackTheProgramsSize) {
     }
 }
 
+// A selected heading drags its column; without column selection any heading does.
 TEST(DataGridMouse, DraggingASelectedHeadingMovesTheColumn) {
-    Fixture f;
-    TgdGrid& g = *f.grid;
-    for (int c = 1; c <= 4; ++c) g.GetCol(c)->SetFieldName("F" + std::to_string(c));
-    std::vector<int32_t> moved;
-    g.OnColMoved = [&](fw::TObject*, int32_t to, int32_t count, bool byUser) { moved = {to, count, byUser ? 1 : 0}; };
-    f.Drag(f.Centre(2, 0), f.Centre(2, 0));  // selects column 2
-    ASSERT_TRUE(g.ColSelection().IsSelected(2));
-    f.Down(f.Centre(2, 0));
-    EXPECT_EQ(g.MouseStatus(), msMoveCols);
-    f.Move(f.Centre(4, 0));
-    f.Up(f.Centre(4, 0));
-    EXPECT_EQ(g.MouseStatus(), msNone);
-    EXPECT_EQ(g.ColObject(g.DisplayToDataCol(4))->FieldName(), "F2");
-    EXPECT_EQ(moved, (std::vector<int32_t>{4, 1, 1}));
-    EXPECT_TRUE(g.ColSelection().IsSelected(4));
+    for (TgdColSelectMode mode : {TgdColSelectMode::csMulti, TgdColSelectMode::csNone}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetColSelectMode(mode);
+        for (int c = 1; c <= 4; ++c) g.GetCol(c)->SetFieldName("F" + std::to_string(c));
+        std::vector<int32_t> moved;
+        g.OnColMoved = [&](fw::TObject*, int32_t to, int32_t count, bool byUser) { moved = {to, count, byUser ? 1 : 0}; };
+        if (mode == TgdColSelectMode::csMulti) {
+            f.Drag(f.Centre(2, 0), f.Centre(2, 0));  // selects column 2
+            ASSERT_TRUE(g.ColSelection().IsSelected(2));
+        }
+        f.clicks.clear();
+        f.Down(f.Centre(2, 0));
+        EXPECT_EQ(g.MouseStatus(), msMoveCols);
+        f.Move(f.Centre(4, 0));
+        f.Up(f.Centre(4, 0));
+        EXPECT_EQ(g.MouseStatus(), msNone);
+        EXPECT_EQ(g.ColObject(g.DisplayToDataCol(4))->FieldName(), "F2");
+        EXPECT_EQ(moved, (std::vector<int32_t>{4, 1, 1}));
+        EXPECT_EQ(g.ColSelection().IsSelected(4), mode == TgdColSelectMode::csMulti);
+        EXPECT_EQ(g.CurrentDataCol(), 2);
+        EXPECT_TRUE(f.clicks.empty());  // a move is no click
+    }
 }
 
 TEST(DataGridMouse, AClickOnATextCellPutsTheCaretWhereItLanded) {

@@ -106,9 +106,11 @@ TEST(DataGridSelectPress, HeadingPressesSelectColumns) {
     f.Press(3, 0, kCtrl);
     EXPECT_EQ(Selected(g.ColSelection()), (std::vector<int>{2, 4, 5}));
     EXPECT_EQ(g.Col(), 3);
-    // Without column selection the heading moves the current cell to that column.
+    // Without column selection or column moving the heading moves the current cell to that
+    // column; with column moving it starts a move of that column instead (the mouse test).
     g.ClearSelection(1 | 2 | 4);
     g.SetColSelectMode(TgdColSelectMode::csNone);
+    g.SetColMoving(false);
     f.Press(4, 0);
     EXPECT_EQ(g.GridStatus(), 0);
     EXPECT_EQ(g.Col(), 4);

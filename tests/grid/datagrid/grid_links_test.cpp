@@ -153,6 +153,15 @@ public:
     }
 };
 
+// Digits only: any other character typed is refused.
+class DigitsMask : public TgdEditMask {
+public:
+    bool Active() const override { return true; }
+    bool ValidateInsert(const std::string&, std::string& inserted, int32_t) override {
+        return std::all_of(inserted.begin(), inserted.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+};
+
 class MaskDefs : public TgdMaskDefsComponent {
 public:
     MaskDefs() : TgdMaskDefsComponent(nullptr) {}
@@ -169,8 +178,11 @@ public:
         link->SetRegistered(nullptr);
     }
     std::vector<TgdMaskLink*> links;
-    void* FindMask(const std::string& name) override { return name == "Time" ? &time : nullptr; }
+    void* FindMask(const std::string& name) override {
+        return name == "Time" ? static_cast<TgdEditMask*>(&time) : name == "Digits" ? &digits : nullptr;
+    }
     TimeMask time;
+    DigitsMask digits;
 };
 
 }  // namespace
@@ -251,5 +263,32 @@ TEST(GridLinks, LeavingACellWhoseTextTheMaskRefusesAsksOnInvalidMaskValue) {
     g.MoveCurrentCell(3, 2);
     g.CurrentCell().SetValue(TgdVariant(std::string("9")), true, true, true);
     EXPECT_TRUE(g.MoveCurrentCell(1, 2));
+}
+
+// A key the cell's mask refuses reaches OnInvalidMaskEdit with the current cell; the text
+// takes it only when the handler accepts it.
+TEST(GridLinks, AKeyTheMaskRefusesAsksOnInvalidMaskEdit) {
+    gridtest::ShownGrid s("Grid1", 400, 200, 3, 3);
+    TgdGrid& g = *s.grid;
+    MaskDefs defs;
+    g.SetMaskDefs(&defs);
+    g.SetStoreData(true);
+    g.GetCol(2)->SetMaskName("Digits");
+    g.MoveCurrentCell(2, 3);
+    s.driver.Focus(g);
+    std::vector<std::string> asked;
+    bool accept = false;
+    g.OnInvalidMaskEdit = [&](fw::TObject*, const std::string& keys, int32_t c, int32_t r, bool& a) {
+        asked.push_back(keys + " " + std::to_string(c) + "," + std::to_string(r));
+        a = accept;
+    };
+    s.driver.TypeKeys("1x");
+    EXPECT_EQ(asked, (std::vector<std::string>{"x 2,3"}));
+    EXPECT_EQ(g.TextControl().Box().Text(), "1");
+    accept = true;
+    s.driver.TypeKeys("y2");
+    EXPECT_EQ(g.TextControl().Box().Text(), "1y2");
+    EXPECT_EQ(asked.size(), 2u);
+    g.SetMaskDefs(nullptr);
 }
 }  // namespace grid_links_test

@@ -350,4 +350,40 @@ TEST(EditBox, AnEditorTooLowForASecondLineNeverWraps) {
     tall.box->SetSelStartChars(static_cast<int32_t>(tall.box->Text().size()));
     EXPECT_FALSE(tall.Key(fw::VK_DOWN));
 }
+
+// A loaded value keeps no undo text and marks nothing; an edit keeps the text it replaced
+// (by the user) and reports itself twice as changed, the size check between.
+TEST(EditBox, LoadedAndEditedValuesReportInOrder) {
+    const struct {
+        const char* name;
+        int how;  // 0 SetValue, 1 SetEditValue by the user, 2 by the program
+        bool modified;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"loaded", 0, false, {"start 0", "changed", "edited 000"}},
+        {"by the user", 1, true, {"readonly", "start 1", "changed", "resized 1", "changed", "edited 110"}},
+        {"by the program", 2, false, {"readonly", "start 1", "changed", "resized 0", "changed", "edited 100"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxOnForm f;
+        f.box->SetValue("abc");
+        std::vector<std::string> events;
+        f.box->OnReadOnly = [&](fw::TObject*, bool&) { events.push_back("readonly"); };
+        f.box->OnStartChange = [&](fw::TObject*, bool u, bool&) { events.push_back(std::string("start ") + (u ? "1" : "0")); };
+        f.box->OnChanged = [&](fw::TObject*, bool v) { events.push_back(v ? "changed" : "selection"); };
+        f.box->OnTextResized = [&](fw::TObject*, bool u) { events.push_back(std::string("resized ") + (u ? "1" : "0")); };
+        f.box->OnValueEdited = [&](fw::TObject*, bool m, bool u, bool t) {
+            events.push_back("edited " + std::to_string(m) + std::to_string(u) + std::to_string(t));
+        };
+        if (c.how == 0)
+            f.box->SetValue("xyz");
+        else
+            f.box->SetEditValue("xyz", c.how == 1);
+        EXPECT_EQ(f.box->Text(), "xyz");
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(f.box->Modified(), c.modified);
+        if (c.modified) EXPECT_EQ(f.box->UndoText(), "abc");
+    }
+}
 }  // namespace edit_box_test
