@@ -1,5 +1,6 @@
 // Scrolling the data grid: scroll bars counted in shown rows and scaled past 32767, the thumb
-// at its end showing the last page, and a one-row scroll that loads only the exposed rows.
+// at its end showing the last page, a one-row scroll that loads only the exposed rows, and
+// the two bars coming to rest at every size and waiting while the grid may not paint.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -332,6 +333,36 @@ TEST(DataGridScroll, TheBarsComeToRestAtEverySize) {
                                   return [lists](int w, int h) { return lists->Step(w, h); };
                               }),
                 ::testing::ExitedWithCode(0), "");
+}
+
+// Where each bar's need flips with the other bar (the columns fit only while no vertical bar
+// shows and the rows only while a horizontal bar does not, or the other way round), both bars
+// stand: the answer needs no second look, so a resize changes nothing more. Each size is
+// taken in a child of its own, as above, from a grid shown at another size.
+TEST(DataGridScroll, WhereEachBarFlipsTheOtherBothBarsStand) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        int cols, rows, width, height;
+    };
+    const Case cases[] = {{3, 5, 78, 85}, {3, 5, 206, 29}, {8, 25, 526, 29}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows) + " at " + std::to_string(c.width) + " x " +
+                     std::to_string(c.height));
+        EXPECT_EXIT(SweepThenExit(c.width, c.width, c.height, c.height,
+                                  [&]() -> SizeStep {
+                                      auto grid = std::make_shared<SmallGrid>(c.cols, c.rows);
+                                      return [grid](int w, int h) {
+                                          std::string wrong = grid->Step(w, h);
+                                          if (!wrong.empty()) return wrong;
+                                          TgdGrid& g = *grid->shown->grid;
+                                          if (!HorzShown(g) || !VertShown(g))
+                                              return std::string("the bars shown: ") + (HorzShown(g) ? "horizontal" : "") +
+                                                     (VertShown(g) ? "vertical" : "");
+                                          return std::string();
+                                      };
+                                  }),
+                    ::testing::ExitedWithCode(0), "");
+    }
 }
 
 // A grid that may not paint (its layout lock held, or the paint lock, which holds it) leaves
