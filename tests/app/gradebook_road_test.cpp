@@ -845,6 +845,74 @@ TEST_F(GradebookRoad, ATypedScoreStaysWithItsOwnCellThroughViewsSavesAndDeletion
     EXPECT_EQ(IniValues(classFile, {"STUD2/ES1", "STUD2/ES2", "ClassHeaderFields/NUMST", "ClassH/NEFV4_2"}), "9,72,24,100");
 }
 
+// The teacher drags the gradebook window's corner smaller and back, in the 4-pixel steps of a
+// dragged edge, over sizes where the sheet's columns fit with less room to spare than a scroll
+// bar takes and only one student row shows: the sheet's scroll bars settle at every size and
+// the window keeps working, a score typed afterwards landing in its cell.
+TEST_F(GradebookRoad, DraggingTheWindowsCornerOverNarrowSizesKeepsTheSheetWorking) {
+    const std::string classFile = SeedAlgebra();
+    Run([&] {
+        gradebook::TStudentEditor* opened = OpenClassWithoutPlanner();
+        ASSERT_NE(opened, nullptr);
+        gradebook::TStudentEditor& editor = *opened;
+        testsupport::FormDriver d = Drive(editor);
+        grid::TgdGrid& g = *editor.AllGrid;
+
+        // "Fall" in the look-out bar: its assignments of all categories.
+        controls::TUiLookOutBar& bar = *editor.LBar;
+        int x = 0, y = 0;
+        ASSERT_TRUE(approad::BarPoint(bar, true, 1, x, y));
+        d.ClickAt(bar, x, y);
+        for (int i = 0; i < 20 && bar.ActiveFolder() != 1; ++i) Advance(100);  // the folder may animate
+        ASSERT_EQ(bar.ActiveFolder(), 1);
+        Advance(0);
+        int hw = 0;
+        for (int col = 1; col <= g.Cols(); ++col)
+            if (yearroad::CellValue(g, col, 1) == "HW 1") hw = col;
+        ASSERT_GT(hw, 0);
+        const int bo = g.Rows();
+        ASSERT_EQ(yearroad::CellValue(g, 2, bo), "Bo Chan");
+        const int width = editor.Width(), height = editor.Height();
+
+        // The right edge dragged in to 618 and the bottom edge up to 300, then the corner
+        // on across every 4 pixels down to 538 x 236, the right edge sweeping in and out at
+        // each height. Where the columns fit only while no vertical bar shows and the rows
+        // only while no horizontal bar shows, both bars stand.
+        bool bothBarsSeen = false;
+        auto dragTo = [&](int w, int h) {
+            if (!d.ResizeWindow(w, h)) {
+                ADD_FAILURE() << "the window did not take " << w << " x " << h;
+                return false;
+            }
+            const bool both = fw::IsScrollBarShown(g.Handle(), fw::SB_HORZ) && fw::IsScrollBarShown(g.Handle(), fw::SB_VERT);
+            if (both && !bothBarsSeen) Screenshot(editor, "gradebook-fall-both-bars-at-" + std::to_string(w) + "x" + std::to_string(h));
+            bothBarsSeen = bothBarsSeen || both;
+            if (w == 586 && h == 268) Screenshot(editor, "gradebook-fall-at-586x268");
+            return true;
+        };
+        for (int w = width - 4; w >= 618; w -= 4)
+            if (!dragTo(w, height)) return;
+        for (int h = height - 4; h >= 300; h -= 4)
+            if (!dragTo(618, h)) return;
+        for (int h = 300; h >= 236; h -= 4) {
+            const bool inward = (300 - h) % 8 == 0;
+            for (int k = 0; k <= 20; ++k)
+                if (!dragTo(inward ? 618 - 4 * k : 538 + 4 * k, h)) return;
+        }
+        EXPECT_TRUE(bothBarsSeen) << "the sizes reach where the sheet scrolls both ways";
+        ASSERT_TRUE(d.ResizeWindow(width, height));
+        Advance(0);
+
+        // Bo's HW 1, blank so far: 7 and Enter.
+        yearroad::TypeIntoCell(d, g, hw, bo, "7");
+        EXPECT_EQ(yearroad::CellValue(g, hw, bo), "7");
+        EXPECT_EQ(data::StudentAt(*editor.Class(), 2)->RawScores[1], "7");
+        Screenshot(editor, "gradebook-fall-after-the-corner-was-dragged");
+        SaveAndQuit(editor, d);
+    });
+    EXPECT_EQ(IniValues(classFile, {"STUD2/ES2"}), "7");
+}
+
 TEST_F(GradebookRoad, AServerMessageInPlaceOfTheClassLeavesTheClassFileAsItWas) {
     Seed("gradebook");
     Registered();

@@ -740,6 +740,9 @@ public:
     int32_t MaxLeftCol() const;
     int32_t ThumbPos(bool vertical) const;
     int32_t PageSize(bool vertical) const;
+    // Whether the shown lines after the fixed ones need a bar in the given room.
+    bool ScrollBarNeededFor(bool vertical, int32_t available) const;
+    // Clamps the top-left cell, then shows, hides and fills the scroll bars (UpdateScrollBars).
     void SyncScrollRanges() override;
     void SyncScrollPositions() override;
     // Scrolls while the current cell leaves its cell: mode 1 (keys) keeps that cell out of the
@@ -1661,6 +1664,12 @@ private:
     bool ownerScrolledUnderLock_ = false;
     int32_t layingOutLines_ = 0;
     bool settingTopLeft_ = false;  // SetTopLeft reports the move itself, after the editor
+    // Scroll-bar work refused while the grid may not paint, done when the layout lock goes.
+    bool scrollBarsPending_ = false, scrollPosPending_ = false;
+    // The bars are being shown or hidden: the resizes that causes only ask for another look.
+    bool updatingScrollBars_ = false, scrollBarsAskedAgain_ = false;
+    void UpdateScrollBars();
+    void ApplyScrollBars();
     fw::TRect oldCellRect_, oldRowRect_;
     // A value fetched for GetCellValue: SetCellValue of that cell inside its load answers it.
     bool directLoad_ = false, directLoadCaptured_ = false;

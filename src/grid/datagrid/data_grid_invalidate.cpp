@@ -2,7 +2,8 @@
 // it can (a cell, the visible part of a row or column, a band to the window's edge). The paint
 // lock turns a batch of changes into one repaint: while it is held invalidations are dropped
 // and top-left moves are only recorded; releasing the last lock notifies the top-left change
-// and repaints once. The layout lock keeps the grid from drawing at once (it invalidates).
+// and repaints once. The layout lock keeps the grid from drawing at once (it invalidates)
+// and holds back scroll-bar changes until it goes.
 #include <algorithm>
 
 #include "grid/datagrid/data_grid.h"
@@ -57,6 +58,11 @@ void TgdBaseGrid::SetLayoutLock(bool lock) {
         ++layoutLockCount_;
     else if (layoutLockCount_ > 0)
         --layoutLockCount_;
+    // The scroll-bar work refused meanwhile is done as soon as the grid may paint again, so
+    // its next paint already shows the bars it keeps.
+    if (layoutLockCount_ > 0) return;
+    if (scrollBarsPending_) UpdateScrollBars();
+    if (scrollPosPending_) SyncScrollPositions();
 }
 
 void TgdBaseGrid::Invalidate() {

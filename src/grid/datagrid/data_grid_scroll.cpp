@@ -81,60 +81,123 @@ int32_t TgdBaseGrid::PageSize(bool vertical) const {
     return std::max<int32_t>(1, static_cast<int32_t>(Round(static_cast<double>(r.Count - MaxFirstPos(vertical) + 1) / r.Range * r.Max)));
 }
 
+bool TgdBaseGrid::ScrollBarNeededFor(bool vertical, int32_t available) const {
+    // Needed when the shown lines after the fixed ones do not fit; a single line that is
+    // wider (higher) than the room alone needs no bar.
+    int32_t count = vertical ? RowCount() : ColCount();
+    int32_t fixed = vertical ? FixedRows() : FixedCols();
+    int64_t sum = 0;
+    int32_t shown = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t e = vertical ? GetRowHeight(i) : GetColWidth(i);
+        sum += e;
+        if (i >= fixed && e > 0) ++shown;
+        if (sum > available) break;
+    }
+    return sum > available && shown > 1;
+}
+
 void TgdBaseGrid::SyncScrollRanges() {
     if (constructing_) return;
     // Lines that shrank, went or were hidden may leave the top-left cell past the last page,
     // with nothing below the last line: it moves back so that the last page is full.
     if (!settingTopLeft_ && HandleAllocated() && (LeftCol() > MaxLeftCol() || TopRow() > MaxTopRow()))
         SetTopLeft(LeftCol(), TopRow());
+    UpdateScrollBars();
+}
+
+void TgdBaseGrid::UpdateScrollBars() {
     if (ScrollBars() == TScrollStyle::ssNone) return;
-    auto bar = [&](bool vertical) {
-        bool wanted = ScrollBars() == TScrollStyle::ssBoth ||
-                      ScrollBars() == (vertical ? TScrollStyle::ssVertical : TScrollStyle::ssHorizontal);
-        int which = vertical ? SB_VERT : SB_HORZ;
-        if (!wanted) {
-            ShowScrollBar(Handle(), which, false);
-            return;
+    // While the grid may not paint (its layout lock held, as while a combo list is set up
+    // afresh), the settings in between never reach the bars: they follow when the lock goes.
+    if (!CanPaintNow()) {
+        scrollBarsPending_ = true;
+        return;
+    }
+    // Showing or hiding a bar resizes the window at once, and the resize asks for the bars
+    // again: that is only noted here and answered by another look once the bars stand. The
+    // answer to the bars' own change is the one just given, so the looks end; a third one
+    // is left for an OnResize handler that changed the lines meanwhile.
+    if (updatingScrollBars_) {
+        scrollBarsAskedAgain_ = true;
+        return;
+    }
+    updatingScrollBars_ = true;
+    scrollBarsPending_ = false;
+    try {
+        for (int look = 0; look < 3; ++look) {
+            scrollBarsAskedAgain_ = false;
+            ApplyScrollBars();
+            if (!scrollBarsAskedAgain_) break;
         }
-        // Needed when the shown lines after the fixed ones do not fit.
-        int32_t extent = vertical ? ClientHeight() : ClientWidth();
-        int32_t count = vertical ? RowCount() : ColCount();
-        int32_t fixed = vertical ? FixedRows() : FixedCols();
-        int64_t sum = 0;
-        int32_t shown = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            int32_t e = vertical ? GetRowHeight(i) : GetColWidth(i);
-            sum += e;
-            if (i >= fixed && e > 0) ++shown;
-            if (sum > extent) break;
-        }
-        bool needed = sum > extent && shown > 1;
-        bool forced = AlwaysShowScrollBar() == TScrollStyle::ssBoth ||
-                      AlwaysShowScrollBar() == (vertical ? TScrollStyle::ssVertical : TScrollStyle::ssHorizontal);
-        if (needed) {
-            TgdScrollRange r = GetScrollRange(vertical);
-            TScrollInfo si;
-            si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-            si.nMin = r.Scaled ? 0 : 1;
-            si.nMax = r.Max;
-            si.nPage = static_cast<uint32_t>(PageSize(vertical));
-            si.nPos = ThumbPos(vertical);
-            TScrollInfo old;
-            old.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-            bool have = GetScrollInfo(Handle(), which, old);
-            if (!have || old.nMin != si.nMin || old.nMax != si.nMax || old.nPage != si.nPage || old.nPos != si.nPos)
-                SetScrollInfo(Handle(), which, si, true);
-            EnableScrollBar(Handle(), which, ESB_ENABLE_BOTH);
-            ShowScrollBar(Handle(), which, true);
-        } else if (forced) {
-            ShowScrollBar(Handle(), which, true);
-            EnableScrollBar(Handle(), which, ESB_DISABLE_BOTH);
-        } else {
-            ShowScrollBar(Handle(), which, false);
-        }
+    } catch (...) {
+        updatingScrollBars_ = false;
+        throw;
+    }
+    updatingScrollBars_ = false;
+}
+
+void TgdBaseGrid::ApplyScrollBars() {
+    auto has = [](TScrollStyle style, bool vertical) {
+        return style == TScrollStyle::ssBoth || style == (vertical ? TScrollStyle::ssVertical : TScrollStyle::ssHorizontal);
     };
-    bar(false);
-    bar(true);
+    auto wanted = [&](bool vertical) { return has(ScrollBars(), vertical); };
+    auto forced = [&](bool vertical) { return wanted(vertical) && has(AlwaysShowScrollBar(), vertical); };
+    const int32_t barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    // The client area without either bar (a client area is never below 0 nor above the window).
+    const int32_t width = std::min(Width(), ClientWidth() + (IsScrollBarShown(Handle(), SB_VERT) ? barWidth : 0));
+    const int32_t height = std::min(Height(), ClientHeight() + (IsScrollBarShown(Handle(), SB_HORZ) ? barHeight : 0));
+    struct Bars {
+        bool horz, vert;
+        bool operator==(const Bars&) const = default;
+    };
+    // One pass as the bars are shown: the horizontal bar for the room the vertical one leaves,
+    // then the vertical bar for the room the horizontal one leaves.
+    auto pass = [&](Bars now) {
+        Bars next;
+        next.horz = forced(false) || (wanted(false) && ScrollBarNeededFor(false, std::max(0, width - (now.vert ? barWidth : 0))));
+        next.vert = forced(true) || (wanted(true) && ScrollBarNeededFor(true, std::max(0, height - (next.horz ? barHeight : 0))));
+        return next;
+    };
+    // The passes are worked out before any bar changes. They settle where each bar is shown
+    // exactly when it is needed in the room the other leaves, or they go round (each bar
+    // needed only while the other is shown, the other only while the first is hidden): then
+    // both bars stand, which needs no further pass, the one whose lines fit disabled.
+    Bars bars = pass({IsScrollBarShown(Handle(), SB_HORZ), IsScrollBarShown(Handle(), SB_VERT)});
+    for (int step = 0;; ++step) {
+        Bars next = pass(bars);
+        if (next == bars) break;
+        if (step == 3) {
+            bars = {wanted(false), wanted(true)};
+            break;
+        }
+        bars = next;
+    }
+    // The bars stand first, so that their ranges are counted in the room they leave.
+    ShowScrollBar(Handle(), SB_HORZ, bars.horz);
+    ShowScrollBar(Handle(), SB_VERT, bars.vert);
+    for (bool vertical : {false, true}) {
+        if (!(vertical ? bars.vert : bars.horz)) continue;
+        int which = vertical ? SB_VERT : SB_HORZ;
+        if (!ScrollBarNeededFor(vertical, vertical ? ClientHeight() : ClientWidth())) {
+            EnableScrollBar(Handle(), which, ESB_DISABLE_BOTH);
+            continue;
+        }
+        TgdScrollRange r = GetScrollRange(vertical);
+        TScrollInfo si;
+        // A range that would not scroll leaves the bar standing (disabled) rather than hiding it.
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        si.nMin = r.Scaled ? 0 : 1;
+        si.nMax = r.Max;
+        si.nPage = static_cast<uint32_t>(PageSize(vertical));
+        si.nPos = ThumbPos(vertical);
+        TScrollInfo old;
+        old.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        bool have = GetScrollInfo(Handle(), which, old);
+        if (!have || old.nMin != si.nMin || old.nMax != si.nMax || old.nPage != si.nPage || old.nPos != si.nPos)
+            SetScrollInfo(Handle(), which, si, true);
+        EnableScrollBar(Handle(), which, ESB_ENABLE_BOTH);
+    }
 }
 
 void TgdBaseGrid::SetAlwaysShowScrollBar(TScrollStyle v) {
@@ -146,6 +209,11 @@ void TgdBaseGrid::SetAlwaysShowScrollBar(TScrollStyle v) {
 
 void TgdBaseGrid::SyncScrollPositions() {
     if (ScrollBars() == TScrollStyle::ssNone || constructing_) return;
+    if (!CanPaintNow()) {
+        scrollPosPending_ = true;
+        return;
+    }
+    scrollPosPending_ = false;
     for (bool vertical : {false, true}) {
         int which = vertical ? SB_VERT : SB_HORZ;
         if (!IsScrollBarShown(Handle(), which)) continue;

@@ -1,12 +1,23 @@
 // Scrolling the data grid: scroll bars counted in shown rows and scaled past 32767, the thumb
-// at its end showing the last page, and a one-row scroll that loads only the exposed rows.
+// at its end showing the last page, a one-row scroll that loads only the exposed rows, and
+// the two bars coming to rest at every size and waiting while the grid may not paint.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "framework/widgets/forms.h"
 #include "framework/widgets/window_api.h"
+#include "framework/widgets/messages.h"
+#include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid_on_form.h"
 #include "support/ui/form_driver.h"
 
 namespace data_grid_scroll_test {
@@ -141,4 +152,260 @@ TEST(DataGridScroll, OneRowScrollLoadsOnlyTheExposedBand) {
     EXPECT_LE(rows.size(), 2u);  // the newly exposed row (and the one it cuts)
     EXPECT_GE(rows.front(), full);
 }
+
+namespace {
+
+// What happens at one size: an empty answer when all is well, else what is wrong.
+using SizeStep = std::function<std::string(int width, int height)>;
+
+// The size a sweep is at, for the signal handlers of a sweep that dies.
+char gSweepAt[64] = "its start";
+
+void SayWhereAndDie(int sig) {
+    const char head[] = "died at ";
+    [[maybe_unused]] ssize_t n = ::write(2, head, sizeof head - 1);
+    n = ::write(2, gSweepAt, std::strlen(gSweepAt));
+    n = ::write(2, "\n", 1);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+// Runs in a child process of its own (a death test re-running this program, since a forked
+// copy of a program with painting threads may wait for threads it does not have). Builds what
+// prepare makes and runs its step at every size of the box, widths inner, as an edge dragged
+// across and then one pixel down, and ends the child: with 0 when every size passed. A child
+// that dies (a stack overflowed by bars that never settle) or runs past a generous limit says
+// the size it was at on the way out.
+[[noreturn]] void SweepThenExit(int w0, int w1, int h0, int h1, const std::function<SizeStep()>& prepare) {
+    static char altStack[64 * 1024];
+    stack_t ss{};
+    ss.ss_sp = altStack;
+    ss.ss_size = sizeof altStack;
+    ::sigaltstack(&ss, nullptr);
+    struct sigaction sa {};
+    sa.sa_handler = SayWhereAndDie;
+    sa.sa_flags = SA_ONSTACK;
+    for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGALRM}) ::sigaction(sig, &sa, nullptr);
+    ::alarm(120);
+    std::snprintf(gSweepAt, sizeof gSweepAt, "the preparation");
+    try {
+        SizeStep step = prepare();
+        for (int h = h0; h <= h1; ++h)
+            for (int w = w0; w <= w1; ++w) {
+                std::snprintf(gSweepAt, sizeof gSweepAt, "%d x %d", w, h);
+                std::string wrong = step(w, h);
+                if (!wrong.empty()) {
+                    std::fprintf(stderr, "at %s: %s\n", gSweepAt, wrong.c_str());
+                    std::fflush(stderr);
+                    ::_exit(1);
+                }
+            }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "at %s: %s\n", gSweepAt, e.what());
+        std::fflush(stderr);
+        ::_exit(1);
+    }
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+bool HorzShown(const fw::TControl& c) { return fw::IsScrollBarShown(c.Handle(), fw::SB_HORZ); }
+bool VertShown(const fw::TControl& c) { return fw::IsScrollBarShown(c.Handle(), fw::SB_VERT); }
+
+// A grid at rest: hearing of its size again changes neither bar.
+std::string BarsAtRest(fw::TControl& g) {
+    const bool h = HorzShown(g), v = VertShown(g);
+    g.Perform(fw::WM_SIZE, 0, fw::MakeLParam(g.ClientWidth(), g.ClientHeight()));
+    if (HorzShown(g) != h || VertShown(g) != v) return "the bars changed when the grid heard of its size again";
+    return "";
+}
+
+// A shown grid of the default look (row bar, heading, default widths and heights).
+struct SmallGrid {
+    std::unique_ptr<gridtest::ShownGrid> shown;
+    SmallGrid(int cols, int rows) : shown(std::make_unique<gridtest::ShownGrid>("Small", 300, 200, cols, rows)) {
+        shown->form.SetBounds(0, 0, 700, 300);
+    }
+    std::string Step(int w, int h) {
+        shown->grid->SetBounds(0, 0, w, h);
+        return BarsAtRest(*shown->grid);
+    }
+};
+
+// The base grid alone, with its own scroll bars counted in columns and rows.
+struct SmallBaseGrid {
+    fw::TForm form{nullptr};
+    grid::TCustomGrid_gd* grid;
+    testsupport::FormDriver driver{form};
+    SmallBaseGrid(int cols, int rows) {
+        form.SetBounds(0, 0, 700, 300);
+        grid = new grid::TCustomGrid_gd(&form);
+        grid->SetParent(&form);
+        grid->SetColCount(cols);
+        grid->SetRowCount(rows);
+        driver.Show();
+        driver.ProcessMessages();
+    }
+    std::string Step(int w, int h) {
+        grid->SetBounds(0, 0, w, h);
+        return BarsAtRest(*grid);
+    }
+};
+
+// A grid whose columns 1 and 2 drop the grid's shared list; column 1 makes it a list of two
+// columns and three rows. Dropping on column 2 then starts the list afresh: every setting is
+// put back under the paint lock, at the size column 1 left it.
+struct SharedList {
+    std::unique_ptr<gridtest::ShownGrid> shown;
+    grid::TgdGrid* grid;
+    SharedList() : shown(std::make_unique<gridtest::ShownGrid>("Lists", 300, 120, 2, 3)), grid(shown->grid) {
+        grid->GetCol(1)->SetButtonType(grid::TgdButtonType::btCombo);
+        grid->GetCol(2)->SetButtonType(grid::TgdButtonType::btCombo);
+        grid->OnComboInit = [](fw::TObject*, grid::TgdComboGrid* list, int32_t col, int32_t) {
+            if (col == 1) ShapeAsColumnOne(*list);
+        };
+        shown->driver.Focus(*grid);
+    }
+    static void ShapeAsColumnOne(grid::TgdComboGrid& list) {
+        list.SetCols(2);
+        list.SetRows(3);
+        list.SetDropDownRows(8);
+        list.SetDropDownCols(2);
+    }
+    grid::TgdComboGrid* Drop(int32_t col) {
+        grid->SetCurrentDataCol(col);
+        grid->SetCurrentDataRow(1);
+        grid->DropDownCombo();
+        grid::TgdComboGrid* list = grid->ComboDroppedDown() ? grid->Combo()->ListGrid() : nullptr;
+        grid->CloseDropDown();
+        return list;
+    }
+    // The list as column 1 left it, at the step's size, started afresh as column 2's drop
+    // starts it.
+    std::string Step(int w, int h) {
+        grid::TgdComboGrid& list = *grid->Combo()->ListGrid();
+        ShapeAsColumnOne(list);
+        list.SetBounds(0, 0, w, h);
+        if (std::string wrong = BarsAtRest(list); !wrong.empty()) return "the two-column list: " + wrong;
+        grid->Combo()->Reset();
+        if (std::string wrong = BarsAtRest(list); !wrong.empty()) return "the list afresh: " + wrong;
+        return "";
+    }
+};
+
+}  // namespace
+
+// At some sizes each bar is needed only while the other one is shown (or hidden): showing one
+// hides the other and back again. The bars come to rest at every size of the window, with
+// the room a shown bar takes or leaves.
+TEST(DataGridScroll, TheBarsComeToRestAtEverySize) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        int cols, rows, w0, w1, h0, h1;
+    };
+    const Case cases[] = {
+        {3, 5, 40, 240, 10, 110},
+        {8, 25, 480, 560, 10, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+        EXPECT_EXIT(SweepThenExit(c.w0, c.w1, c.h0, c.h1,
+                                  [&]() -> SizeStep {
+                                      auto grid = std::make_shared<SmallGrid>(c.cols, c.rows);
+                                      return [grid](int w, int h) { return grid->Step(w, h); };
+                                  }),
+                    ::testing::ExitedWithCode(0), "");
+    }
+    // The base grid keeps its own bars the same way.
+    EXPECT_EXIT(SweepThenExit(40, 300, 10, 160,
+                              []() -> SizeStep {
+                                  auto grid = std::make_shared<SmallBaseGrid>(4, 6);
+                                  return [grid](int w, int h) { return grid->Step(w, h); };
+                              }),
+                ::testing::ExitedWithCode(0), "");
+    // The list a combo drops, started afresh from what column 1's list left: first at the
+    // size the drop gave it, then at every size of a box.
+    EXPECT_EXIT(SweepThenExit(136, 182, 24, 50,
+                              []() -> SizeStep {
+                                  auto lists = std::make_shared<SharedList>();
+                                  if (lists->Drop(1) == nullptr || lists->Drop(2) == nullptr)
+                                      throw std::runtime_error("no list dropped");
+                                  return [lists](int w, int h) { return lists->Step(w, h); };
+                              }),
+                ::testing::ExitedWithCode(0), "");
+}
+
+// Where each bar's need flips with the other bar (the columns fit only while no vertical bar
+// shows and the rows only while a horizontal bar does not, or the other way round), both bars
+// stand: the answer needs no second look, so a resize changes nothing more. Each size is
+// taken in a child of its own, as above, from a grid shown at another size.
+TEST(DataGridScroll, WhereEachBarFlipsTheOtherBothBarsStand) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        int cols, rows, width, height;
+    };
+    const Case cases[] = {{3, 5, 78, 85}, {3, 5, 206, 29}, {8, 25, 526, 29}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows) + " at " + std::to_string(c.width) + " x " +
+                     std::to_string(c.height));
+        EXPECT_EXIT(SweepThenExit(c.width, c.width, c.height, c.height,
+                                  [&]() -> SizeStep {
+                                      auto grid = std::make_shared<SmallGrid>(c.cols, c.rows);
+                                      return [grid](int w, int h) {
+                                          std::string wrong = grid->Step(w, h);
+                                          if (!wrong.empty()) return wrong;
+                                          TgdGrid& g = *grid->shown->grid;
+                                          if (!HorzShown(g) || !VertShown(g))
+                                              return std::string("the bars shown: ") + (HorzShown(g) ? "horizontal" : "") +
+                                                     (VertShown(g) ? "vertical" : "");
+                                          return std::string();
+                                      };
+                                  }),
+                    ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// A grid that may not paint (its layout lock held, or the paint lock, which holds it) leaves
+// its bars as they are; they follow the lines once the lock goes, thumb included.
+TEST(DataGridScroll, TheBarsWaitForTheLocksToGo) {
+    struct Case {
+        const char* name;
+        void (*lock)(TgdGrid&, bool);
+    };
+    const Case cases[] = {
+        {"layout lock", [](TgdGrid& g, bool on) { g.SetLayoutLock(on); }},
+        {"paint lock", [](TgdGrid& g, bool on) { g.SetPaintLock(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tall t(3);
+        TgdGrid& g = *t.grid;
+        ASSERT_FALSE(VertShown(g));
+        ASSERT_FALSE(HorzShown(g));
+        c.lock(g, true);
+        g.SetRows(100);
+        g.SetCols(20);
+        c.lock(g, true);  // nested
+        c.lock(g, false);
+        EXPECT_FALSE(VertShown(g));
+        EXPECT_FALSE(HorzShown(g));
+        c.lock(g, false);
+        EXPECT_TRUE(VertShown(g));
+        EXPECT_TRUE(HorzShown(g));
+        fw::TScrollInfo si;
+        si.fMask = fw::SIF_RANGE | fw::SIF_POS;
+        ASSERT_TRUE(fw::GetScrollInfo(g.Handle(), fw::SB_VERT, si));
+        EXPECT_EQ(si.nMax, 100);
+        EXPECT_EQ(si.nPos, 1);
+        // A move made under the lock moves the thumb when the lock goes.
+        c.lock(g, true);
+        g.SetTopRow(50);
+        const int before = fw::GetScrollPos(g.Handle(), fw::SB_VERT);
+        c.lock(g, false);
+        EXPECT_EQ(before, 1);
+        EXPECT_EQ(fw::GetScrollPos(g.Handle(), fw::SB_VERT), g.ThumbPos(true));
+        EXPECT_GT(g.ThumbPos(true), 1);
+    }
+}
+
 }  // namespace data_grid_scroll_test

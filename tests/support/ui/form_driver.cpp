@@ -127,6 +127,19 @@ void FormDriver::Show() {
 
 void FormDriver::ProcessMessages() { fw::EnsureApplication()->ProcessMessages(); }
 
+bool FormDriver::ResizeWindow(int width, int height) {
+    QWidget* w = form_.Widget();
+    if (!w || !w->isWindow()) return false;
+    w->resize(width, height);
+    // On the X display the new size comes back as the server's news of it: a round trip
+    // after the request makes sure that news is in before the program handles what came.
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    ProcessMessages();
+    return form_.Width() == width && form_.Height() == height;
+}
+
 fw::TControl& FormDriver::Control(const std::string& name) const {
     fw::TControl* c = FindIn(form_, name);
     if (!c) c = FindChild(form_, name);

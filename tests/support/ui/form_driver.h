@@ -62,6 +62,10 @@ public:
     // x, y and drops them there when drop is set (else the drag leaves again), through the
     // window system's drag-and-drop events. True when the control accepted the drag.
     bool DragFiles(fw::TControl& c, const std::vector<std::string>& files, int x, int y, bool drop);
+    // The window system gives the form's window a new inside size, as when the teacher drags
+    // its edge or corner, and the form hears of it as it does then; true when the form took
+    // that size.
+    bool ResizeWindow(int width, int height);
     // Gives the control the focus, as a click or Tab would.
     void Focus(const std::string& name) { Focus(Control(name)); }
     void Focus(fw::TControl& c);
