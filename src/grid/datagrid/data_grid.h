@@ -252,7 +252,19 @@ private:
 
 public:
     GD_STORED_PROPERTY(TgdScrollSpeed, ScrollSpeed, TgdScrollSpeed::spVariable)
-    GD_STORED_PROPERTY(bool, AutoScale, false)
+public:
+    // A combo list grid has none of its own: it reads its owner grid's (TgdComboGrid).
+    virtual bool AutoScale() const { return autoScale_; }
+    virtual void SetAutoScale(bool v) {
+        if (v == autoScale_) return;
+        autoScale_ = v;
+        Invalidate();
+    }
+
+private:
+    bool autoScale_ = false;
+
+public:
     GD_APPEARANCE_PROPERTY(TgdGridLines, GridLines, TgdGridLines::glBoth, RepaintWithEditor)
     GD_STORED_PROPERTY(fw::TColor, LineColor, fw::clSilver)
     GD_STORED_PROPERTY(fw::TColor, FixedLineColor, 0)

@@ -117,6 +117,25 @@ TEST(ComboGrid, SettingsOfTheListGrid) {
     EXPECT_EQ(f.grid->LineComboOf(2, 4), nullptr);
 }
 
+// A list grid has no AutoScale of its own: it reads its owner grid's and ignores writes, for
+// the grid's list and a column's own list alike.
+TEST(ComboGrid, AListGridTakesItsOwnersAutoScale) {
+    ComboForm f;
+    f.grid->GetCol(2)->SetDropDownStyle(TgdDropDownStyle::ddDropDownList);
+    TgdComboGrid* lists[] = {f.grid->Combo()->ListGrid(), f.grid->ColCombo(2)->ListGrid()};
+    struct Case {
+        bool owner, writtenToList;
+    } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+    for (TgdComboGrid* list : lists) {
+        for (const Case& c : cases) {
+            f.grid->SetAutoScale(c.owner);
+            list->SetAutoScale(c.writtenToList);
+            EXPECT_EQ(list->AutoScale(), c.owner) << "owner " << c.owner << ", written " << c.writtenToList;
+            EXPECT_EQ(f.grid->AutoScale(), c.owner) << "a write to the list leaves the owner alone";
+        }
+    }
+}
+
 // Resetting a combo takes back everything an earlier OnComboInit gave its list: the list's own
 // look, its columns' settings and widths, its counts and the list behaviour.
 TEST(ComboGrid, ResetTakesBackWhatAListWasGiven) {
