@@ -464,6 +464,11 @@ public:
     // single line at origin when none is selected); OnColMoved (first, count, true).
     void MoveSelectedCols(int32_t origin, int32_t target);
     void MoveSelectedRows(int32_t origin, int32_t target);
+    // A drag-move's target lies inside the block being moved (every shown line from where the
+    // drag began to the target is selected): dropping there moves nothing.
+    bool MoveTargetInBlock(bool rows) const;
+    // Paints what a drag shows over the cells: the resize line, or a move's insertion bar.
+    void DrawDragMarks(fw::TCanvas& c);
     // Puts the columns (which 0), rows (1), both (2) or neither (3) back in data order, and
     // scrolls back to the first column (scrollBack 0), row (1), both (2) or not (3).
     void ResetDisplayOrder(int which, int scrollBack);
