@@ -1577,9 +1577,12 @@ private:
     // Keys that reach the grid while its calendar is open go to the calendar or are swallowed.
     void DateTimeKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
     void ComboKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
-    // The focus went to a window outside the grid: the cell edit ends (a refusal takes the
-    // focus back: false) and open drop-downs close.
+    // The focus went to a window outside the grid (its editors and lists are inside): the cell
+    // edit ends (a refusal takes the focus back: false), open drop-downs close and OnExit fires.
     bool FocusLeavesGrid();
+    // The focus arrived at the grid or one of its windows: OnEnter when it came from outside.
+    void FocusEntersGrid();
+    bool focusInGrid_ = false;  // the grid or one of its windows has the focus
     TCellCoord_gd editorCell_{-1, -1};  // the data cell whose value the editor holds
     int32_t insertRowCount_ = 0;
     int32_t deletingLines_ = 0;  // a deletion runs: counts set meanwhile are ignored
