@@ -65,6 +65,9 @@ public:
     void SetAutoFillConvertCase(TgdConvertCase c) { autoFillConvertCase_ = c; }
     TgdDropDownStyle DropDownStyle() const { return dropDownStyle_; }
     void SetDropDownStyle(TgdDropDownStyle s);
+    // Scaling follows the grid that owns the list; a write to the list is ignored.
+    bool AutoScale() const override { return ownerGrid_ && ownerGrid_->AutoScale(); }
+    void SetAutoScale(bool) override {}
     // True while a stream is read into the list (no defaults applied then).
     bool Loading() const { return loading_; }
     void SetLoading(bool v) { loading_ = v; }

@@ -252,7 +252,19 @@ private:
 
 public:
     GD_STORED_PROPERTY(TgdScrollSpeed, ScrollSpeed, TgdScrollSpeed::spVariable)
-    GD_STORED_PROPERTY(bool, AutoScale, false)
+public:
+    // A combo list grid has none of its own: it reads its owner grid's (TgdComboGrid).
+    virtual bool AutoScale() const { return autoScale_; }
+    virtual void SetAutoScale(bool v) {
+        if (v == autoScale_) return;
+        autoScale_ = v;
+        Invalidate();
+    }
+
+private:
+    bool autoScale_ = false;
+
+public:
     GD_APPEARANCE_PROPERTY(TgdGridLines, GridLines, TgdGridLines::glBoth, RepaintWithEditor)
     GD_STORED_PROPERTY(fw::TColor, LineColor, fw::clSilver)
     GD_STORED_PROPERTY(fw::TColor, FixedLineColor, 0)
@@ -452,6 +464,11 @@ public:
     // single line at origin when none is selected); OnColMoved (first, count, true).
     void MoveSelectedCols(int32_t origin, int32_t target);
     void MoveSelectedRows(int32_t origin, int32_t target);
+    // A drag-move's target lies inside the block being moved (every shown line from where the
+    // drag began to the target is selected): dropping there moves nothing.
+    bool MoveTargetInBlock(bool rows) const;
+    // Paints what a drag shows over the cells: the resize line, or a move's insertion bar.
+    void DrawDragMarks(fw::TCanvas& c);
     // Puts the columns (which 0), rows (1), both (2) or neither (3) back in data order, and
     // scrolls back to the first column (scrollBack 0), row (1), both (2) or not (3).
     void ResetDisplayOrder(int which, int scrollBack);
@@ -1571,9 +1588,12 @@ private:
     // Keys that reach the grid while its calendar is open go to the calendar or are swallowed.
     void DateTimeKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
     void ComboKeyWhileOpen(uint16_t& Key, fw::TShiftState Shift);
-    // The focus went to a window outside the grid: the cell edit ends (a refusal takes the
-    // focus back: false) and open drop-downs close.
+    // The focus went to a window outside the grid (its editors and lists are inside): the cell
+    // edit ends (a refusal takes the focus back: false), open drop-downs close and OnExit fires.
     bool FocusLeavesGrid();
+    // The focus arrived at the grid or one of its windows: OnEnter when it came from outside.
+    void FocusEntersGrid();
+    bool focusInGrid_ = false;  // the grid or one of its windows has the focus
     TCellCoord_gd editorCell_{-1, -1};  // the data cell whose value the editor holds
     int32_t insertRowCount_ = 0;
     int32_t deletingLines_ = 0;  // a deletion runs: counts set meanwhile are ignored

@@ -213,6 +213,14 @@ void TgdBaseGrid::DropDownCombo() {
     TgdCellLevels levels = LevelsOf(dataCol, dataRow);
     if (EffectiveButtonType(levels, GridLevel()) != TgdButtonType::btCombo || !IsCellEditable(dataCol, dataRow)) return;
     if (droppedCol_ == dataCol && droppedRow_ == dataRow) return;
+    // A cell scrolled out of view gets no list; one partly in view is scrolled in whole.
+    const TGridLayout layout = ComputeLayout();
+    auto inView = [](const TAxisLayout& a, int32_t p) {
+        if (p < a.FixedCount) return true;
+        if (p < a.FirstScrollCell) return false;
+        return p <= a.LastFullCell || (p == a.LastFullCell + 1 && a.StartPixel(p) != 0);
+    };
+    if (!inView(layout.Horz, Col()) || !inView(layout.Vert, Row())) return;
     CloseDropDown();
     ScrollIntoView(Current());
     // The cell's own settings, or the grid's combo. That one serves every cell without

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/widgets/application.h"
+#include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/timers.h"
 #include "framework/widgets/window_api.h"
@@ -53,6 +54,8 @@ void TgdBaseGrid::BindEditorEvents(TgdCustomGridControl& adapter) {
     w.OnKeyPress = [this](TObject* s, char& key) { CtlKeyPress(s, key); };
     w.OnKeyUp = [this](TObject* s, uint16_t& key, TShiftState shift) { CtlKeyUp(s, key, shift); };
     w.OnKillFocus = [this](TObject* s) { CtlExit(s); };
+    // The editor taking the focus from another control is the grid's entry.
+    w.OnEnter = [this](TObject*) { FocusEntersGrid(); };
     w.OnUnhandledKeyDown = [this](TObject* s, uint16_t& key, TShiftState shift) { CtlNavigateKey(s, key, shift); };
     w.OnUnhandledKeyPress = [](TObject*, char&) {};
     w.OnReadOnly = [this](TObject* s, bool& readOnly) { CtlReadOnly(s, readOnly); };
@@ -632,17 +635,30 @@ void TgdBaseGrid::KeyUp(uint16_t& Key, TShiftState Shift) {
 void TgdBaseGrid::DoExit() {
     keyPending_ = false;
     showEditorOnKeyUp_ = false;
-    if (!FocusLeavesGrid()) return;
-    TCustomGrid_gd::DoExit();
+    FocusLeavesGrid();
+}
+
+void TgdBaseGrid::FocusEntersGrid() {
+    // The focus moving between the grid's own windows, or coming back while the grid is
+    // leaving, is no entry.
+    if (focusInGrid_) return;
+    focusInGrid_ = true;
+    if (currentEditControl_->Visible()) currentEditControl_->Invalidate();
+    TCustomGrid_gd::DoEnter();
 }
 
 bool TgdBaseGrid::FocusLeavesGrid() {
     // The focus moving between the grid's own windows (its editors, its lists, its calendar)
     // is no exit.
     HWND to = GetFocus();
+    // Without a window-system focus (an inactive window) the form knows where it went.
+    if (!to)
+        if (TCustomForm* form = ParentForm())
+            if (TWinControl* active = form->ActiveControl()) to = active->Handle();
     bool own = to == Handle() || OwnsWindow(to);
     for (TControl* c = to ? FindControlByHandle(to) : nullptr; c && !own; c = c->Parent()) own = c == this;
-    if (to && !own && !inEndCellEdit_) {
+    if (own) return true;
+    if (to && !inEndCellEdit_) {
         // A refused cell edit keeps the focus in the grid.
         // The focus is taken back once the window system has finished moving it.
         bool ended = false;
@@ -656,9 +672,13 @@ bool TgdBaseGrid::FocusLeavesGrid() {
             PostMessage(Handle(), kRefocusMessage);
             return false;
         }
-        CloseDropDown();
-        ClearTypeAhead();
     }
+    CloseDropDown();
+    ClearTypeAhead();
+    if (!focusInGrid_) return true;
+    if (currentEditControl_->Visible()) currentEditControl_->Invalidate();
+    focusInGrid_ = false;
+    TCustomGrid_gd::DoExit();
     return true;
 }
 

@@ -530,7 +530,7 @@ void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
         case msMoveCols: {
             moveLineShown_ = false;
             Invalidate();
-            if (moveTo_ != moveFrom_) {
+            if (moveTo_ != moveFrom_ && !MoveTargetInBlock(status == msMoveRows)) {
                 if (status == msMoveCols) {
                     MoveSelectedCols(moveFrom_, moveTo_);
                     MoveCurrentCell(moveTo_, Row(), true);

@@ -1,7 +1,8 @@
 // Moving the selected columns or rows to another display position as one block (the drop of
 // a drag-move): every selected line is brought next to the target one move at a time, each
 // move carrying the display maps, the visible list, the widths or heights, the selection bit
-// and the current cell with it.
+// and the current cell with it; and what a drag paints over the cells while it lasts (the
+// insertion bar of a move, the line of a resize).
 #include <algorithm>
 #include <functional>
 
@@ -45,6 +46,46 @@ int32_t GatherBlock(const Axis& a, int32_t origin, int32_t target) {
 }
 
 }  // namespace
+
+bool TgdBaseGrid::MoveTargetInBlock(bool rows) const {
+    const TgdSelection& sel = rows ? rowSel_ : colSel_;
+    for (int32_t p = std::min(moveFrom_, moveTo_); p <= std::max(moveFrom_, moveTo_); ++p) {
+        const TgdCol* col = rows ? nullptr : ColObject(DisplayToDataCol(p));
+        bool shown = rows ? RowVisible(DisplayToDataRow(p)) : col && col->Visible();
+        if (shown && !sel.IsSelected(p)) return false;
+    }
+    return true;
+}
+
+void TgdBaseGrid::DrawDragMarks(TCanvas& c) {
+    const TGridLayout l = ComputeLayout();
+    const TRect client = ClientRect();
+    // A line across the rows (down the columns) runs to the client's edge while lines go on
+    // past the view, else to the end of the last one.
+    const int32_t acrossEnd = std::min(l.Horz.GridEnd, client.Right), downEnd = std::min(l.Vert.GridEnd, client.Bottom);
+    if (sizingLineShown_ && mouseStatus_ >= msResizeRow && mouseStatus_ <= msResizeRowBar) {
+        const bool rows = mouseStatus_ == msResizeRow || mouseStatus_ == msResizeHeading;
+        c.InvertRect(rows ? TRect{0, sizingLinePos_, acrossEnd, sizingLinePos_ + 1}
+                          : TRect{sizingLinePos_, 0, sizingLinePos_ + 1, downEnd});
+    }
+    if (!moveLineShown_ || (mouseStatus_ != msMoveRows && mouseStatus_ != msMoveCols)) return;
+    // The insertion bar of a move: two pixels on the edge of the target line where the block
+    // would land (after the target when it lies past the block's start), only while the target
+    // is a scrolling line in view outside the block.
+    const bool rows = mouseStatus_ == msMoveRows;
+    const TAxisLayout& a = rows ? l.Vert : l.Horz;
+    const int32_t lastShown = a.CellFromPoint(std::min(a.GridEnd, a.ClientExtent) - 1);
+    if (moveTo_ < (rows ? TopRow() : LeftCol()) || lastShown < 0 || moveTo_ > lastShown || MoveTargetInBlock(rows))
+        return;
+    const TRect r = rows ? CellBounds(LeftCol(), moveTo_) : CellBounds(moveTo_, TopRow());
+    if (rows) {
+        const int32_t y = r.Top + (moveTo_ > moveFrom_ ? GetRowHeight(moveTo_) : 0);
+        if (y + 1 <= client.Bottom) c.InvertRect(TRect{0, y, acrossEnd, y + 2});
+    } else {
+        const int32_t x = r.Left + (moveTo_ > moveFrom_ ? GetColWidth(moveTo_) : 0);
+        if (x + 2 <= client.Right) c.InvertRect(TRect{x, 0, x + 2, downEnd});
+    }
+}
 
 void TgdBaseGrid::MoveOneCol(int32_t from, int32_t to) {
     if (from == to) return;

@@ -139,7 +139,7 @@ void TgdBaseGrid::DoEnter() {
     // focus once the grid has it (the first key or paint after this).
     ++entering_;
     try {
-        TCustomGrid_gd::DoEnter();
+        FocusEntersGrid();
         if (!hidingEditor_ && !editorSuppressed_ && !currentEditControl_->Visible()) ShowEditor();
     } catch (...) {
         --entering_;

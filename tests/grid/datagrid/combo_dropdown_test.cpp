@@ -331,6 +331,62 @@ TEST(ComboDropDown, LeavingTheGridWhileTheEditIsRefusedKeepsTheFocus) {
     EXPECT_FALSE(g.grid->CellIsEdited());
 }
 
+// OnEnter and OnExit mark the focus coming into the grid and leaving it, whichever of the
+// grid's windows (the grid, its cell editor, its list) has it; moves between them are neither.
+// Leaving closes the open list before OnExit; a refused cell edit keeps the focus, unreported.
+TEST(ComboDropDown, OnEnterAndOnExitMarkTheFocusComingIntoTheGridAndLeavingIt) {
+    NamesGrid g(TgdDropDownStyle::ddDropDown);
+    auto* other = new fw::TEdit(&g.shown->form);
+    other->SetParent(&g.shown->form);
+    other->SetBounds(10, 130, 80, 20);
+    g.grid->OnEnter = [&](fw::TObject*) { g.log.push_back("enter"); };
+    g.grid->OnExit = [&](fw::TObject*) { g.log.push_back("exit"); };
+    testsupport::FormDriver& d = g.shown->driver;
+    bool refuse = false;
+    g.grid->OnEndCellEdit = [&](fw::TObject*, int32_t, int32_t, bool& cancel) { cancel = refuse; };
+    TgdGridControl& editor = g.grid->TextControl().Control();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> events;
+    } steps[] = {
+        {"from the editor to another control", [&] { d.Focus(*other); }, {"exit"}},
+        {"back to the grid, which hands on to its editor", [&] { d.Focus(*g.grid); }, {"enter"}},
+        {"a row chosen in the list", [&] {
+             d.PressKey(fw::VK_F4);
+             const fw::TRect second = g.list->CellBounds(1, 2);
+             d.ClickAt(*g.list, second.Left + 3, second.Top + 3);
+         }, {"init", "drop", "edit", "rollup"}},
+        {"from the grid to its editor and back", [&] {
+             d.Focus(*g.grid);
+             d.Focus(editor);
+             d.Focus(*g.grid);
+         }, {}},
+        {"away while the list is open", [&] {
+             d.PressKey(fw::VK_F4);
+             d.Focus(*other);
+         }, {"init", "drop", "rollup", "exit"}},
+        {"straight into the editor", [&] { d.Focus(editor); }, {"enter"}},
+        {"away while the edit is refused", [&] {
+             g.Type("z");
+             refuse = true;
+             d.Focus(*other);
+         }, {"edit"}},
+        {"away once the edit is taken", [&] {
+             refuse = false;
+             d.Focus(*other);
+         }, {"exit"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        g.log.clear();
+        s.act();
+        d.ProcessMessages();
+        EXPECT_EQ(g.log, s.events);
+    }
+    EXPECT_EQ(g.shown->form.ActiveControl(), other);
+}
+
 TEST(ComboTypeAhead, LettersInAPickOnlyCellSearchTheSortedList) {
     struct Case {
         const char* what;

@@ -3,6 +3,8 @@
 // when the mouse is pressed outside the grid, its editor and its list.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/graphics/colors.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
@@ -117,6 +119,25 @@ TEST(ComboGrid, SettingsOfTheListGrid) {
     EXPECT_EQ(f.grid->LineComboOf(2, 4), nullptr);
 }
 
+// A list grid has no AutoScale of its own: it reads its owner grid's and ignores writes, for
+// the grid's list and a column's own list alike.
+TEST(ComboGrid, AListGridTakesItsOwnersAutoScale) {
+    ComboForm f;
+    f.grid->GetCol(2)->SetDropDownStyle(TgdDropDownStyle::ddDropDownList);
+    TgdComboGrid* lists[] = {f.grid->Combo()->ListGrid(), f.grid->ColCombo(2)->ListGrid()};
+    struct Case {
+        bool owner, writtenToList;
+    } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+    for (TgdComboGrid* list : lists) {
+        for (const Case& c : cases) {
+            f.grid->SetAutoScale(c.owner);
+            list->SetAutoScale(c.writtenToList);
+            EXPECT_EQ(list->AutoScale(), c.owner) << "owner " << c.owner << ", written " << c.writtenToList;
+            EXPECT_EQ(f.grid->AutoScale(), c.owner) << "a write to the list leaves the owner alone";
+        }
+    }
+}
+
 // Resetting a combo takes back everything an earlier OnComboInit gave its list: the list's own
 // look, its columns' settings and widths, its counts and the list behaviour.
 TEST(ComboGrid, ResetTakesBackWhatAListWasGiven) {
@@ -191,6 +212,53 @@ TEST(ComboGrid, TheListOpensBelowTheCellAndAChosenRowBecomesTheValue) {
     EXPECT_EQ(f.log, (std::vector<std::string>{"rollup 2,2"}));
     EXPECT_EQ(fw::VarToStr(g.Store()->GetCell(2, 2).Value()), "B");
     EXPECT_FALSE(DropDownHooksInstalled());
+}
+
+// DropDownCombo opens the list only for a combo cell that may change and that the user can
+// see; a cell scrolled out of view stays closed and the view stays where it is.
+TEST(ComboGrid, DropDownComboOpensOnlyAnEditableComboCellInView) {
+    struct Case {
+        const char* what;
+        std::function<void(TgdGrid&)> setUp;
+        bool opens;
+    } cases[] = {
+        {"a combo cell in view", [](TgdGrid&) {}, true},
+        {"a combo cell partly in view", [](TgdGrid& g) { g.GetCol(1)->SetWidth(g.ClientWidth() - 30); }, true},
+        {"no combo", [](TgdGrid& g) { g.SetCurrentDataCol(1); }, false},
+        {"read-only column", [](TgdGrid& g) { g.GetCol(2)->SetReadOnly(true); }, false},
+        {"browse mode", [](TgdGrid& g) { g.SetGridMode(TgdGridMode::gmBrowse); }, false},
+        {"list-box mode", [](TgdGrid& g) { g.SetGridMode(TgdGridMode::gmListBox); }, false},
+        {"scrolled out above",
+         [](TgdGrid& g) {
+             g.SetRows(60);
+             g.SetTopRow(30);
+         },
+         false},
+        {"scrolled out to the left",
+         [](TgdGrid& g) {
+             g.SetCols(30);
+             g.SetLeftCol(20);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ComboForm f;
+        TgdGrid& g = *f.grid;
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(1);
+        c.setUp(g);
+        const int32_t left = g.LeftCol(), top = g.TopRow();
+        f.log.clear();
+        g.DropDownCombo();
+        EXPECT_EQ(g.ComboDroppedDown(), c.opens);
+        EXPECT_EQ(f.log.empty(), !c.opens);
+        if (!c.opens) {
+            EXPECT_EQ(g.LeftCol(), left);
+            EXPECT_EQ(g.TopRow(), top);
+        }
+        g.CloseDropDown();
+    }
 }
 
 TEST(ComboGrid, APressOutsideClosesTheListAndAPressOnTheGridKeepsIt) {

@@ -486,6 +486,145 @@ TEST(DataGridMouse, DraggingASelectedHeadingMovesTheColumn) {
     }
 }
 
+// A selected block dragged and dropped on a line of its own stays where it is, unreported and
+// with the current cell in place; dropped outside itself it moves and says so.
+TEST(DataGridMouse, ABlockDroppedInsideItselfMovesNothing) {
+    struct Case {
+        const char* what;
+        bool rows;
+        int32_t dropOn;                // display line the pointer is released over
+        std::vector<int32_t> reported;  // OnColMoved / OnRowMoved, empty for none
+    } cases[] = {
+        {"columns on their own second", false, 3, {}},
+        {"columns on their own first", false, 2, {}},
+        {"columns before themselves", false, 1, {1, 2, 1}},
+        {"columns after themselves", false, 4, {3, 2, 1}},
+        {"rows on their own second", true, 3, {}},
+        {"rows below themselves", true, 5, {4, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        std::vector<int32_t> reported;
+        auto note = [&](fw::TObject*, int32_t to, int32_t count, bool byUser) { reported = {to, count, byUser ? 1 : 0}; };
+        g.OnColMoved = note;
+        g.OnRowMoved = note;
+        auto line = [&](int32_t n) { return c.rows ? f.Centre(0, n) : f.Centre(n, 0); };
+        f.Drag(line(2), line(2));
+        g.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON | fw::MK_SHIFT, Fixture::At(line(3).X, line(3).Y));
+        f.Up(line(3));
+        const int32_t col = g.Col(), row = g.Row();
+        f.Down(line(2));
+        ASSERT_EQ(g.MouseStatus(), c.rows ? msMoveRows : msMoveCols);
+        f.Move(line(c.dropOn));
+        f.Up(line(c.dropOn));
+        EXPECT_EQ(reported, c.reported);
+        auto at = [&](int32_t pos) { return c.rows ? g.DisplayToDataRow(pos) : g.DisplayToDataCol(pos); };
+        if (c.reported.empty()) {
+            for (int32_t pos = 1; pos <= 4; ++pos) EXPECT_EQ(at(pos), pos);
+            EXPECT_EQ(g.Col(), col);
+            EXPECT_EQ(g.Row(), row);
+        } else {
+            EXPECT_EQ(at(c.reported[0]), 2);
+            EXPECT_EQ(at(c.reported[0] + 1), 3);
+        }
+    }
+}
+
+// What a drag draws over the cells: the pixels that differ between two pictures of the grid,
+// as the rectangle around them and their number.
+namespace {
+struct Changed {
+    fw::TRect box{0, 0, 0, 0};
+    int count = 0;
+};
+Changed Difference(const fw::TBitmap& a, const fw::TBitmap& b) {
+    Changed d;
+    d.box = {1 << 20, 1 << 20, -1, -1};
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            if (a.PixelColor(x, y) == b.PixelColor(x, y)) continue;
+            ++d.count;
+            d.box = {std::min(d.box.Left, x), std::min(d.box.Top, y), std::max(d.box.Right, x + 1),
+                     std::max(d.box.Bottom, y + 1)};
+        }
+    if (!d.count) d.box = {0, 0, 0, 0};
+    return d;
+}
+}  // namespace
+
+// A row move shows a bar two pixels high across the rows' width at the top of the target row
+// (below it when the target lies below the moved rows), a column move a bar two pixels wide
+// down the columns; nothing while the target lies inside the moved block. A row's resize line
+// runs across, a column's down.
+TEST(DataGridMouse, MoveMarkersAndResizeLinesLieAlongTheirLines) {
+    struct Case {
+        const char* what;
+        bool rows;
+        int32_t first, last;  // the selected block
+        int32_t target;
+        // the marker as cells: the line whose edge it lies on, and whether after it
+        bool drawn, after;
+    } cases[] = {
+        {"rows dragged down", true, 2, 2, 4, true, true},
+        {"rows dragged up", true, 3, 4, 1, true, false},
+        {"rows inside their block", true, 2, 3, 3, false, false},
+        {"columns dragged right", false, 2, 2, 4, true, true},
+        {"columns dragged left", false, 3, 3, 1, true, false},
+        {"columns inside their block", false, 2, 3, 3, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        auto line = [&](int32_t n) { return c.rows ? f.Centre(0, n) : f.Centre(n, 0); };
+        f.Drag(line(c.first), line(c.first));
+        if (c.last != c.first) {
+            g.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON | fw::MK_SHIFT, Fixture::At(line(c.last).X, line(c.last).Y));
+            f.Up(line(c.last));
+        }
+        f.Down(line(c.first));
+        ASSERT_EQ(g.MouseStatus(), c.rows ? msMoveRows : msMoveCols);
+        auto pressed = testsupport::Snapshot(g);
+        f.Move(line(c.target));
+        auto dragged = testsupport::Snapshot(g);
+        Changed d = Difference(*pressed, *dragged);
+        if (!c.drawn) {
+            EXPECT_EQ(d.count, 0);
+        } else {
+            const fw::TRect cell = g.CellBounds(c.target, c.target);
+            const fw::TRect last = g.CellBounds(g.ColCount() - 1, g.RowCount() - 1);
+            fw::TRect bar;
+            if (c.rows) {
+                int32_t y = cell.Top + (c.after ? g.RowHeight(c.target) : 0);
+                bar = {0, y, last.Right, y + 2};
+            } else {
+                int32_t x = cell.Left + (c.after ? g.GetColWidth(c.target) : 0);
+                bar = {x, 0, x + 2, last.Bottom};
+            }
+            EXPECT_EQ(d.box, bar);
+            EXPECT_EQ(d.count, bar.Width() * bar.Height()) << "every pixel of the bar is inverted";
+        }
+        f.Up(line(c.target));
+    }
+    for (bool rows : {true, false}) {
+        SCOPED_TRACE(rows ? "row resize" : "column resize");
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        auto before = testsupport::Snapshot(g);
+        const fw::TRect cell = g.CellBounds(2, 2);
+        const fw::TRect last = g.CellBounds(g.ColCount() - 1, g.RowCount() - 1);
+        fw::TPoint edge = rows ? fw::TPoint{3, cell.Bottom - 1} : fw::TPoint{cell.Right - 1, 5};
+        f.Down(edge);
+        ASSERT_EQ(g.MouseStatus(), rows ? msResizeRow : msResizeCol);
+        Changed d = Difference(*before, *testsupport::Snapshot(g));
+        fw::TRect expected = rows ? fw::TRect{0, edge.Y, last.Right, edge.Y + 1} : fw::TRect{edge.X, 0, edge.X + 1, last.Bottom};
+        EXPECT_EQ(d.box, expected);
+        f.Up(edge);
+    }
+}
+
 TEST(DataGridMouse, AClickOnATextCellPutsTheCaretWhereItLanded) {
     Fixture f;
     TgdGrid& g = *f.grid;

@@ -90,6 +90,14 @@ TEST(CheckBox, ValuesWithCheckBoxTexts) {
     CheckOnForm plain;
     plain.box->SetValue(TgdVariant("Present"));
     EXPECT_EQ(plain.box->State(), csGrayed);
+    // A state whose text is "Null" holds the null value, and the null value shows that state.
+    CheckOnForm nulls;
+    nulls.box->SetCheckBoxValues("Null|Off");
+    nulls.box->SetValue(TgdVariant(int32_t(1)));
+    EXPECT_TRUE(nulls.box->Value().IsNull());
+    nulls.box->SetValue(TgdVariant(int32_t(0)));
+    nulls.box->SetValue(TgdVariant::Null());
+    EXPECT_EQ(nulls.box->State(), csChecked);
 }
 
 TEST(CheckBox, ThePressedLookFollowsTheMouseAndOnlyAReleaseInsideToggles) {
@@ -201,6 +209,32 @@ TEST(CheckBox, TheImageStripHasADistinctPictureForEachRow) {
     EXPECT_EQ(CheckBoxImageRow(TgdCheckBoxStyle::stFlat, csChecked, false), 6);
 }
 
+// Pixels that tell each image's drawing: the marks inside the sunken edge, the flat look's
+// lines, the grey of the grayed check and the silver of a pressed box's inside.
+TEST(CheckBox, TheStripImagesAreDrawnAsTheirStatesLook) {
+    const fw::TBitmap& strip = CheckBoxStrip();
+    struct Case {
+        const char* what;
+        int row, x, y;
+        fw::TColor colour;
+    } cases[] = {
+        {"cross: the first stroke", 0, 3, 3, 0x000000},
+        {"cross: the corner its strokes leave out", 0, 10, 10, 0xFFFFFF},
+        {"check: the mark's first point", 3, 3, 5, 0x000000},
+        {"check: its turning point", 3, 5, 7, 0x000000},
+        {"check: its long stroke", 3, 9, 3, 0x000000},
+        {"check: below the mark", 3, 9, 9, 0xFFFFFF},
+        {"unchecked: white inside", 4, 6, 6, 0xFFFFFF},
+        {"grayed check: the mark in grey", 5, 4, 6, 0x808080},
+        {"flat checked: the diagonal", 6, 6, 6, 0x000000},
+        {"flat grayed: the hatch's first line", 8, 1, 0, 0x000000},
+        {"pressed unchecked: silver inside", 13, 6, 6, 0xC0C0C0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(strip.PixelColor(c.x, 13 * c.row + c.y) & 0xFFFFFF, c.colour) << c.what;
+    EXPECT_NE(strip.PixelColor(0, 13 * 4) & 0xFFFFFF, 0xFFFFFF) << "the sunken edge";
+}
+
 TEST(Adapters, EachKindCarriesItsOwnValue) {
     fw::TForm form{nullptr};
     TgdDefaultGridControl picture(&form), none(&form);
@@ -234,6 +268,15 @@ TEST(CheckBox, DrawsTheStateImageCentredInItsCell) {
     for (int y = 0; y < 13; ++y)
         for (int x = 0; x < 13; ++x)
             if (target.Canvas().Pixels(12 + x, 3 + y) != CheckBoxStrip().Canvas().Pixels(x, row * 13 + y)) ++differing;
+    EXPECT_EQ(differing, 0);
+    // With Ctl3D the image sits one pixel lower.
+    f.box->SetCtl3D(true);
+    target.Canvas().FillRect({0, 0, 40, 20});
+    f.box->DrawCheck(target.Canvas(), {0, 0, 40, 20}, false);
+    differing = 0;
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 13; ++x)
+            if (target.Canvas().Pixels(12 + x, 4 + y) != CheckBoxStrip().Canvas().Pixels(x, row * 13 + y)) ++differing;
     EXPECT_EQ(differing, 0);
 }
 }  // namespace check_box_test
