@@ -127,6 +127,45 @@ TEST_F(Editing, DeleteRangeAcrossParagraphs) {
     EXPECT_TRUE(d.IsEmpty());
 }
 
+// A paragraph whose text lies in several chunks (as after layout), and a range whose ends lie in
+// different chunks: only the paragraphs between the two ends go, never the ones after the end.
+TEST_F(Editing, DeleteRangeBetweenChunksKeepsTheParagraphsAfterIt) {
+    struct End { int par, chunk, offset; };
+    struct Case {
+        std::vector<std::vector<std::string>> pars;  // each paragraph's chunks
+        End from, to;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{{"abc", "def"}, {"xyz"}}, {0, 0, 1}, {0, 1, 1}, "aef\r\nxyz"},
+        {{{"ab", "cd", "ef"}, {"xyz"}, {"last"}}, {0, 0, 1}, {0, 2, 1}, "af\r\nxyz\r\nlast"},
+        {{{"first"}, {"ab", "cd"}, {"xyz"}}, {1, 0, 0}, {1, 1, 2}, "first\r\n\r\nxyz"},
+        {{{"ab", "cd"}, {"ef"}, {"gh", "ij"}, {"z"}}, {0, 1, 1}, {2, 1, 1}, "abcj\r\nz"},
+    };
+    for (const Case& c : cases) {
+        CoreDoc doc;
+        std::vector<std::vector<TLine*>> chunks;
+        for (const auto& texts : c.pars) {
+            TParagraph* p = AddPar(doc, texts[0]);
+            chunks.push_back({p->FirstLine});
+            TLine* l = p->FirstLine;
+            for (size_t i = 1; i < texts.size(); ++i) {
+                doc.InsertLineAfter(l, int(texts[i].size()));
+                std::memcpy(l->Chars, texts[i].data(), texts[i].size());
+                l->Len = uint16_t(texts[i].size());
+                chunks.back().push_back(l);
+            }
+        }
+        TParagraph* sp = doc.ParagraphAt(c.from.par);
+        TParagraph* ep = doc.ParagraphAt(c.to.par);
+        doc.DeleteRange(sp, chunks[size_t(c.from.par)][size_t(c.from.chunk)], c.from.offset, ep,
+                        chunks[size_t(c.to.par)][size_t(c.to.chunk)], c.to.offset);
+        EXPECT_EQ(doc.PlainText(), c.text) << c.text;
+        const TParagraph* prev = nullptr;
+        for (const TParagraph* p = doc.Paragraphs; p; prev = p, p = p->Next) EXPECT_EQ(p->Prev, prev) << c.text;
+    }
+}
+
 TEST_F(Editing, RunsReplacementAndParagraphTexts) {
     TParagraph* p = AddPar(d, "Hello world");
     d.MoveCursorToOffset(5);
