@@ -113,6 +113,48 @@ TEST_F(Editing, InsertPointsProtectOnlyInOverwriteMode) {
     EXPECT_EQ(tag, 3);
 }
 
+// Each protection option guards only the characters it names; the end of the text stays open
+// unless nothing may be added after protected text.
+TEST_F(Editing, ProtectionOptionsEachGuardTheirOwnCharacters) {
+    // Paragraph 0 "aHAZb": H hidden, A automatic, Z zero width; paragraph 1 "mid" is a protected
+    // paragraph; paragraph 2 "end" is protected text.
+    struct Case {
+        const char* name;
+        TProtectProp options;
+        int par, offset;
+        bool isProtected;
+    };
+    const Case cases[] = {
+        {"hidden under ppHidden", {ppHidden}, 0, 1, true},
+        {"automatic under ppHidden", {ppHidden}, 0, 2, false},
+        {"automatic under ppAutomatic", {ppAutomatic}, 0, 2, true},
+        {"zero width under ppIsInvisible", {ppIsInvisible}, 0, 3, true},
+        {"measured character under ppIsInvisible", {ppIsInvisible}, 0, 4, false},
+        {"end of the text after protected text", {ppProtected}, 2, 3, false},
+        {"end of the text with ppNoEditAfterProtection", {ppProtected, ppNoEditAfterProtection}, 2, 3, true},
+        {"within a protected paragraph", {ppParProtected}, 1, 1, true},
+        {"end of a protected paragraph", {ppParProtected}, 1, 3, true},
+        {"end of a protected paragraph with ppInsertBetweenProtectedPar",
+         {ppParProtected, ppInsertBetweenProtectedPar}, 1, 3, false},
+    };
+    for (const Case& c : cases) {
+        CoreDoc doc;
+        AddPar(doc, "aHAZb");
+        TParagraph* mid = AddPar(doc, "mid");
+        TParagraph* last = AddPar(doc, "end");
+        mid->Flags |= parProtected;
+        TAttr* a = doc.Paragraphs->FirstLine->Attrs;
+        for (int i = 0; i < 5; ++i) a[i].Width = 8;
+        a[1].Style.Include(afsHidden);
+        a[2].Style.Include(afsAutomatic);
+        a[3].Width = 0;
+        for (int i = 0; i <= 3; ++i) last->FirstLine->Attrs[i].Style.Include(afsProtected);
+        doc.ProtectedProp = c.options;
+        TParagraph* at = doc.ParagraphAt(c.par);
+        EXPECT_EQ(doc.IsProtectedAt(at, at->FirstLine, c.offset), c.isProtected) << c.name;
+    }
+}
+
 TEST_F(Editing, DeleteRangeAcrossParagraphs) {
     AddPar(d, "first");
     AddPar(d, "second");
