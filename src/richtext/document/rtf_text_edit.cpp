@@ -253,13 +253,14 @@ void TRtRTFText::DeleteRange(TParagraph* sPar, TLine* sLine, int sPos, TParagrap
     if (sLine == eLine) {
         for (int i = sPos; i < ePos; ++i) DeleteChar(sPar, sLine, sPos);
     } else {
-        TParagraph* p = sPar->Next;
-        while (p && p != ePar) {
-            TParagraph* n = p->Next;
-            DeleteParagraph(p);
-            p = n;
-        }
         if (sPar != ePar) {
+            // the paragraphs between the two ends go (none when both ends lie in one paragraph)
+            TParagraph* p = sPar->Next;
+            while (p && p != ePar) {
+                TParagraph* n = p->Next;
+                DeleteParagraph(p);
+                p = n;
+            }
             // the end paragraph's chunks join the start paragraph, the end paragraph goes
             std::unique_ptr<TParagraph> gone = UnlinkNode(sPar->Next);
             LinkChainAfter(LastChunk(sPar), CutChain(gone->FirstLine));

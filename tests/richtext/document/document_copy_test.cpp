@@ -118,3 +118,24 @@ TEST_F(DocumentCopy, PurgeRemovesParagraphAnchorsAtOrPastTheEnd) {
     ASSERT_EQ(d.TextObjects().size(), 1u);
     EXPECT_EQ(d.TextObjects()[0].get(), inside);
 }
+
+TEST_F(DocumentCopy, AssignCopiesTheHeaderAndFooterTextsThatHoldText) {
+    TRtRTFTextIo src;
+    src.LoadFromString("body", "ANSI");
+    TRtSpecialTextProperty* even = src.HeaderFooterFor(2, 0);
+    even->SetLocked(true);
+    src.InsertChar(src.CurPar, src.CurLine, 'F', 0);
+    even->SetLocked(false);
+    src.HeaderFooterFor(1, 1);  // no text: not copied
+    for (bool ignore : {false, true}) {
+        TRtRTFTextIo t;
+        if (ignore) t.Header->LoadOptions.Include(loIgnoreHeaderFooter);
+        t.Assign(src);
+        EXPECT_EQ(t.PlainText(), "body");
+        EXPECT_EQ(t.HeaderFooterCount(), ignore ? 0 : 1);
+        if (!ignore) {
+            ASSERT_NE(t.FindHeaderFooterExact(2, 0), nullptr);
+            EXPECT_EQ(TRtRTFText::ParText(t.FindHeaderFooterExact(2, 0)->Paragraphs), "F");
+        }
+    }
+}

@@ -113,6 +113,48 @@ TEST_F(Editing, InsertPointsProtectOnlyInOverwriteMode) {
     EXPECT_EQ(tag, 3);
 }
 
+// Each protection option guards only the characters it names; the end of the text stays open
+// unless nothing may be added after protected text.
+TEST_F(Editing, ProtectionOptionsEachGuardTheirOwnCharacters) {
+    // Paragraph 0 "aHAZb": H hidden, A automatic, Z zero width; paragraph 1 "mid" is a protected
+    // paragraph; paragraph 2 "end" is protected text.
+    struct Case {
+        const char* name;
+        TProtectProp options;
+        int par, offset;
+        bool isProtected;
+    };
+    const Case cases[] = {
+        {"hidden under ppHidden", {ppHidden}, 0, 1, true},
+        {"automatic under ppHidden", {ppHidden}, 0, 2, false},
+        {"automatic under ppAutomatic", {ppAutomatic}, 0, 2, true},
+        {"zero width under ppIsInvisible", {ppIsInvisible}, 0, 3, true},
+        {"measured character under ppIsInvisible", {ppIsInvisible}, 0, 4, false},
+        {"end of the text after protected text", {ppProtected}, 2, 3, false},
+        {"end of the text with ppNoEditAfterProtection", {ppProtected, ppNoEditAfterProtection}, 2, 3, true},
+        {"within a protected paragraph", {ppParProtected}, 1, 1, true},
+        {"end of a protected paragraph", {ppParProtected}, 1, 3, true},
+        {"end of a protected paragraph with ppInsertBetweenProtectedPar",
+         {ppParProtected, ppInsertBetweenProtectedPar}, 1, 3, false},
+    };
+    for (const Case& c : cases) {
+        CoreDoc doc;
+        AddPar(doc, "aHAZb");
+        TParagraph* mid = AddPar(doc, "mid");
+        TParagraph* last = AddPar(doc, "end");
+        mid->Flags |= parProtected;
+        TAttr* a = doc.Paragraphs->FirstLine->Attrs;
+        for (int i = 0; i < 5; ++i) a[i].Width = 8;
+        a[1].Style.Include(afsHidden);
+        a[2].Style.Include(afsAutomatic);
+        a[3].Width = 0;
+        for (int i = 0; i <= 3; ++i) last->FirstLine->Attrs[i].Style.Include(afsProtected);
+        doc.ProtectedProp = c.options;
+        TParagraph* at = doc.ParagraphAt(c.par);
+        EXPECT_EQ(doc.IsProtectedAt(at, at->FirstLine, c.offset), c.isProtected) << c.name;
+    }
+}
+
 TEST_F(Editing, DeleteRangeAcrossParagraphs) {
     AddPar(d, "first");
     AddPar(d, "second");
@@ -125,6 +167,45 @@ TEST_F(Editing, DeleteRangeAcrossParagraphs) {
     EXPECT_EQ(d.CursorPosition(), 3);
     d.DeleteRange(nullptr, nullptr, 0, nullptr, nullptr, 0);
     EXPECT_TRUE(d.IsEmpty());
+}
+
+// A paragraph whose text lies in several chunks (as after layout), and a range whose ends lie in
+// different chunks: only the paragraphs between the two ends go, never the ones after the end.
+TEST_F(Editing, DeleteRangeBetweenChunksKeepsTheParagraphsAfterIt) {
+    struct End { int par, chunk, offset; };
+    struct Case {
+        std::vector<std::vector<std::string>> pars;  // each paragraph's chunks
+        End from, to;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{{"abc", "def"}, {"xyz"}}, {0, 0, 1}, {0, 1, 1}, "aef\r\nxyz"},
+        {{{"ab", "cd", "ef"}, {"xyz"}, {"last"}}, {0, 0, 1}, {0, 2, 1}, "af\r\nxyz\r\nlast"},
+        {{{"first"}, {"ab", "cd"}, {"xyz"}}, {1, 0, 0}, {1, 1, 2}, "first\r\n\r\nxyz"},
+        {{{"ab", "cd"}, {"ef"}, {"gh", "ij"}, {"z"}}, {0, 1, 1}, {2, 1, 1}, "abcj\r\nz"},
+    };
+    for (const Case& c : cases) {
+        CoreDoc doc;
+        std::vector<std::vector<TLine*>> chunks;
+        for (const auto& texts : c.pars) {
+            TParagraph* p = AddPar(doc, texts[0]);
+            chunks.push_back({p->FirstLine});
+            TLine* l = p->FirstLine;
+            for (size_t i = 1; i < texts.size(); ++i) {
+                doc.InsertLineAfter(l, int(texts[i].size()));
+                std::memcpy(l->Chars, texts[i].data(), texts[i].size());
+                l->Len = uint16_t(texts[i].size());
+                chunks.back().push_back(l);
+            }
+        }
+        TParagraph* sp = doc.ParagraphAt(c.from.par);
+        TParagraph* ep = doc.ParagraphAt(c.to.par);
+        doc.DeleteRange(sp, chunks[size_t(c.from.par)][size_t(c.from.chunk)], c.from.offset, ep,
+                        chunks[size_t(c.to.par)][size_t(c.to.chunk)], c.to.offset);
+        EXPECT_EQ(doc.PlainText(), c.text) << c.text;
+        const TParagraph* prev = nullptr;
+        for (const TParagraph* p = doc.Paragraphs; p; prev = p, p = p->Next) EXPECT_EQ(p->Prev, prev) << c.text;
+    }
 }
 
 TEST_F(Editing, RunsReplacementAndParagraphTexts) {

@@ -1,6 +1,8 @@
 // Plain text through the reader/writer framework, format choice and detection, files.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "doc_fixture.h"
 #include "richtext/document/text_io.h"
 #include "support/temp_folder.h"
@@ -8,6 +10,32 @@
 using namespace richtext;
 
 namespace {
+// A reader that fails after it has filled the document.
+class TFailingReader : public TRtTextReader {
+public:
+    std::string ClassName() const override { return "TFailingReader"; }
+    int Parse(fw::TStream* stream, TParagraph*& first) override {
+        TRtTextReader::Parse(stream, first);
+        throw fw::Exception("damaged");
+    }
+};
+// A writer that asks for the document's most frequent font and size.
+class TStatisticsWriter : public TRtTextWriter {
+public:
+    int Init() override {
+        WantsStatistics = true;
+        return 0;
+    }
+};
+class TCountingReader : public TRtTextReader {
+public:
+    int Parse(fw::TStream* stream, TParagraph*& first) override {
+        ++Calls;
+        return TRtTextReader::Parse(stream, first);
+    }
+    int Calls = 0;
+};
+
 std::string Bytes(std::initializer_list<int> b) {
     std::string s;
     for (int c : b) s += char(c);
@@ -191,4 +219,101 @@ TEST_F(PlainText, TextExtensionWinsOverContentInAutoMode) {
     EXPECT_EQ(d.PlainText(), "{\\rtf1 hello}");
     EXPECT_EQ(d.LastLoadFolder, tmp.Path());
     EXPECT_TRUE(d.CurrentFileExt.empty());
+}
+
+TEST_F(PlainText, AFullLoadKeepsOrDropsWhatItsFlagsSay) {
+    struct Case {
+        const char* name;
+        std::function<void(TRtRTFTextIo&)> set;
+        std::string text, title;
+        int cursor;
+    };
+    const Case cases[] = {
+        {"plain load", [](TRtRTFTextIo&) {}, "abc\r\nde", "", 6},
+        {"cursor kept at the start", [](TRtRTFTextIo& e) { e.KeepCursorAfterLoad = true; }, "abc\r\nde", "", 0},
+        {"clipboard text keeps the title", [](TRtRTFTextIo& e) { e.ClipboardInsert = true; }, "abc\r\nde", "Title", 6},
+        {"refused by the paste handler",
+         [](TRtRTFTextIo& e) { e.BeforePasteHandler = [](TRtRTFTextIo*, bool& accept, TParagraph*) { accept = false; }; },
+         "", "", 0},
+    };
+    for (const Case& c : cases) {
+        TRtRTFTextIo e;
+        e.Header->Title = "Title";
+        c.set(e);
+        e.LoadFromString("abc\r\nde", "ANSI");
+        EXPECT_EQ(e.PlainText(), c.text) << c.name;
+        EXPECT_EQ(e.Header->Title, c.title) << c.name;
+        EXPECT_EQ(e.CursorPosition(), c.cursor) << c.name;
+        EXPECT_FALSE(e.KeepCursorAfterLoad) << c.name;
+    }
+}
+
+TEST_F(PlainText, AReadThatFailsLeavesAnEmptyText) {
+    RegisterClassOnce<TFailingReader>("TFailingReader");
+    d.TextLoadFormat = "TFailingReader";
+    fw::TMemoryStream ms(std::string("abc"));
+    EXPECT_NO_THROW(d.LoadFromStream(ms));  // the load swallows the failure ...
+    EXPECT_EQ(d.LastIOResult, 5);
+    EXPECT_TRUE(d.IsEmpty());
+    TRtRTFTextIo e;
+    TFailingReader r;
+    fw::TMemoryStream ms2(std::string("abc"));
+    EXPECT_THROW(e.ReadFromStream(ms2, &r), fw::Exception);  // ... the read itself passes it on
+    EXPECT_EQ(e.LastIOResult, 6);
+    EXPECT_TRUE(e.IsEmpty());
+}
+
+TEST_F(PlainText, AssignedReaderAndWriterServeUnlessIgnored) {
+    TCountingReader r;
+    d.AssignedReader = &r;
+    d.TextLoadFormat = "RTF";
+    fw::TMemoryStream ms(std::string("plain"));
+    d.LoadFromStream(ms);
+    EXPECT_EQ(r.Calls, 1);
+    EXPECT_EQ(d.PlainText(), "plain");
+    TRtTextWriter w;
+    d.AssignedWriter = &w;
+    d.TextSaveFormat = "RTF";
+    fw::TMemoryStream out;
+    d.SaveToStream(out);
+    EXPECT_EQ(out.DataString(), std::string("plain\0", 6));
+    d.IgnoreAssignedIO = true;
+    fw::TMemoryStream rtf;
+    d.SaveToStream(rtf);
+    EXPECT_EQ(rtf.DataString().substr(0, 5), "{\\rtf");
+    d.Clear();
+    fw::TMemoryStream again(std::string("{\\rtf1 again}"));
+    d.LoadFromStream(again);
+    EXPECT_EQ(r.Calls, 1);
+    EXPECT_EQ(d.PlainText(), "again");
+}
+
+TEST_F(PlainText, WritersAskingForStatisticsGetTheMostFrequentFontAndSize) {
+    d.LoadFromString("abcde", "ANSI");
+    struct Rec { uint8_t font, size; };
+    const Rec recs[] = {{3, 12}, {3, 14}, {1, 14}, {1, 12}, {0, 9}};  // ties go to the lower value
+    for (int i = 0; i < 5; ++i) {
+        d.Paragraphs->FirstLine->Attrs[i].Font = recs[i].font;
+        d.Paragraphs->FirstLine->Attrs[i].Size = recs[i].size;
+    }
+    TStatisticsWriter w;
+    fw::TMemoryStream out;
+    EXPECT_EQ(d.WriteText(out, &w), 0);
+    EXPECT_EQ(w.MostFont, 1);
+    EXPECT_EQ(w.MostSize, 12);
+}
+
+TEST_F(PlainText, FileStreamsStopAfterTheNulWhetherCopiedOrReadInPlace) {
+    testsupport::TempProgramFolder tmp;
+    for (int size : {600000, 600001}) {  // up to 600000 bytes the stream is read from a copy
+        std::string bytes(size_t(size), 'z');
+        bytes[10] = '\0';
+        testsupport::WriteFile(tmp.File("n.bin"), bytes);
+        fw::TFileStream fs(tmp.File("n.bin"), fw::fmOpenRead);
+        TRtRTFTextIo e;
+        e.TextLoadFormat = "ANSI";
+        e.LoadFromStream(fs);
+        EXPECT_EQ(e.PlainText(), std::string(10, 'z')) << size;
+        EXPECT_EQ(fs.Position(), 11) << size;
+    }
 }
