@@ -643,27 +643,43 @@ void TUiNotebook::PaintTabs(fw::TCanvas& c) {
                 c.DrawText(page.Caption(), r, fw::DT_CENTER | fw::DT_VCENTER | fw::DT_SINGLELINE);
                 return;
             }
-            // Turned text: the first "&" goes, "&&" shows one.
-            std::string shown;
-            const std::string& cap = page.Caption();
-            for (size_t i = 0; i < cap.size(); ++i) {
-                if (cap[i] == '&' && i + 1 < cap.size()) ++i;
-                shown += cap[i];
+            // Turned text: only the first "&" goes; it marks the character after it, unless
+            // that is a second "&", which then shows and marks nothing.
+            std::string shown = page.Caption();
+            int marked = -1;
+            if (const size_t amp = shown.find('&'); amp != std::string::npos) {
+                shown.erase(amp, 1);
+                if (amp < shown.size() && shown[amp] != '&') marked = static_cast<int>(amp);
             }
             // Measured upright; the canvas turns text about the start of its baseline.
             c.Font().SetOrientation(0);
             const int tw = c.TextWidth(shown);
             const fw::TTextMetric tm = c.TextMetrics();
             const int h = tm.tmAscent + tm.tmDescent;
+            // Where the marked character starts along the text, and how long it is.
+            const int ux = marked >= 0 ? c.TextWidth(shown.substr(0, static_cast<size_t>(marked))) : 0;
+            const int uw = marked >= 0 ? c.TextWidth(shown.substr(static_cast<size_t>(marked), 1)) : 0;
             const int cx = dev.Left + dev.Width() / 2 + dx, cy = dev.Top + dev.Height() / 2 + dy;
+            // The underline lies one pixel beyond the baseline, turned with the text.
+            fw::TRect underline{};
             if (tabOrientation_ == TUiTabOrientation::toRight) {
+                const int bx = cx + h / 2 - tm.tmDescent, by = cy + tw / 2;
                 c.Font().SetOrientation(900);
-                c.TextOut(cx + h / 2 - tm.tmDescent, cy + tw / 2 - tm.tmAscent, shown);
+                c.TextOut(bx, by - tm.tmAscent, shown);
+                underline = fw::Rect(bx + 1, by - ux - uw, bx + 2, by - ux);
             } else {
+                const int bx = cx - h / 2 + tm.tmDescent, by = cy - tw / 2;
                 c.Font().SetOrientation(2700);
-                c.TextOut(cx - h / 2 + tm.tmDescent, cy - tw / 2 - tm.tmAscent, shown);
+                c.TextOut(bx, by - tm.tmAscent, shown);
+                underline = fw::Rect(bx - 2, by + ux, bx - 1, by + ux + uw);
             }
             c.Font().SetOrientation(0);
+            if (marked >= 0) {
+                c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
+                c.Brush().SetColor(color);
+                c.FillRect(underline);
+                c.Brush().SetStyle(fw::TBrushStyle::bsClear);
+            }
         };
         if (enabled) {
             if (shadowedText_) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "controls/notebook.h"
 #include "framework/core/class_registry.h"
 #include "framework/graphics/colors.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
+#include "support/ui/form_driver.h"
 
 namespace notebook_test {
 
@@ -310,6 +313,64 @@ TEST_F(NotebookForm, VerticalTabsNeedScalableFonts) {
     EXPECT_THROW(nb->GetPage(1)->Font()->SetName("MS Serif"), EInvalidTabFont);
     EXPECT_EQ(nb->GetPage(1)->Font()->Name(), "Arial");
     EXPECT_EQ(nb->Font()->Name(), "Arial");
+}
+
+namespace {
+// The pixels of a tab, painted whole with the caption given.
+std::vector<fw::TColor> TabPixels(TUiNotebook& nb, int page, const std::string& caption) {
+    nb.GetPage(page)->SetCaption(caption);
+    nb.Invalidate();
+    nb.PaintBuffer();
+    const fw::TRect r = nb.GetPage(page)->TabRect();
+    std::vector<fw::TColor> px;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) px.push_back(nb.BackBuffer().Canvas().Pixels(x, y));
+    return px;
+}
+// What is drawn inside a tab's frame with the caption given.
+int TabInk(TUiNotebook& nb, int page, const std::string& caption) {
+    nb.GetPage(page)->SetCaption(caption);
+    nb.Invalidate();
+    nb.PaintBuffer();
+    return testsupport::InkPixels(nb.BackBuffer(), nb.GetPage(page)->TabRect(), 3);
+}
+}  // namespace
+
+// Turned captions lose their first "&" only; it underlines the character after it with a line
+// in the text colour, and a doubled "&&" shows one "&" and underlines nothing.
+TEST_F(NotebookForm, TurnedCaptionsUnderlineTheCharacterAfterTheFirstAmpersand) {
+    nb->Font()->SetName("Arial");
+    nb->ActiveTabFont().SetName("Arial");
+    nb->SetBounds(0, 0, 300, 400);
+    nb->GetPage(2)->SetTextColor(fw::clRed);
+    for (TUiTabOrientation o : {TUiTabOrientation::toRight, TUiTabOrientation::toLeft}) {
+        SCOPED_TRACE(static_cast<int>(o));
+        nb->SetTabOrientation(o);
+        // "&Wy" and "Wy&" both show "Wy": they differ by the underline alone, one line
+        // across the tab's text in the text colour.
+        const std::vector<fw::TColor> marked = TabPixels(*nb, 2, "&Wy");
+        const std::vector<fw::TColor> unmarked = TabPixels(*nb, 2, "Wy&");
+        ASSERT_EQ(marked.size(), unmarked.size());
+        const int width = nb->GetPage(2)->TabRect().Width();
+        std::set<int> columns;
+        int lit = 0;
+        for (size_t i = 0; i < marked.size(); ++i) {
+            if (marked[i] == unmarked[i]) continue;
+            ++lit;
+            columns.insert(static_cast<int>(i) % width);
+            EXPECT_EQ(marked[i], fw::ColorToRGB(fw::clRed)) << i;
+        }
+        EXPECT_GE(lit, 5);
+        EXPECT_EQ(columns.size(), 1u);
+        EXPECT_NE(TabPixels(*nb, 2, "W&y"), marked) << "the mark does not follow the ampersand";
+        // The first caption of each pair draws more: an underline, or an "&" that stays.
+        const std::pair<const char*, const char*> more[] = {
+            {"&W&y", "&&Wy"},  // "W&y" underlined against "&Wy" not underlined
+            {"&&Wy", "Wy&"},   // "&Wy" against "Wy"
+            {"&W&y", "&Wy"},   // "W&y" against "Wy", both underlined
+        };
+        for (auto [a, b] : more) EXPECT_GT(TabInk(*nb, 2, a), TabInk(*nb, 2, b)) << a << " " << b;
+    }
 }
 
 TEST_F(NotebookForm, ClicksOnTabs) {
