@@ -813,10 +813,11 @@ int TUiNotebook::HitTab(int x, int y) const {
 
 void TUiNotebook::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
     if (Button == fw::mbLeft) {
-        // The press that activates the window gives the notebook the focus first.
+        // The press that activates the window gives the notebook the focus first; whether it
+        // holds it afterwards decides (another control may refuse to let it go).
         const int over = HitTab(X, Y);
-        bool focused = Focused();
-        if (over >= 0 && GetPage(over)->Enabled()) focused = TakeFocus() || focused;
+        if (over >= 0 && GetPage(over)->Enabled()) TakeFocus();
+        const bool focused = Focused();
         hadFocus_ = focused;
         for (int i = 0; i < pages_->Count(); ++i) {
             TUiTabPage* p = GetPage(i);
@@ -827,7 +828,11 @@ void TUiNotebook::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int 
                 break;
             }
             if (Selectable(i)) {
-                if (!focused) return;  // the press is cancelled
+                if (!focused) {
+                    // The press is cancelled, and nothing else comes of it.
+                    Perform(fw::WM_CANCELMODE);
+                    return;
+                }
                 SetPageIndex(i);
                 if (pageIndex_ != i) return;
                 FocusFirstControl(GetPage(i));

@@ -373,25 +373,53 @@ TEST_F(NotebookForm, TurnedCaptionsUnderlineTheCharacterAfterTheFirstAmpersand) 
     }
 }
 
+// Presses on tabs through the window: another page's tab selects it, reports the click and
+// gives the focus to the first control of the new page; the current page's tab takes the
+// focus; a disabled page's tab only reports the click; a veto ends the press.
 TEST_F(NotebookForm, ClicksOnTabs) {
-    nb->PaintBuffer();
-    form.Show();
-    const fw::TRect t2 = nb->GetPage(2)->TabRect();
-    ASSERT_FALSE(t2.IsEmpty());
-    nb->MouseDown(fw::mbLeft, {}, (t2.Left + t2.Right) / 2, (t2.Top + t2.Bottom) / 2);
-    ASSERT_TRUE(nb->CanFocus());
+    auto* edit = new fw::TEdit(&form);
+    edit->SetName("PageEdit");
+    edit->SetParent(nb->GetPage(2));
+    edit->SetBounds(10, 10, 80, 22);
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    auto clickTab = [&](int page) {
+        nb->PaintBuffer();
+        const fw::TRect t = nb->GetPage(page)->TabRect();
+        ASSERT_FALSE(t.IsEmpty());
+        log.clear();
+        driver.ClickAt(*nb, (t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2);
+    };
+    clickTab(2);
     EXPECT_EQ(nb->PageIndex(), 2);
     EXPECT_EQ(log, (std::vector<std::string>{"change 2", "changed 2", "tab 2"}));
-    // A disabled page's tab only reports the click.
-    nb->PaintBuffer();
+    EXPECT_EQ(form.ActiveControl(), edit);
+    clickTab(2);
+    EXPECT_TRUE(nb->Focused());
+    EXPECT_EQ(log, (std::vector<std::string>{"tab 2"}));
     nb->GetPage(1)->SetEnabled(false);
-    nb->PaintBuffer();
-    log.clear();
-    const int before = nb->PageIndex();
-    const fw::TRect t1 = nb->GetPage(1)->TabRect();
-    nb->MouseDown(fw::mbLeft, {}, (t1.Left + t1.Right) / 2, (t1.Top + t1.Bottom) / 2);
-    EXPECT_EQ(nb->PageIndex(), before);
+    clickTab(1);
+    EXPECT_EQ(nb->PageIndex(), 2);
     EXPECT_EQ(log, (std::vector<std::string>{"tab 1"}));
+    allowChange = false;
+    clickTab(3);
+    EXPECT_EQ(nb->PageIndex(), 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 3"}));
+}
+
+// A press on another page's tab while the notebook cannot get the focus (the focused control
+// keeps it) is cancelled: no page change and no event.
+TEST_F(NotebookForm, ATabPressChangesNothingWhileTheFocusIsRefused) {
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    driver.FocusKeeper(fw::Bounds(410, 10, 80, 22));
+    nb->PaintBuffer();
+    const fw::TRect t = nb->GetPage(2)->TabRect();
+    driver.ClickAt(*nb, (t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2);
+    EXPECT_EQ(nb->PageIndex(), 0);
+    EXPECT_TRUE(nb->GetPage(0)->Visible());
+    EXPECT_FALSE(nb->GetPage(2)->Visible());
+    EXPECT_TRUE(log.empty());
 }
 
 namespace {
