@@ -943,6 +943,12 @@ void TUiNotebook::KeyDown(uint16_t& Key, fw::TShiftState Shift) {
     TUiCustomControlEx::KeyDown(Key, Shift);
 }
 
+bool TUiNotebook::IsAccel(char ch) const {
+    for (int i = 0; i < pages_->Count(); ++i)
+        if (GetPage(i)->IsAccel(ch)) return true;
+    return false;
+}
+
 bool TUiNotebook::DialogChar(char ch) {
     const int n = pages_->Count();
     if (!Enabled() || n == 0) return TUiCustomControlEx::DialogChar(ch);

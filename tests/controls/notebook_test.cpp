@@ -483,6 +483,36 @@ TEST_F(NotebookForm, AcceleratorsSelectPages) {
     }
 }
 
+// An accelerator typed on the form reaches the notebook: another page's letter selects it and
+// gives the focus to that page's first control; the current page's letter focuses the notebook.
+TEST_F(NotebookForm, AcceleratorsTypedOnTheFormReachTheNotebook) {
+    auto* button = new fw::TButton(&form);
+    button->SetName("OtherButton");
+    button->SetParent(&form);
+    button->SetBounds(410, 10, 80, 24);
+    auto* edit = new fw::TEdit(&form);
+    edit->SetName("GradesEdit");
+    edit->SetParent(nb->GetPage(2));
+    edit->SetBounds(10, 10, 80, 22);
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    driver.Focus("OtherButton");
+    driver.PressKey('G', {fw::ssAlt});
+    EXPECT_EQ(nb->PageIndex(), 2);
+    EXPECT_EQ(form.ActiveControl(), edit);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 2", "changed 2", "tab 2"}));
+    // "&Students" has no control: the notebook takes the focus; pressed again on the
+    // current page, the letter only focuses the notebook.
+    for (int press = 0; press < 2; ++press) {
+        log.clear();
+        driver.Focus("OtherButton");
+        driver.PressKey('S', {fw::ssAlt});
+        EXPECT_EQ(nb->PageIndex(), 1);
+        EXPECT_TRUE(nb->Focused());
+    }
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(NotebookForm, ColourChangesRecolourTheTabs) {
     EXPECT_TRUE(nb->PageUsesTabColor());
     nb->SetColor(fw::clWhite);
