@@ -130,6 +130,12 @@ void TUiTabPage::SetTextColor(fw::TColor c) {
 }
 
 void TUiTabPage::WndProc(fw::TMessage& Message) {
+    // The page's own surface lets the mouse through: presses on empty page area reach the
+    // notebook (the page's controls take the mouse as usual).
+    if (Message.Msg == fw::WM_NCHITTEST) {
+        Message.Result = fw::HTTRANSPARENT;
+        return;
+    }
     TUiCollectibleControl::WndProc(Message);
     switch (Message.Msg) {
         case fw::CM_TEXTCHANGED:

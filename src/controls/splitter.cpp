@@ -17,27 +17,20 @@ TUiSection::TUiSection(fw::TComponent* AOwner) : TUiCollectibleControl(AOwner) {
     Attach();
 }
 
-TUiSplitter* TUiSection::Splitter() const { return dynamic_cast<TUiSplitter*>(Parent()); }
-
 bool TUiSection::Nested() const {
     if (ControlCount() == 0) return false;
     auto* s = dynamic_cast<TUiSplitter*>(Controls(0));
     return s && s->Align() == fw::TAlign::alClient;
 }
 
-void TUiSection::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
-    if (TUiSplitter* s = Splitter()) s->MouseDown(Button, Shift, X + Left(), Y + Top());
-    else TUiCollectibleControl::MouseDown(Button, Shift, X, Y);
-}
-
-void TUiSection::MouseMove(fw::TShiftState Shift, int X, int Y) {
-    if (TUiSplitter* s = Splitter()) s->MouseMove(Shift, X + Left(), Y + Top());
-    else TUiCollectibleControl::MouseMove(Shift, X, Y);
-}
-
-void TUiSection::MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
-    if (TUiSplitter* s = Splitter()) s->MouseUp(Button, Shift, X + Left(), Y + Top());
-    else TUiCollectibleControl::MouseUp(Button, Shift, X, Y);
+void TUiSection::WndProc(fw::TMessage& Message) {
+    // The pane's own surface lets the mouse through: presses on empty pane area, and the
+    // pointer near the bar, reach the splitter (the pane's controls take the mouse as usual).
+    if (Message.Msg == fw::WM_NCHITTEST) {
+        Message.Result = fw::HTTRANSPARENT;
+        return;
+    }
+    TUiCollectibleControl::WndProc(Message);
 }
 
 // --- splitter ---

@@ -407,6 +407,26 @@ TEST_F(NotebookForm, ClicksOnTabs) {
     EXPECT_EQ(log, (std::vector<std::string>{"change 3"}));
 }
 
+// A page's own surface lets the mouse through to the notebook; a control on the page still
+// takes its clicks.
+TEST_F(NotebookForm, PressesOnEmptyPageAreaReachTheNotebook) {
+    int notebookPresses = 0, buttonClicks = 0;
+    nb->OnMouseDown = [&](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) { ++notebookPresses; };
+    auto* button = new fw::TButton(&form);
+    button->SetName("PageButton");
+    button->SetParent(nb->GetPage(0));
+    button->SetBounds(10, 10, 80, 24);
+    button->OnClick = [&](fw::TObject*) { ++buttonClicks; };
+    EXPECT_EQ(nb->GetPage(0)->Perform(fw::WM_NCHITTEST), fw::HTTRANSPARENT);
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    driver.ClickAt(*nb, 300, 150);
+    EXPECT_EQ(notebookPresses, 1);
+    driver.Click("PageButton");
+    EXPECT_EQ(buttonClicks, 1);
+    EXPECT_EQ(notebookPresses, 1);
+}
+
 // A press on another page's tab while the notebook cannot get the focus (the focused control
 // keeps it) is cancelled: no page change and no event.
 TEST_F(NotebookForm, ATabPressChangesNothingWhileTheFocusIsRefused) {

@@ -3,6 +3,8 @@
 #include "controls/splitter.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/stdctrls.h"
+#include "support/ui/form_driver.h"
 
 namespace splitter_test {
 
@@ -118,6 +120,28 @@ TEST_F(SplitterForm, NestedPaneHasNoInset) {
     EXPECT_TRUE(s->Section(1)->Nested());
     EXPECT_EQ(s->Section(1)->BoundsRect(), fw::Bounds(103, 0, 97, 100));
     EXPECT_EQ(s->Section(0)->BoundsRect(), fw::Bounds(2, 2, 97, 97));
+}
+
+// A pane's own surface lets the mouse through to the splitter: a drag that starts on the pane
+// beside the bar moves the bar, while a control on the pane still takes its clicks.
+TEST_F(SplitterForm, PanesLetTheMouseThroughToTheSplitter) {
+    s->SetName("Split");
+    s->SetCtl3D(false);  // pane 0 then reaches the bar: x 0 to 99
+    int resized = 0, clicks = 0;
+    s->OnResize = [&](fw::TObject*) { ++resized; };
+    auto* button = new fw::TButton(&form);
+    button->SetName("PaneButton");
+    button->SetParent(s->Section(1));
+    button->SetBounds(10, 10, 60, 24);
+    button->OnClick = [&](fw::TObject*) { ++clicks; };
+    EXPECT_EQ(s->Section(0)->Perform(fw::WM_NCHITTEST), fw::HTTRANSPARENT);
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    driver.DragAt(*s, 99, 50, 150, 50);
+    EXPECT_EQ(s->Position(), 150);
+    EXPECT_EQ(resized, 1);
+    driver.Click("PaneButton");
+    EXPECT_EQ(clicks, 1);
 }
 
 // bsSingle gives the window a one-pixel black border: the client area is two pixels smaller
