@@ -949,6 +949,12 @@ void TUiNotebook::KeyDown(uint16_t& Key, fw::TShiftState Shift) {
     TUiCustomControlEx::KeyDown(Key, Shift);
 }
 
+void TUiNotebook::ShowControl(fw::TControl* AControl) {
+    if (auto* page = dynamic_cast<TUiTabPage*>(AControl); page && page->Notebook() == this)
+        SetPageIndex(pages_->IndexOf(page));
+    TUiCustomControlEx::ShowControl(AControl);
+}
+
 bool TUiNotebook::IsAccel(char ch) const {
     for (int i = 0; i < pages_->Count(); ++i)
         if (GetPage(i)->IsAccel(ch)) return true;

@@ -130,6 +130,8 @@ public:
     fw::LRESULT DialogCode() const override { return fw::DLGC_WANTARROWS; }
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void WndProc(fw::TMessage& Message) override;
+    // Showing one of the pages selects it first.
+    void ShowControl(fw::TControl* AControl) override;
     void DoEnter() override;
     void DoExit() override;
     // Carries out a command code as a key would.

@@ -533,6 +533,19 @@ TEST_F(NotebookForm, AcceleratorsTypedOnTheFormReachTheNotebook) {
     EXPECT_TRUE(log.empty());
 }
 
+// Showing a page, or a control on it, selects that page first, as a page change does.
+TEST_F(NotebookForm, ShowingAPageOrAControlOnItSelectsThePage) {
+    nb->GetPage(3)->Show();
+    EXPECT_EQ(nb->PageIndex(), 3);
+    EXPECT_TRUE(nb->GetPage(3)->Visible());
+    EXPECT_FALSE(nb->GetPage(0)->Visible());
+    auto* edit = new fw::TEdit(&form);
+    edit->SetParent(nb->GetPage(1));
+    edit->Show();
+    EXPECT_EQ(nb->PageIndex(), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 3", "changed 3", "change 1", "changed 1"}));
+}
+
 TEST_F(NotebookForm, ColourChangesRecolourTheTabs) {
     EXPECT_TRUE(nb->PageUsesTabColor());
     nb->SetColor(fw::clWhite);

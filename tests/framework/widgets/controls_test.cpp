@@ -12,6 +12,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
 #include "framework/widgets/application.h"
+#include "framework/widgets/extctrls.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
 #include "framework/widgets/timers.h"
@@ -625,6 +626,38 @@ TEST(DragAndDrop, ADragWaitingForItsThresholdIsDraggingButNotStarted) {
         EXPECT_FALSE(source->Dragging());
         EXPECT_FALSE(source->DragStarted());
     }
+}
+
+namespace {
+// A container that records the children it is asked to bring into view.
+class ShowRecorder : public TPanel {
+public:
+    using TPanel::TPanel;
+    void ShowControl(TControl* AControl) override {
+        asked.push_back(AControl->Name());
+        TPanel::ShowControl(AControl);
+    }
+    std::vector<std::string> asked;
+};
+}  // namespace
+
+// Show asks the parents, innermost first, to bring the control into view, then shows it.
+TEST(Visibility, ShowAsksEveryParentToBringTheControlIntoView) {
+    TForm form(nullptr);
+    auto* outer = new ShowRecorder(&form);
+    outer->SetName("Outer");
+    outer->SetParent(&form);
+    auto* inner = new ShowRecorder(&form);
+    inner->SetName("Inner");
+    inner->SetParent(outer);
+    auto* edit = new TEdit(&form);
+    edit->SetName("Field");
+    edit->SetParent(inner);
+    edit->SetVisible(false);
+    edit->Show();
+    EXPECT_TRUE(edit->Visible());
+    EXPECT_EQ(inner->asked, std::vector<std::string>{"Field"});
+    EXPECT_EQ(outer->asked, std::vector<std::string>{"Inner"});
 }
 
 TEST(Anchors, RightAndBottomAnchorsFollowTheParentsEdges) {
