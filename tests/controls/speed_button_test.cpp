@@ -204,4 +204,55 @@ TEST(SpeedButtonWindow, OneClickPerPressThroughTheWindow) {
     driver.Click("Button");
     EXPECT_EQ(clicks, 2);
 }
+// A double click through the window presses the button again and then fires OnDblClick; each
+// release clicks.
+TEST(SpeedButtonWindow, ADoubleClickThroughTheWindowFiresOnDblClickOnce) {
+    fw::TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* b = new TUiSpeedButton(&form);
+    b->SetName("Button");
+    b->SetParent(&form);
+    b->SetBounds(10, 10, 100, 28);
+    std::vector<std::string> log;
+    b->OnClick = [&](fw::TObject*) { log.push_back("click"); };
+    b->OnDblClick = [&](fw::TObject*) { log.push_back("double " + std::to_string(static_cast<int>(b->State()))); };
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    driver.DoubleClick(*b);
+    EXPECT_EQ(log, (std::vector<std::string>{"click", "double 1", "click"}));
+    // A disabled button stays up: no double click.
+    log.clear();
+    b->SetEnabled(false);
+    b->Perform(fw::WM_LBUTTONDBLCLK, fw::MK_LBUTTON, fw::MakeLParam(5, 5));
+    EXPECT_TRUE(log.empty());
+}
+// A left press or double click already waiting in the queue when the button goes down is taken
+// off the queue when it lies on the button, so a fast second click does not press again.
+TEST(SpeedButtonWindow, AWaitingSecondPressOnTheButtonIsDropped) {
+    struct Case {
+        fw::UINT second;
+        int x, y;
+        int presses;  // OnMouseDown calls in all
+    };
+    const Case cases[] = {
+        {fw::WM_LBUTTONDOWN, 6, 6, 1},
+        {fw::WM_LBUTTONDBLCLK, 99, 28, 1},  // the last row still counts
+        {fw::WM_LBUTTONDOWN, 100, 6, 2},    // beside the button
+        {fw::WM_RBUTTONDOWN, 6, 6, 2},      // another button
+    };
+    for (const Case& c : cases) {
+        fw::TForm form(nullptr);
+        form.SetBounds(0, 0, 300, 200);
+        auto* b = new TUiSpeedButton(&form);
+        b->SetParent(&form);
+        b->SetBounds(10, 10, 100, 28);
+        int presses = 0;
+        b->OnMouseDown = [&](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) { ++presses; };
+        form.Show();
+        fw::PostMessage(b->Handle(), fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(5, 5));
+        fw::PostMessage(b->Handle(), c.second, fw::MK_LBUTTON, fw::MakeLParam(c.x, c.y));
+        fw::Application->ProcessMessages();
+        EXPECT_EQ(presses, c.presses) << c.second << " at " << c.x << "," << c.y;
+    }
+}
 }  // namespace speed_button_test
