@@ -351,6 +351,7 @@ void TUiSplitter::TrackDrag(int x, int y) {
 void TUiSplitter::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     const bool vertical = orientation_ == TSplitterOrientation::soVertical;
     if ((vertical ? ALeft + ATop + AWidth : ALeft + ATop + AHeight) == 0) return;
+    bool restart = false;
     if (autoScale_ && !IsLoading()) {
         // Every call goes through the Position setter, also one that keeps the size.
         const int oldSize = vertical ? Width() : Height();
@@ -358,9 +359,12 @@ void TUiSplitter::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
         if (oldSize != 0 && newSize != 0)
             SetPosition(static_cast<int>(fw::Round(static_cast<double>(position_) / oldSize * newSize)));
         else
-            SetPosition(0);
+            restart = true;
     }
     TUiCustomControlEx::SetBounds(ALeft, ATop, AWidth, AHeight);
+    // Without a proportion to keep the bar starts again at the left or top edge; it is
+    // clamped in the new size, so a splitter growing from nothing gets a bar it can show.
+    if (restart) SetPosition(0);
     LayoutSections();
 }
 

@@ -70,9 +70,16 @@ TEST_F(SplitterForm, AutoScaleKeepsTheProportion) {
     EXPECT_EQ(resized, 1);
     EXPECT_EQ(s->Width(), 600);
     EXPECT_EQ(s->Height(), 100);
+    // From no width at all there is no proportion: the bar starts again at the edge, clamped
+    // in the new width, and the panes are laid out around it.
+    s->SetBounds(5, 0, 0, 100);
+    s->SetBounds(5, 0, 300, 100);
+    EXPECT_EQ(s->Position(), 1);
+    EXPECT_EQ(s->Section(1)->Left(), 1 + 3 + 2);
+    EXPECT_EQ(resized, 3);
     s->SetAutoScale(false);
     s->SetBounds(0, 0, 300, 100);
-    EXPECT_EQ(s->Position(), 150);
+    EXPECT_EQ(s->Position(), 1);
 }
 
 TEST_F(SplitterForm, DraggingTheBar) {
