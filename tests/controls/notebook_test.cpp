@@ -533,17 +533,16 @@ TEST_F(NotebookForm, AcceleratorsTypedOnTheFormReachTheNotebook) {
     EXPECT_TRUE(log.empty());
 }
 
-// Showing a page, or a control on it, selects that page first, as a page change does.
-TEST_F(NotebookForm, ShowingAPageOrAControlOnItSelectsThePage) {
+// Showing a page selects it first, as a page change does.
+TEST_F(NotebookForm, ShowingAPageSelectsIt) {
     nb->GetPage(3)->Show();
     EXPECT_EQ(nb->PageIndex(), 3);
     EXPECT_TRUE(nb->GetPage(3)->Visible());
     EXPECT_FALSE(nb->GetPage(0)->Visible());
-    auto* edit = new fw::TEdit(&form);
-    edit->SetParent(nb->GetPage(1));
-    edit->Show();
-    EXPECT_EQ(nb->PageIndex(), 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"change 3", "changed 3", "change 1", "changed 1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"change 3", "changed 3"}));
+    nb->GetPage(1)->SetEnabled(false);
+    EXPECT_THROW(nb->GetPage(1)->Show(), EInvalidPageIndex);
+    EXPECT_EQ(nb->PageIndex(), 3);
 }
 
 TEST_F(NotebookForm, ColourChangesRecolourTheTabs) {

@@ -857,9 +857,7 @@ void TWinControl::SetTabOrder(int order) {
 
 std::vector<TWinControl*> TWinControl::TabList() const { return tabList_; }
 
-void TWinControl::ShowControl(TControl*) {
-    if (TWinControl* p = Parent()) p->ShowControl(this);
-}
+void TWinControl::ShowControl(TControl*) {}
 
 void TWinControl::ApplyTabOrder() {
     QWidget* prev = nullptr;

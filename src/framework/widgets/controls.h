@@ -164,7 +164,7 @@ public:
 
     bool Visible() const { return visible_; }
     virtual void SetVisible(bool v);
-    // Asks the parents to bring the control into view first (ShowControl), then shows it.
+    // Asks the parent to bring the control into view first (ShowControl), then shows it.
     void Show();
     void Hide() { SetVisible(false); }
     // Visible and every parent visible up to a showing form.
@@ -379,8 +379,9 @@ public:
     virtual void SetFocus();
     // The children in tab order.
     std::vector<TWinControl*> TabList() const;
-    // A child is about to be shown: passed up the parents, so that a container showing one
-    // child at a time (a notebook) can bring it into view.
+    // A child is about to be shown (Show): a container showing one child at a time (a
+    // notebook) brings it into view. Controls that show their own parts (a grid's editor)
+    // never select a page this way, as only the child's own parent is asked.
     virtual void ShowControl(TControl* AControl);
 
     // Lays out the children with an Align other than alNone inside the client area.

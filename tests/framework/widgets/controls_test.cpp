@@ -629,35 +629,35 @@ TEST(DragAndDrop, ADragWaitingForItsThresholdIsDraggingButNotStarted) {
 }
 
 namespace {
-// A container that records the children it is asked to bring into view.
+// A container that records the children it is asked to bring into view, and whether each
+// was still hidden then.
 class ShowRecorder : public TPanel {
 public:
     using TPanel::TPanel;
     void ShowControl(TControl* AControl) override {
-        asked.push_back(AControl->Name());
+        asked.push_back(AControl->Name() + (AControl->Visible() ? " shown" : " hidden"));
         TPanel::ShowControl(AControl);
     }
     std::vector<std::string> asked;
 };
 }  // namespace
 
-// Show asks the parents, innermost first, to bring the control into view, then shows it.
-TEST(Visibility, ShowAsksEveryParentToBringTheControlIntoView) {
+// Show asks the control's parent to bring it into view before it shows; setting Visible
+// does not ask.
+TEST(Visibility, ShowAsksTheParentToBringTheControlIntoViewFirst) {
     TForm form(nullptr);
-    auto* outer = new ShowRecorder(&form);
-    outer->SetName("Outer");
-    outer->SetParent(&form);
-    auto* inner = new ShowRecorder(&form);
-    inner->SetName("Inner");
-    inner->SetParent(outer);
+    auto* panel = new ShowRecorder(&form);
+    panel->SetParent(&form);
     auto* edit = new TEdit(&form);
     edit->SetName("Field");
-    edit->SetParent(inner);
+    edit->SetParent(panel);
     edit->SetVisible(false);
     edit->Show();
     EXPECT_TRUE(edit->Visible());
-    EXPECT_EQ(inner->asked, std::vector<std::string>{"Field"});
-    EXPECT_EQ(outer->asked, std::vector<std::string>{"Inner"});
+    EXPECT_EQ(panel->asked, std::vector<std::string>{"Field hidden"});
+    edit->SetVisible(false);
+    edit->SetVisible(true);
+    EXPECT_EQ(panel->asked.size(), 1u);
 }
 
 TEST(Anchors, RightAndBottomAnchorsFollowTheParentsEdges) {
