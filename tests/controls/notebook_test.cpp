@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "controls/notebook.h"
 #include "framework/core/class_registry.h"
@@ -230,6 +231,16 @@ TEST_F(NotebookForm, RowsAsNeededAndOldStyle) {
             if (nb->GetPage(i)->TabRow() == r) sum += nb->GetPage(i)->TabWidth();
         EXPECT_EQ(sum, 146) << r;  // stretched to the edge exactly
     }
+    // Equal widths stretched evenly: the spare pixels go to the first tabs of a row.
+    for (int r = 0; r < nb->RowCount(); ++r) {
+        std::vector<int> widths;
+        for (int i = 0; i < 4; ++i)
+            if (nb->GetPage(i)->TabRow() == r) widths.push_back(nb->GetPage(i)->TabWidth());
+        for (size_t i = 1; i < widths.size(); ++i) {
+            EXPECT_LE(widths[i], widths[i - 1]) << r;
+            EXPECT_LE(widths.front() - widths[i], 1) << r;
+        }
+    }
     (void)total;
 }
 
@@ -272,6 +283,113 @@ TEST_F(NotebookForm, TabRectanglesFollowTheirEdge) {
         ASSERT_EQ(nb->RowCount(), 1);
         const TUiTabPage* first = nb->GetPage(0);
         EXPECT_EQ(first->TabRect(), c.first(first->TabWidth())) << static_cast<int>(c.o);
+    }
+}
+
+// The drawing of a top tab row: the band and the notches in the parent's colour, each tab's
+// light, black and shadow sides around its fill, the current tab 2 pixels larger and open into
+// the page, and the page frame light on the left, dark on the right and bottom.
+TEST_F(NotebookForm, TopTabsAndThePageFrameInTheirColours) {
+    form.SetColor(0x123456);
+    nb->SetTabAutoHeight(false);
+    nb->SetTabHeight(20);
+    nb->SetHighlightColor(fw::clLime);
+    nb->SetShadowColor(fw::clBlue);
+    nb->GetPage(2)->SetTabColor(fw::clYellow);
+    nb->PaintBuffer();
+    ASSERT_EQ(nb->RowCount(), 1);
+    const fw::TCanvas& c = nb->BackBuffer().Canvas();
+    const fw::TRect t = nb->GetPage(2)->TabRect(), cur = nb->GetPage(0)->TabRect();
+    const int L = t.Left, Tp = t.Top, R = t.Right, Bt = t.Bottom;
+    struct Row {
+        const char* what;
+        int x, y;
+        fw::TColor colour;
+    };
+    const Row rows[] = {
+        {"band", 0, 0, 0x123456},
+        {"band right", 399, 1, 0x123456},
+        {"left side", L, Tp + 5, fw::clLime},
+        {"top side", L + 5, Tp, fw::clLime},
+        {"right side", R - 1, Tp + 5, fw::clBlack},
+        {"right inner side", R - 2, Tp + 5, fw::clBlue},
+        {"fill", L + 3, Bt - 2, fw::clYellow},
+        {"left notch", L, Tp, 0x123456},
+        {"right notch", R - 1, Tp, 0x123456},
+        {"frame under a back tab", (L + R) / 2, Bt, fw::clLime},
+        {"current tab's left side", cur.Left - 2, cur.Top + 5, fw::clLime},
+        {"current tab's top side", cur.Left + 5, cur.Top - 2, fw::clLime},
+        {"current tab's right side", cur.Right + 1, cur.Top + 5, fw::clBlack},
+        {"open under the current tab", (cur.Left + cur.Right) / 2, cur.Bottom, fw::ColorToRGB(nb->Color())},
+        {"frame left", 0, 100, fw::clLime},
+        {"frame right", 399, 100, fw::clBlack},
+        {"frame bottom", 200, 199, fw::clBlack},
+        {"frame right inner", 398, 100, fw::clBlue},
+        {"frame bottom inner", 200, 198, fw::clBlue},
+    };
+    for (const Row& r : rows) EXPECT_EQ(c.Pixels(r.x, r.y) & 0xFFFFFF, r.colour) << r.what;
+}
+
+// OnDrawTab gets each tab's caption, text area, and whether it is enabled and current; the
+// text area stands in the tab rectangle by fixed margins for each edge.
+TEST_F(NotebookForm, DrawTabGetsTheTextAreaOfEachEdge) {
+    nb->Font()->SetName("Arial");
+    nb->ActiveTabFont().SetName("Arial");
+    std::vector<std::tuple<int, std::string, fw::TRect, bool, bool>> calls;
+    nb->OnDrawTab = [&](fw::TObject*, int i, const std::string& t, const fw::TRect& r, bool e, bool a) {
+        calls.emplace_back(i, t, r, e, a);
+    };
+    nb->GetPage(1)->SetEnabled(false);
+    nb->PaintBuffer();
+    ASSERT_EQ(calls.size(), 4u);
+    for (auto& [i, t, r, e, a] : calls) {
+        EXPECT_EQ(t, nb->GetPage(i)->Caption());
+        EXPECT_EQ(r, nb->TabTextArea(i));
+        EXPECT_EQ(e, i != 1);
+        EXPECT_EQ(a, i == 0);
+    }
+    struct Case {
+        TUiTabOrientation o;
+        int dl, dt, dr, db;
+    };
+    const Case cases[] = {{TUiTabOrientation::toTop, 5, 3, -6, 0},
+                          {TUiTabOrientation::toBottom, 5, 0, -6, 3},
+                          {TUiTabOrientation::toRight, 0, 5, -3, -6},
+                          {TUiTabOrientation::toLeft, -3, 5, 0, -6}};
+    nb->SetBounds(0, 0, 400, 400);
+    for (const Case& c : cases) {
+        nb->SetTabOrientation(c.o);
+        nb->PaintBuffer();
+        const fw::TRect t = nb->GetPage(2)->TabRect();
+        EXPECT_EQ(nb->TabTextArea(2), fw::Rect(t.Left + c.dl, t.Top + c.dt, t.Right + c.dr, t.Bottom + c.db))
+            << static_cast<int>(c.o);
+    }
+}
+
+// The arrow keys move along the edge that carries the tabs (a row move needs a second row).
+TEST_F(NotebookForm, ArrowKeysFollowTheTabEdge) {
+    nb->Font()->SetName("Arial");
+    nb->ActiveTabFont().SetName("Arial");
+    struct Case {
+        TUiTabOrientation o;
+        uint16_t command;
+        int expected;  // from page 1
+    };
+    const Case cases[] = {
+        {TUiTabOrientation::toTop, ccLeft, 0},     {TUiTabOrientation::toTop, ccRight, 2},
+        {TUiTabOrientation::toTop, ccDown, 1},     {TUiTabOrientation::toBottom, ccUp, 1},
+        {TUiTabOrientation::toBottom, ccLeft, 0},  {TUiTabOrientation::toRight, ccUp, 0},
+        {TUiTabOrientation::toRight, ccDown, 2},   {TUiTabOrientation::toRight, ccLeft, 1},
+        {TUiTabOrientation::toLeft, ccUp, 2},      {TUiTabOrientation::toLeft, ccDown, 0},
+        {TUiTabOrientation::toLeft, ccRight, 1},
+    };
+    nb->SetBounds(0, 0, 400, 400);
+    for (const Case& c : cases) {
+        nb->SetTabOrientation(c.o);
+        nb->SetPageIndex(1);
+        nb->PaintBuffer();
+        nb->DoCommand(c.command);
+        EXPECT_EQ(nb->PageIndex(), c.expected) << static_cast<int>(c.o) << " " << c.command;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "controls/splitter.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/messages.h"
 #include "framework/widgets/stdctrls.h"
 #include "support/ui/form_driver.h"
 
@@ -117,6 +118,60 @@ TEST_F(SplitterForm, DraggingTheBar) {
     s->MouseMove({}, 120, 50);
     s->MouseUp(fw::mbLeft, {}, 120, 50);
     EXPECT_EQ(s->Position(), 80);
+}
+
+// The picture: 3-D panes framed light, shadow and black around the bar in the splitter's
+// colour; without 3-D the bar alone in SplitterColor; the grip across the middle third, one
+// pixel further right with 3-D.
+TEST_F(SplitterForm, PanesBarAndGripInTheirColours) {
+    s->SetBounds(0, 0, 200, 99);
+    s->SetPosition(100);
+    s->SetColor(fw::clRed);
+    auto pixel = [&](int x, int y) { return s->BackBuffer().Canvas().Pixels(x, y) & 0xFFFFFF; };
+    const fw::TColor hi = fw::ColorToRGB(fw::clBtnHighlight), sh = fw::ColorToRGB(fw::clBtnShadow);
+    struct Row {
+        bool ctl3D, handle;
+        int x, y;
+        fw::TColor colour;
+    };
+    const Row rows[] = {
+        {true, false, 101, 50, 0x0000FF},  // the bar
+        {true, false, 99, 50, hi},        {true, false, 0, 50, sh},     {true, false, 1, 50, 0},
+        {true, false, 50, 98, hi},        {true, false, 50, 0, sh},     {true, false, 50, 1, 0},
+        {true, false, 199, 50, hi},       {true, false, 103, 50, sh},   {true, false, 104, 50, 0},
+        {true, true, 101, 50, 0xFFFFFF},  {true, true, 103, 50, 0x808080},
+        {false, false, 101, 10, 0x00FF00},  // SplitterColor
+        {false, true, 100, 50, 0xFFFFFF}, {false, true, 102, 50, 0x808080}, {false, true, 101, 33, 0xFFFFFF},
+    };
+    s->SetSplitterColor(fw::clLime);
+    for (const Row& r : rows) {
+        s->SetCtl3D(r.ctl3D);
+        s->SetShowHandle(r.handle);
+        s->PaintBuffer();
+        EXPECT_EQ(pixel(r.x, r.y), r.colour) << r.ctl3D << r.handle << " " << r.x << "," << r.y;
+    }
+}
+
+// Dragging without AutoUpdate inverts a bar S - 1 pixels wide under the pointer and takes it
+// away at the release.
+TEST_F(SplitterForm, TheDragShowsAnInvertedBar) {
+    s->SetCtl3D(false);
+    s->SetColorLeft(fw::clWhite);
+    s->SetColorRight(fw::clWhite);
+    s->PaintBuffer();
+    auto pixel = [&](int x, int y) { return s->BackBuffer().Canvas().Pixels(x, y) & 0xFFFFFF; };
+    const fw::TColor at150 = pixel(150, 50), at152 = pixel(152, 50);
+    s->Perform(fw::WM_MOUSEMOVE, 0, fw::MakeLParam(101, 50));
+    s->Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(101, 50));
+    s->Perform(fw::WM_MOUSEMOVE, fw::MK_LBUTTON, fw::MakeLParam(150, 50));
+    s->PaintBuffer();
+    EXPECT_EQ(pixel(150, 50), ~at150 & 0xFFFFFF);
+    EXPECT_EQ(pixel(151, 50), ~at150 & 0xFFFFFF);
+    EXPECT_EQ(pixel(152, 50), at152);
+    s->Perform(fw::WM_LBUTTONUP, 0, fw::MakeLParam(150, 50));
+    s->PaintBuffer();
+    EXPECT_EQ(s->Position(), 150);
+    EXPECT_EQ(pixel(149, 50), at150);  // pane 0 up to the bar again
 }
 
 TEST_F(SplitterForm, NestedPaneHasNoInset) {
