@@ -823,7 +823,10 @@ void TUiNotebook::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int 
         // holds it afterwards decides (another control may refuse to let it go).
         const int over = HitTab(X, Y);
         if (over >= 0 && GetPage(over)->Enabled()) TakeFocus();
-        const bool focused = Focused();
+        // The notebook holds the focus when it is its form's active control: a form that is
+        // not yet the active window gives it the keys as soon as the press activates it.
+        fw::TCustomForm* form = FindParentForm(this);
+        const bool focused = Focused() || (form && form->ActiveControl() == this);
         hadFocus_ = focused;
         for (int i = 0; i < pages_->Count(); ++i) {
             TUiTabPage* p = GetPage(i);
