@@ -130,6 +130,12 @@ void TUiTabPage::SetTextColor(fw::TColor c) {
 }
 
 void TUiTabPage::WndProc(fw::TMessage& Message) {
+    // The page's own surface lets the mouse through: presses on empty page area reach the
+    // notebook (the page's controls take the mouse as usual).
+    if (Message.Msg == fw::WM_NCHITTEST) {
+        Message.Result = fw::HTTRANSPARENT;
+        return;
+    }
     TUiCollectibleControl::WndProc(Message);
     switch (Message.Msg) {
         case fw::CM_TEXTCHANGED:
@@ -643,27 +649,43 @@ void TUiNotebook::PaintTabs(fw::TCanvas& c) {
                 c.DrawText(page.Caption(), r, fw::DT_CENTER | fw::DT_VCENTER | fw::DT_SINGLELINE);
                 return;
             }
-            // Turned text: the first "&" goes, "&&" shows one.
-            std::string shown;
-            const std::string& cap = page.Caption();
-            for (size_t i = 0; i < cap.size(); ++i) {
-                if (cap[i] == '&' && i + 1 < cap.size()) ++i;
-                shown += cap[i];
+            // Turned text: only the first "&" goes; it marks the character after it, unless
+            // that is a second "&", which then shows and marks nothing.
+            std::string shown = page.Caption();
+            int marked = -1;
+            if (const size_t amp = shown.find('&'); amp != std::string::npos) {
+                shown.erase(amp, 1);
+                if (amp < shown.size() && shown[amp] != '&') marked = static_cast<int>(amp);
             }
             // Measured upright; the canvas turns text about the start of its baseline.
             c.Font().SetOrientation(0);
             const int tw = c.TextWidth(shown);
             const fw::TTextMetric tm = c.TextMetrics();
             const int h = tm.tmAscent + tm.tmDescent;
+            // Where the marked character starts along the text, and how long it is.
+            const int ux = marked >= 0 ? c.TextWidth(shown.substr(0, static_cast<size_t>(marked))) : 0;
+            const int uw = marked >= 0 ? c.TextWidth(shown.substr(static_cast<size_t>(marked), 1)) : 0;
             const int cx = dev.Left + dev.Width() / 2 + dx, cy = dev.Top + dev.Height() / 2 + dy;
+            // The underline lies one pixel beyond the baseline, turned with the text.
+            fw::TRect underline{};
             if (tabOrientation_ == TUiTabOrientation::toRight) {
+                const int bx = cx + h / 2 - tm.tmDescent, by = cy + tw / 2;
                 c.Font().SetOrientation(900);
-                c.TextOut(cx + h / 2 - tm.tmDescent, cy + tw / 2 - tm.tmAscent, shown);
+                c.TextOut(bx, by - tm.tmAscent, shown);
+                underline = fw::Rect(bx + 1, by - ux - uw, bx + 2, by - ux);
             } else {
+                const int bx = cx - h / 2 + tm.tmDescent, by = cy - tw / 2;
                 c.Font().SetOrientation(2700);
-                c.TextOut(cx - h / 2 + tm.tmDescent, cy - tw / 2 - tm.tmAscent, shown);
+                c.TextOut(bx, by - tm.tmAscent, shown);
+                underline = fw::Rect(bx - 2, by + ux, bx - 1, by + ux + uw);
             }
             c.Font().SetOrientation(0);
+            if (marked >= 0) {
+                c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
+                c.Brush().SetColor(color);
+                c.FillRect(underline);
+                c.Brush().SetStyle(fw::TBrushStyle::bsClear);
+            }
         };
         if (enabled) {
             if (shadowedText_) {
@@ -797,10 +819,14 @@ int TUiNotebook::HitTab(int x, int y) const {
 
 void TUiNotebook::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
     if (Button == fw::mbLeft) {
-        // The press that activates the window gives the notebook the focus first.
+        // The press that activates the window gives the notebook the focus first; whether it
+        // holds it afterwards decides (another control may refuse to let it go).
         const int over = HitTab(X, Y);
-        bool focused = Focused();
-        if (over >= 0 && GetPage(over)->Enabled()) focused = TakeFocus() || focused;
+        if (over >= 0 && GetPage(over)->Enabled()) TakeFocus();
+        // The notebook holds the focus when it is its form's active control: a form that is
+        // not yet the active window gives it the keys as soon as the press activates it.
+        fw::TCustomForm* form = FindParentForm(this);
+        const bool focused = Focused() || (form && form->ActiveControl() == this);
         hadFocus_ = focused;
         for (int i = 0; i < pages_->Count(); ++i) {
             TUiTabPage* p = GetPage(i);
@@ -811,7 +837,11 @@ void TUiNotebook::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int 
                 break;
             }
             if (Selectable(i)) {
-                if (!focused) return;  // the press is cancelled
+                if (!focused) {
+                    // The press is cancelled, and nothing else comes of it.
+                    Perform(fw::WM_CANCELMODE);
+                    return;
+                }
                 SetPageIndex(i);
                 if (pageIndex_ != i) return;
                 FocusFirstControl(GetPage(i));
@@ -920,6 +950,18 @@ void TUiNotebook::KeyDown(uint16_t& Key, fw::TShiftState Shift) {
         DoCommand(command);
     }
     TUiCustomControlEx::KeyDown(Key, Shift);
+}
+
+void TUiNotebook::ShowControl(fw::TControl* AControl) {
+    if (auto* page = dynamic_cast<TUiTabPage*>(AControl); page && page->Notebook() == this)
+        SetPageIndex(pages_->IndexOf(page));
+    TUiCustomControlEx::ShowControl(AControl);
+}
+
+bool TUiNotebook::IsAccel(char ch) const {
+    for (int i = 0; i < pages_->Count(); ++i)
+        if (GetPage(i)->IsAccel(ch)) return true;
+    return false;
 }
 
 bool TUiNotebook::DialogChar(char ch) {

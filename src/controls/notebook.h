@@ -125,9 +125,13 @@ public:
     void MouseMove(fw::TShiftState Shift, int X, int Y) override;
     void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
     bool DialogChar(char ch) override;
+    // The pages' captions are the notebook's accelerators.
+    bool IsAccel(char ch) const override;
     fw::LRESULT DialogCode() const override { return fw::DLGC_WANTARROWS; }
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void WndProc(fw::TMessage& Message) override;
+    // Showing one of the pages selects it first.
+    void ShowControl(fw::TControl* AControl) override;
     void DoEnter() override;
     void DoExit() override;
     // Carries out a command code as a key would.

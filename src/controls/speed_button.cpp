@@ -293,6 +293,14 @@ void TUiSpeedButton::TrackPointer(bool inside) {
 }
 
 void TUiSpeedButton::WndProc(fw::TMessage& Message) {
+    if (Message.Msg == fw::WM_LBUTTONDBLCLK) {
+        // The second press of a double click presses the button down again; the double click
+        // counts only when it did.
+        const fw::HWND self = Handle();
+        TUiGraphicControl::WndProc(Message);
+        if (fw::FindControlByHandle(self) && state_ == TUiButtonState::bsDown) TUiGraphicControl::DblClick();
+        return;
+    }
     if (Message.Msg == fw::CM_MOUSEENTER) {
         if (!mouseInControl_ && Enabled()) {
             mouseInControl_ = true;
@@ -319,6 +327,7 @@ void TUiSpeedButton::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, i
         Repaint();
     }
     dragging_ = true;
+    DropQueuedPress();
     if (autoRepeat_) {
         if (!repeatTimer_) {
             repeatTimer_ = new fw::TTimer(this);
@@ -328,6 +337,21 @@ void TUiSpeedButton::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, i
         repeatTimer_->SetInterval(static_cast<uint32_t>(std::max(repeatDelay_, 1)));
         repeatTimer_->SetEnabled(true);
     }
+}
+
+void TUiSpeedButton::DropQueuedPress() {
+    // A fast second click that is already waiting does not press the button again.
+    fw::TMsg next;
+    if (!fw::PeekMessage(next, 0, 0, 0, fw::PM_NOREMOVE)) return;
+    if (next.message != fw::WM_LBUTTONDOWN && next.message != fw::WM_LBUTTONDBLCLK) return;
+    fw::TPoint p = fw::Point(fw::LoWord(next.lParam), fw::HiWord(next.lParam));
+    if (next.hwnd != Handle()) {
+        fw::TControl* target = fw::FindControlByHandle(next.hwnd);
+        if (!target) return;
+        p = ScreenToClient(target->ClientToScreen(p));
+    }
+    if (p.X < 0 || p.X >= ClientWidth() || p.Y < 0 || p.Y > ClientHeight()) return;
+    fw::PeekMessage(next, next.hwnd, next.message, next.message, fw::PM_REMOVE);
 }
 
 void TUiSpeedButton::MouseMove(fw::TShiftState Shift, int X, int Y) {
@@ -366,9 +390,8 @@ void TUiSpeedButton::RepeatStep() {
     }
 }
 
-void TUiSpeedButton::DblClick() {
-    if (state_ == TUiButtonState::bsDown) TUiGraphicControl::DblClick();
-}
+// The framework's own double click, before the press, fires nothing: WndProc fires it after.
+void TUiSpeedButton::DblClick() {}
 
 bool TUiSpeedButton::DialogChar(char ch) {
     if (IsAccel(ch) && Enabled()) {

@@ -10,6 +10,7 @@
 #include "controls/controller.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/widgets/extctrls.h"
+#include "framework/widgets/messages.h"
 #include "framework/widgets/stdctrls.h"
 #include "framework/widgets/timers.h"
 
@@ -107,6 +108,8 @@ protected:
 private:
     void Repaint();
     void RepeatStep();
+    // Takes a left press or double click waiting in the queue off it when it lies on the button.
+    void DropQueuedPress();
     // The pointer is in when the button is enabled, the point lies on it and the program is
     // in the foreground.
     void TrackPointer(bool inside);

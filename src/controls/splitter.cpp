@@ -17,27 +17,20 @@ TUiSection::TUiSection(fw::TComponent* AOwner) : TUiCollectibleControl(AOwner) {
     Attach();
 }
 
-TUiSplitter* TUiSection::Splitter() const { return dynamic_cast<TUiSplitter*>(Parent()); }
-
 bool TUiSection::Nested() const {
     if (ControlCount() == 0) return false;
     auto* s = dynamic_cast<TUiSplitter*>(Controls(0));
     return s && s->Align() == fw::TAlign::alClient;
 }
 
-void TUiSection::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
-    if (TUiSplitter* s = Splitter()) s->MouseDown(Button, Shift, X + Left(), Y + Top());
-    else TUiCollectibleControl::MouseDown(Button, Shift, X, Y);
-}
-
-void TUiSection::MouseMove(fw::TShiftState Shift, int X, int Y) {
-    if (TUiSplitter* s = Splitter()) s->MouseMove(Shift, X + Left(), Y + Top());
-    else TUiCollectibleControl::MouseMove(Shift, X, Y);
-}
-
-void TUiSection::MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
-    if (TUiSplitter* s = Splitter()) s->MouseUp(Button, Shift, X + Left(), Y + Top());
-    else TUiCollectibleControl::MouseUp(Button, Shift, X, Y);
+void TUiSection::WndProc(fw::TMessage& Message) {
+    // The pane's own surface lets the mouse through: presses on empty pane area, and the
+    // pointer near the bar, reach the splitter (the pane's controls take the mouse as usual).
+    if (Message.Msg == fw::WM_NCHITTEST) {
+        Message.Result = fw::HTTRANSPARENT;
+        return;
+    }
+    TUiCollectibleControl::WndProc(Message);
 }
 
 // --- splitter ---
@@ -358,6 +351,7 @@ void TUiSplitter::TrackDrag(int x, int y) {
 void TUiSplitter::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     const bool vertical = orientation_ == TSplitterOrientation::soVertical;
     if ((vertical ? ALeft + ATop + AWidth : ALeft + ATop + AHeight) == 0) return;
+    bool restart = false;
     if (autoScale_ && !IsLoading()) {
         // Every call goes through the Position setter, also one that keeps the size.
         const int oldSize = vertical ? Width() : Height();
@@ -365,9 +359,12 @@ void TUiSplitter::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
         if (oldSize != 0 && newSize != 0)
             SetPosition(static_cast<int>(fw::Round(static_cast<double>(position_) / oldSize * newSize)));
         else
-            SetPosition(0);
+            restart = true;
     }
     TUiCustomControlEx::SetBounds(ALeft, ATop, AWidth, AHeight);
+    // Without a proportion to keep the bar starts again at the left or top edge; it is
+    // clamped in the new size, so a splitter growing from nothing gets a bar it can show.
+    if (restart) SetPosition(0);
     LayoutSections();
 }
 

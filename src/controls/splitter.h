@@ -18,12 +18,7 @@ public:
     std::string ClassName() const override { return "TUiSection"; }
     // A section holding a client-aligned splitter as its first child shares that splitter's frame.
     bool Nested() const;
-    void MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
-    void MouseMove(fw::TShiftState Shift, int X, int Y) override;
-    void MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
-
-private:
-    TUiSplitter* Splitter() const;
+    void WndProc(fw::TMessage& Message) override;
 };
 
 enum class TSplitterOrientation : uint8_t { soVertical, soHorizontal };

@@ -291,6 +291,62 @@ TEST_F(BarForm, SingleBorderIsASunkenClientEdge) {
     EXPECT_EQ(bar->GetFolder(0)->ButtonRect, fw::Rect(0, 0, 120, 20));
 }
 
+// Where the bar draws: upper buttons from the top, lower ones from the bottom (one pixel
+// higher etched), the large icon box centred 8 pixels below the open folder's button, the hot
+// item's frame white above and left and black below and right, and the insertion mark of a drag.
+TEST_F(BarForm, ButtonsIconsHotFrameAndInsertionMarkWhereTheyBelong) {
+    ThreeFolders();
+    bar->SetBorderStyle(fw::TBorderStyle::bsNone);
+    bar->PaintBuffer();
+    EXPECT_EQ(bar->GetFolder(0)->ButtonRect, fw::Rect(0, 0, 120, 20));
+    EXPECT_EQ(bar->GetFolder(1)->ButtonRect, fw::Rect(0, 260, 120, 280));
+    EXPECT_EQ(bar->GetFolder(2)->ButtonRect, fw::Rect(0, 280, 120, 300));
+    const fw::TRect ic = bar->GetFolder(0)->GetItem(0)->IconRect;
+    EXPECT_EQ(ic, fw::Rect((120 - 32) / 2, 28, (120 - 32) / 2 + 32, 28 + 32 + 4));
+    EXPECT_EQ(bar->BackBuffer().Canvas().Pixels(3, 150), fw::ColorToRGB(fw::clInactiveCaption));
+    const int x = (ic.Left + ic.Right) / 2, y = ic.Top + 5;
+    bar->Perform(fw::WM_MOUSEMOVE, 0, fw::MakeLParam(x, y));
+    bar->PaintBuffer();
+    const fw::TCanvas& c = bar->BackBuffer().Canvas();
+    EXPECT_EQ(c.Pixels(ic.Left - 1, ic.Top + 10), fw::ColorToRGB(fw::clWhite));
+    EXPECT_EQ(c.Pixels(ic.Left + 10, ic.Top - 1), fw::ColorToRGB(fw::clWhite));
+    EXPECT_EQ(c.Pixels(ic.Right, ic.Top + 10), fw::ColorToRGB(fw::clBlack));
+    EXPECT_EQ(c.Pixels(ic.Left + 10, ic.Top + 32), fw::ColorToRGB(fw::clBlack));
+    // A drag below the last caption marks the end of the folder, 4 pixels below that caption.
+    bar->Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(x, y));
+    const int below = bar->GetFolder(0)->GetItem(2)->LabelRect.Bottom + 3;
+    bar->Perform(fw::WM_MOUSEMOVE, fw::MK_LBUTTON, fw::MakeLParam(20, below));
+    int markY = -1, target = -1;
+    ASSERT_TRUE(bar->InsertionPoint(20, below, markY, target));
+    EXPECT_EQ(target, 3);
+    EXPECT_EQ(markY, bar->GetFolder(0)->GetItem(2)->LabelRect.Bottom + 4);
+    bar->PaintBuffer();
+    for (int mx : {5, 60, 114}) EXPECT_EQ(bar->BackBuffer().Canvas().Pixels(mx, markY), fw::ColorToRGB(fw::clBlack)) << mx;
+    bar->Perform(fw::WM_LBUTTONUP, 0, fw::MakeLParam(20, below));
+    bar->SetDrawingStyle(TUiFolderDrawingStyle::dsEtched);
+    bar->PaintBuffer();
+    EXPECT_EQ(bar->GetFolder(2)->ButtonRect.Top, 279);
+}
+
+// The scroll buttons: down while the last item is cut off, 20 pixels above the next folder's
+// button; up once the items scrolled, 5 pixels below the open folder's button.
+TEST_F(BarForm, ScrollButtonsStandBesideTheItemsTheyScroll) {
+    ThreeFolders();
+    bar->SetBorderStyle(fw::TBorderStyle::bsNone);
+    for (int i = 0; i < 12; ++i) bar->InsertItem("Item " + std::to_string(i), 0, 99, -1);
+    bar->PaintBuffer();
+    TUiSpeedButton& down = bar->ScrollDownButton();
+    ASSERT_TRUE(down.Visible());
+    EXPECT_EQ(down.BoundsRect(), fw::Bounds(100, bar->GetFolder(1)->ButtonRect.Top - 20, 17, 15));
+    EXPECT_TRUE(down.AutoRepeat());
+    EXPECT_FALSE(bar->ScrollUpButton().Visible());
+    down.Click();
+    EXPECT_EQ(bar->TopItem(), 1);
+    bar->PaintBuffer();
+    ASSERT_TRUE(bar->ScrollUpButton().Visible());
+    EXPECT_EQ(bar->ScrollUpButton().BoundsRect(), fw::Bounds(100, 25, 17, 15));
+}
+
 TEST_F(BarForm, SingleUntitledFolderShowsNoButton) {
     bar->InsertFolder("", 0);
     bar->InsertItem("Only", 0, 0, -1);

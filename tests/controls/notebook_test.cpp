@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
 #include "controls/notebook.h"
 #include "framework/core/class_registry.h"
 #include "framework/graphics/colors.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
+#include "support/ui/form_driver.h"
 
 namespace notebook_test {
 
@@ -227,6 +231,16 @@ TEST_F(NotebookForm, RowsAsNeededAndOldStyle) {
             if (nb->GetPage(i)->TabRow() == r) sum += nb->GetPage(i)->TabWidth();
         EXPECT_EQ(sum, 146) << r;  // stretched to the edge exactly
     }
+    // Equal widths stretched evenly: the spare pixels go to the first tabs of a row.
+    for (int r = 0; r < nb->RowCount(); ++r) {
+        std::vector<int> widths;
+        for (int i = 0; i < 4; ++i)
+            if (nb->GetPage(i)->TabRow() == r) widths.push_back(nb->GetPage(i)->TabWidth());
+        for (size_t i = 1; i < widths.size(); ++i) {
+            EXPECT_LE(widths[i], widths[i - 1]) << r;
+            EXPECT_LE(widths.front() - widths[i], 1) << r;
+        }
+    }
     (void)total;
 }
 
@@ -272,6 +286,113 @@ TEST_F(NotebookForm, TabRectanglesFollowTheirEdge) {
     }
 }
 
+// The drawing of a top tab row: the band and the notches in the parent's colour, each tab's
+// light, black and shadow sides around its fill, the current tab 2 pixels larger and open into
+// the page, and the page frame light on the left, dark on the right and bottom.
+TEST_F(NotebookForm, TopTabsAndThePageFrameInTheirColours) {
+    form.SetColor(0x123456);
+    nb->SetTabAutoHeight(false);
+    nb->SetTabHeight(20);
+    nb->SetHighlightColor(fw::clLime);
+    nb->SetShadowColor(fw::clBlue);
+    nb->GetPage(2)->SetTabColor(fw::clYellow);
+    nb->PaintBuffer();
+    ASSERT_EQ(nb->RowCount(), 1);
+    const fw::TCanvas& c = nb->BackBuffer().Canvas();
+    const fw::TRect t = nb->GetPage(2)->TabRect(), cur = nb->GetPage(0)->TabRect();
+    const int L = t.Left, Tp = t.Top, R = t.Right, Bt = t.Bottom;
+    struct Row {
+        const char* what;
+        int x, y;
+        fw::TColor colour;
+    };
+    const Row rows[] = {
+        {"band", 0, 0, 0x123456},
+        {"band right", 399, 1, 0x123456},
+        {"left side", L, Tp + 5, fw::clLime},
+        {"top side", L + 5, Tp, fw::clLime},
+        {"right side", R - 1, Tp + 5, fw::clBlack},
+        {"right inner side", R - 2, Tp + 5, fw::clBlue},
+        {"fill", L + 3, Bt - 2, fw::clYellow},
+        {"left notch", L, Tp, 0x123456},
+        {"right notch", R - 1, Tp, 0x123456},
+        {"frame under a back tab", (L + R) / 2, Bt, fw::clLime},
+        {"current tab's left side", cur.Left - 2, cur.Top + 5, fw::clLime},
+        {"current tab's top side", cur.Left + 5, cur.Top - 2, fw::clLime},
+        {"current tab's right side", cur.Right + 1, cur.Top + 5, fw::clBlack},
+        {"open under the current tab", (cur.Left + cur.Right) / 2, cur.Bottom, fw::ColorToRGB(nb->Color())},
+        {"frame left", 0, 100, fw::clLime},
+        {"frame right", 399, 100, fw::clBlack},
+        {"frame bottom", 200, 199, fw::clBlack},
+        {"frame right inner", 398, 100, fw::clBlue},
+        {"frame bottom inner", 200, 198, fw::clBlue},
+    };
+    for (const Row& r : rows) EXPECT_EQ(c.Pixels(r.x, r.y) & 0xFFFFFF, r.colour) << r.what;
+}
+
+// OnDrawTab gets each tab's caption, text area, and whether it is enabled and current; the
+// text area stands in the tab rectangle by fixed margins for each edge.
+TEST_F(NotebookForm, DrawTabGetsTheTextAreaOfEachEdge) {
+    nb->Font()->SetName("Arial");
+    nb->ActiveTabFont().SetName("Arial");
+    std::vector<std::tuple<int, std::string, fw::TRect, bool, bool>> calls;
+    nb->OnDrawTab = [&](fw::TObject*, int i, const std::string& t, const fw::TRect& r, bool e, bool a) {
+        calls.emplace_back(i, t, r, e, a);
+    };
+    nb->GetPage(1)->SetEnabled(false);
+    nb->PaintBuffer();
+    ASSERT_EQ(calls.size(), 4u);
+    for (auto& [i, t, r, e, a] : calls) {
+        EXPECT_EQ(t, nb->GetPage(i)->Caption());
+        EXPECT_EQ(r, nb->TabTextArea(i));
+        EXPECT_EQ(e, i != 1);
+        EXPECT_EQ(a, i == 0);
+    }
+    struct Case {
+        TUiTabOrientation o;
+        int dl, dt, dr, db;
+    };
+    const Case cases[] = {{TUiTabOrientation::toTop, 5, 3, -6, 0},
+                          {TUiTabOrientation::toBottom, 5, 0, -6, 3},
+                          {TUiTabOrientation::toRight, 0, 5, -3, -6},
+                          {TUiTabOrientation::toLeft, -3, 5, 0, -6}};
+    nb->SetBounds(0, 0, 400, 400);
+    for (const Case& c : cases) {
+        nb->SetTabOrientation(c.o);
+        nb->PaintBuffer();
+        const fw::TRect t = nb->GetPage(2)->TabRect();
+        EXPECT_EQ(nb->TabTextArea(2), fw::Rect(t.Left + c.dl, t.Top + c.dt, t.Right + c.dr, t.Bottom + c.db))
+            << static_cast<int>(c.o);
+    }
+}
+
+// The arrow keys move along the edge that carries the tabs (a row move needs a second row).
+TEST_F(NotebookForm, ArrowKeysFollowTheTabEdge) {
+    nb->Font()->SetName("Arial");
+    nb->ActiveTabFont().SetName("Arial");
+    struct Case {
+        TUiTabOrientation o;
+        uint16_t command;
+        int expected;  // from page 1
+    };
+    const Case cases[] = {
+        {TUiTabOrientation::toTop, ccLeft, 0},     {TUiTabOrientation::toTop, ccRight, 2},
+        {TUiTabOrientation::toTop, ccDown, 1},     {TUiTabOrientation::toBottom, ccUp, 1},
+        {TUiTabOrientation::toBottom, ccLeft, 0},  {TUiTabOrientation::toRight, ccUp, 0},
+        {TUiTabOrientation::toRight, ccDown, 2},   {TUiTabOrientation::toRight, ccLeft, 1},
+        {TUiTabOrientation::toLeft, ccUp, 2},      {TUiTabOrientation::toLeft, ccDown, 0},
+        {TUiTabOrientation::toLeft, ccRight, 1},
+    };
+    nb->SetBounds(0, 0, 400, 400);
+    for (const Case& c : cases) {
+        nb->SetTabOrientation(c.o);
+        nb->SetPageIndex(1);
+        nb->PaintBuffer();
+        nb->DoCommand(c.command);
+        EXPECT_EQ(nb->PageIndex(), c.expected) << static_cast<int>(c.o) << " " << c.command;
+    }
+}
+
 TEST_F(NotebookForm, PageFrameCornerUnderTheTabs) {
     nb->SetTabAutoHeight(false);
     nb->SetTabHeight(20);
@@ -312,25 +433,131 @@ TEST_F(NotebookForm, VerticalTabsNeedScalableFonts) {
     EXPECT_EQ(nb->Font()->Name(), "Arial");
 }
 
+namespace {
+// The pixels of a tab, painted whole with the caption given.
+std::vector<fw::TColor> TabPixels(TUiNotebook& nb, int page, const std::string& caption) {
+    nb.GetPage(page)->SetCaption(caption);
+    nb.Invalidate();
+    nb.PaintBuffer();
+    const fw::TRect r = nb.GetPage(page)->TabRect();
+    std::vector<fw::TColor> px;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) px.push_back(nb.BackBuffer().Canvas().Pixels(x, y));
+    return px;
+}
+// What is drawn inside a tab's frame with the caption given.
+int TabInk(TUiNotebook& nb, int page, const std::string& caption) {
+    nb.GetPage(page)->SetCaption(caption);
+    nb.Invalidate();
+    nb.PaintBuffer();
+    return testsupport::InkPixels(nb.BackBuffer(), nb.GetPage(page)->TabRect(), 3);
+}
+}  // namespace
+
+// Turned captions lose their first "&" only; it underlines the character after it with a line
+// in the text colour, and a doubled "&&" shows one "&" and underlines nothing.
+TEST_F(NotebookForm, TurnedCaptionsUnderlineTheCharacterAfterTheFirstAmpersand) {
+    nb->Font()->SetName("Arial");
+    nb->ActiveTabFont().SetName("Arial");
+    nb->SetBounds(0, 0, 300, 400);
+    nb->GetPage(2)->SetTextColor(fw::clRed);
+    for (TUiTabOrientation o : {TUiTabOrientation::toRight, TUiTabOrientation::toLeft}) {
+        SCOPED_TRACE(static_cast<int>(o));
+        nb->SetTabOrientation(o);
+        // "&Wy" and "Wy&" both show "Wy": they differ by the underline alone, one line
+        // across the tab's text in the text colour.
+        const std::vector<fw::TColor> marked = TabPixels(*nb, 2, "&Wy");
+        const std::vector<fw::TColor> unmarked = TabPixels(*nb, 2, "Wy&");
+        ASSERT_EQ(marked.size(), unmarked.size());
+        const int width = nb->GetPage(2)->TabRect().Width();
+        std::set<int> columns;
+        int lit = 0;
+        for (size_t i = 0; i < marked.size(); ++i) {
+            if (marked[i] == unmarked[i]) continue;
+            ++lit;
+            columns.insert(static_cast<int>(i) % width);
+            EXPECT_EQ(marked[i], fw::ColorToRGB(fw::clRed)) << i;
+        }
+        EXPECT_GE(lit, 5);
+        EXPECT_EQ(columns.size(), 1u);
+        EXPECT_NE(TabPixels(*nb, 2, "W&y"), marked) << "the mark does not follow the ampersand";
+        // The first caption of each pair draws more: an underline, or an "&" that stays.
+        const std::pair<const char*, const char*> more[] = {
+            {"&W&y", "&&Wy"},  // "W&y" underlined against "&Wy" not underlined
+            {"&&Wy", "Wy&"},   // "&Wy" against "Wy"
+            {"&W&y", "&Wy"},   // "W&y" against "Wy", both underlined
+        };
+        for (auto [a, b] : more) EXPECT_GT(TabInk(*nb, 2, a), TabInk(*nb, 2, b)) << a << " " << b;
+    }
+}
+
+// Presses on tabs through the window: another page's tab selects it, reports the click and
+// gives the focus to the first control of the new page; the current page's tab takes the
+// focus; a disabled page's tab only reports the click; a veto ends the press.
 TEST_F(NotebookForm, ClicksOnTabs) {
-    nb->PaintBuffer();
-    form.Show();
-    const fw::TRect t2 = nb->GetPage(2)->TabRect();
-    ASSERT_FALSE(t2.IsEmpty());
-    nb->MouseDown(fw::mbLeft, {}, (t2.Left + t2.Right) / 2, (t2.Top + t2.Bottom) / 2);
-    ASSERT_TRUE(nb->CanFocus());
+    auto* edit = new fw::TEdit(&form);
+    edit->SetName("PageEdit");
+    edit->SetParent(nb->GetPage(2));
+    edit->SetBounds(10, 10, 80, 22);
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    auto clickTab = [&](int page) {
+        nb->PaintBuffer();
+        const fw::TRect t = nb->GetPage(page)->TabRect();
+        ASSERT_FALSE(t.IsEmpty());
+        log.clear();
+        driver.ClickAt(*nb, (t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2);
+    };
+    clickTab(2);
     EXPECT_EQ(nb->PageIndex(), 2);
     EXPECT_EQ(log, (std::vector<std::string>{"change 2", "changed 2", "tab 2"}));
-    // A disabled page's tab only reports the click.
-    nb->PaintBuffer();
+    EXPECT_EQ(form.ActiveControl(), edit);
+    clickTab(2);
+    EXPECT_TRUE(nb->Focused());
+    EXPECT_EQ(log, (std::vector<std::string>{"tab 2"}));
     nb->GetPage(1)->SetEnabled(false);
-    nb->PaintBuffer();
-    log.clear();
-    const int before = nb->PageIndex();
-    const fw::TRect t1 = nb->GetPage(1)->TabRect();
-    nb->MouseDown(fw::mbLeft, {}, (t1.Left + t1.Right) / 2, (t1.Top + t1.Bottom) / 2);
-    EXPECT_EQ(nb->PageIndex(), before);
+    clickTab(1);
+    EXPECT_EQ(nb->PageIndex(), 2);
     EXPECT_EQ(log, (std::vector<std::string>{"tab 1"}));
+    allowChange = false;
+    clickTab(3);
+    EXPECT_EQ(nb->PageIndex(), 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 3"}));
+}
+
+// A page's own surface lets the mouse through to the notebook; a control on the page still
+// takes its clicks.
+TEST_F(NotebookForm, PressesOnEmptyPageAreaReachTheNotebook) {
+    int notebookPresses = 0, buttonClicks = 0;
+    nb->OnMouseDown = [&](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) { ++notebookPresses; };
+    auto* button = new fw::TButton(&form);
+    button->SetName("PageButton");
+    button->SetParent(nb->GetPage(0));
+    button->SetBounds(10, 10, 80, 24);
+    button->OnClick = [&](fw::TObject*) { ++buttonClicks; };
+    EXPECT_EQ(nb->GetPage(0)->Perform(fw::WM_NCHITTEST), fw::HTTRANSPARENT);
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    driver.ClickAt(*nb, 300, 150);
+    EXPECT_EQ(notebookPresses, 1);
+    driver.Click("PageButton");
+    EXPECT_EQ(buttonClicks, 1);
+    EXPECT_EQ(notebookPresses, 1);
+}
+
+// A press on another page's tab while the notebook cannot get the focus (the focused control
+// keeps it) is cancelled: no page change and no event.
+TEST_F(NotebookForm, ATabPressChangesNothingWhileTheFocusIsRefused) {
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    driver.FocusKeeper(fw::Bounds(410, 10, 80, 22));
+    nb->PaintBuffer();
+    const fw::TRect t = nb->GetPage(2)->TabRect();
+    driver.ClickAt(*nb, (t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2);
+    EXPECT_EQ(nb->PageIndex(), 0);
+    EXPECT_TRUE(nb->GetPage(0)->Visible());
+    EXPECT_FALSE(nb->GetPage(2)->Visible());
+    EXPECT_TRUE(log.empty());
 }
 
 namespace {
@@ -392,6 +619,48 @@ TEST_F(NotebookForm, AcceleratorsSelectPages) {
         EXPECT_TRUE(nb->DialogChar('a'));
         EXPECT_EQ(nb->PageIndex(), expected);
     }
+}
+
+// An accelerator typed on the form reaches the notebook: another page's letter selects it and
+// gives the focus to that page's first control; the current page's letter focuses the notebook.
+TEST_F(NotebookForm, AcceleratorsTypedOnTheFormReachTheNotebook) {
+    auto* button = new fw::TButton(&form);
+    button->SetName("OtherButton");
+    button->SetParent(&form);
+    button->SetBounds(410, 10, 80, 24);
+    auto* edit = new fw::TEdit(&form);
+    edit->SetName("GradesEdit");
+    edit->SetParent(nb->GetPage(2));
+    edit->SetBounds(10, 10, 80, 22);
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    driver.Focus("OtherButton");
+    driver.PressKey('G', {fw::ssAlt});
+    EXPECT_EQ(nb->PageIndex(), 2);
+    EXPECT_EQ(form.ActiveControl(), edit);
+    EXPECT_EQ(log, (std::vector<std::string>{"change 2", "changed 2", "tab 2"}));
+    // "&Students" has no control: the notebook takes the focus; pressed again on the
+    // current page, the letter only focuses the notebook.
+    for (int press = 0; press < 2; ++press) {
+        log.clear();
+        driver.Focus("OtherButton");
+        driver.PressKey('S', {fw::ssAlt});
+        EXPECT_EQ(nb->PageIndex(), 1);
+        EXPECT_TRUE(nb->Focused());
+    }
+    EXPECT_TRUE(log.empty());
+}
+
+// Showing a page selects it first, as a page change does.
+TEST_F(NotebookForm, ShowingAPageSelectsIt) {
+    nb->GetPage(3)->Show();
+    EXPECT_EQ(nb->PageIndex(), 3);
+    EXPECT_TRUE(nb->GetPage(3)->Visible());
+    EXPECT_FALSE(nb->GetPage(0)->Visible());
+    EXPECT_EQ(log, (std::vector<std::string>{"change 3", "changed 3"}));
+    nb->GetPage(1)->SetEnabled(false);
+    EXPECT_THROW(nb->GetPage(1)->Show(), EInvalidPageIndex);
+    EXPECT_EQ(nb->PageIndex(), 3);
 }
 
 TEST_F(NotebookForm, ColourChangesRecolourTheTabs) {

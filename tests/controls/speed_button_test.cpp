@@ -5,6 +5,7 @@
 #include "framework/core/clock.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/messages.h"
 
 namespace speed_button_test {
 
@@ -122,6 +123,70 @@ TEST_F(ButtonForm, CaptionAndGlyphLayout) {
     EXPECT_EQ(tr.Top, 20 - tr.Height() / 2);
 }
 
+namespace {
+// A glyph of one colour with the transparent corner (its bottom-left pixel) in fuchsia.
+fw::TBitmap Glyph16(fw::TColor colour) {
+    fw::TBitmap g = Strip(16, 16, colour);
+    g.Canvas().SetPixel(0, 15, fw::clFuchsia);
+    return g;
+}
+fw::TColor SnapshotPixel(TUiSpeedButton& b, int x, int y) { return testsupport::Snapshot(b)->PixelColor(x, y) & 0xFFFFFF; }
+}  // namespace
+
+// On a new 25 x 25 button the glyph alone sits inside the 3-pixel bevel, centred: its corner at
+// (4, 4); pressed, one pixel right and down.
+TEST_F(ButtonForm, TheGlyphSitsCentredInsideTheBevelAndMovesWhenPressed) {
+    b->SetGlyph(Glyph16(fw::clRed));
+    EXPECT_EQ(SnapshotPixel(*b, 5, 4), 0x0000FFu);
+    EXPECT_EQ(SnapshotPixel(*b, 19, 19), 0x0000FFu);
+    EXPECT_NE(SnapshotPixel(*b, 3, 3), 0x0000FFu);
+    EXPECT_NE(SnapshotPixel(*b, 20, 20), 0x0000FFu);
+    b->Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(10, 10));
+    EXPECT_EQ(SnapshotPixel(*b, 6, 5), 0x0000FFu);
+    EXPECT_EQ(SnapshotPixel(*b, 20, 20), 0x0000FFu);
+    EXPECT_NE(SnapshotPixel(*b, 5, 4), 0x0000FFu);
+    b->Perform(fw::WM_LBUTTONUP, 0, fw::MakeLParam(10, 10));
+}
+
+// A flat button without the pointer has no frame and, with GrayedInactive, the recoloured
+// image; under the pointer it shows the image and a raised frame; disabled captions are
+// embossed in white and grey.
+TEST_F(ButtonForm, FlatLooksAndDisabledCaptions) {
+    form.Show();
+    b->SetBounds(10, 10, 30, 30);
+    b->SetGlyph(Glyph16(0x646464));  // r + g + b <= 384: the button shadow when inactive
+    b->SetFlat(true);
+    const fw::TColor face = fw::ColorToRGB(fw::clBtnFace) & 0xFFFFFF;
+    EXPECT_EQ(SnapshotPixel(*b, 0, 0), face);
+    EXPECT_EQ(SnapshotPixel(*b, 15, 15), fw::ColorToRGB(fw::clBtnShadow) & 0xFFFFFF);
+    b->Perform(fw::CM_MOUSEENTER);
+    ASSERT_TRUE(b->MouseInControl());
+    EXPECT_EQ(SnapshotPixel(*b, 15, 15), 0x646464u);
+    EXPECT_EQ(SnapshotPixel(*b, 0, 0), fw::ColorToRGB(fw::clBtnHighlight) & 0xFFFFFF);
+    b->Perform(fw::CM_MOUSELEAVE);
+    b->SetGrayedInactive(false);
+    EXPECT_EQ(SnapshotPixel(*b, 15, 15), 0x646464u);
+    EXPECT_EQ(SnapshotPixel(*b, 0, 0), face);
+    // A disabled caption: white moved one pixel right and down, then grey; no black.
+    b->SetGlyph(fw::TBitmap());
+    b->SetFlat(false);
+    b->SetBounds(10, 10, 60, 25);
+    b->SetCaption("WWW");
+    b->SetEnabled(false);
+    auto snap = testsupport::Snapshot(*b);
+    int white = 0, grey = 0, black = 0;
+    for (int y = 3; y < 22; ++y)
+        for (int x = 3; x < 57; ++x) {
+            const fw::TColor c = snap->PixelColor(x, y) & 0xFFFFFF;
+            white += c == 0xFFFFFF;
+            grey += c == 0x808080;
+            black += c == 0;
+        }
+    EXPECT_GT(white, 0);
+    EXPECT_GT(grey, 0);
+    EXPECT_EQ(black, 0);
+}
+
 TEST_F(ButtonForm, AReleaseOverTheButtonClicks) {
     b->MouseDown(fw::mbLeft, {}, 5, 5);
     EXPECT_EQ(b->State(), TUiButtonState::bsDown);
@@ -203,5 +268,56 @@ TEST(SpeedButtonWindow, OneClickPerPressThroughTheWindow) {
     EXPECT_EQ(clicks, 1);
     driver.Click("Button");
     EXPECT_EQ(clicks, 2);
+}
+// A double click through the window presses the button again and then fires OnDblClick; each
+// release clicks.
+TEST(SpeedButtonWindow, ADoubleClickThroughTheWindowFiresOnDblClickOnce) {
+    fw::TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* b = new TUiSpeedButton(&form);
+    b->SetName("Button");
+    b->SetParent(&form);
+    b->SetBounds(10, 10, 100, 28);
+    std::vector<std::string> log;
+    b->OnClick = [&](fw::TObject*) { log.push_back("click"); };
+    b->OnDblClick = [&](fw::TObject*) { log.push_back("double " + std::to_string(static_cast<int>(b->State()))); };
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    driver.DoubleClick(*b);
+    EXPECT_EQ(log, (std::vector<std::string>{"click", "double 1", "click"}));
+    // A disabled button stays up: no double click.
+    log.clear();
+    b->SetEnabled(false);
+    b->Perform(fw::WM_LBUTTONDBLCLK, fw::MK_LBUTTON, fw::MakeLParam(5, 5));
+    EXPECT_TRUE(log.empty());
+}
+// A left press or double click already waiting in the queue when the button goes down is taken
+// off the queue when it lies on the button, so a fast second click does not press again.
+TEST(SpeedButtonWindow, AWaitingSecondPressOnTheButtonIsDropped) {
+    struct Case {
+        fw::UINT second;
+        int x, y;
+        int presses;  // OnMouseDown calls in all
+    };
+    const Case cases[] = {
+        {fw::WM_LBUTTONDOWN, 6, 6, 1},
+        {fw::WM_LBUTTONDBLCLK, 99, 28, 1},  // the last row still counts
+        {fw::WM_LBUTTONDOWN, 100, 6, 2},    // beside the button
+        {fw::WM_RBUTTONDOWN, 6, 6, 2},      // another button
+    };
+    for (const Case& c : cases) {
+        fw::TForm form(nullptr);
+        form.SetBounds(0, 0, 300, 200);
+        auto* b = new TUiSpeedButton(&form);
+        b->SetParent(&form);
+        b->SetBounds(10, 10, 100, 28);
+        int presses = 0;
+        b->OnMouseDown = [&](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) { ++presses; };
+        form.Show();
+        fw::PostMessage(b->Handle(), fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(5, 5));
+        fw::PostMessage(b->Handle(), c.second, fw::MK_LBUTTON, fw::MakeLParam(c.x, c.y));
+        fw::Application->ProcessMessages();
+        EXPECT_EQ(presses, c.presses) << c.second << " at " << c.x << "," << c.y;
+    }
 }
 }  // namespace speed_button_test

@@ -3,6 +3,9 @@
 #include "controls/splitter.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/messages.h"
+#include "framework/widgets/stdctrls.h"
+#include "support/ui/form_driver.h"
 
 namespace splitter_test {
 
@@ -68,9 +71,16 @@ TEST_F(SplitterForm, AutoScaleKeepsTheProportion) {
     EXPECT_EQ(resized, 1);
     EXPECT_EQ(s->Width(), 600);
     EXPECT_EQ(s->Height(), 100);
+    // From no width at all there is no proportion: the bar starts again at the edge, clamped
+    // in the new width, and the panes are laid out around it.
+    s->SetBounds(5, 0, 0, 100);
+    s->SetBounds(5, 0, 300, 100);
+    EXPECT_EQ(s->Position(), 1);
+    EXPECT_EQ(s->Section(1)->Left(), 1 + 3 + 2);
+    EXPECT_EQ(resized, 3);
     s->SetAutoScale(false);
     s->SetBounds(0, 0, 300, 100);
-    EXPECT_EQ(s->Position(), 150);
+    EXPECT_EQ(s->Position(), 1);
 }
 
 TEST_F(SplitterForm, DraggingTheBar) {
@@ -110,6 +120,60 @@ TEST_F(SplitterForm, DraggingTheBar) {
     EXPECT_EQ(s->Position(), 80);
 }
 
+// The picture: 3-D panes framed light, shadow and black around the bar in the splitter's
+// colour; without 3-D the bar alone in SplitterColor; the grip across the middle third, one
+// pixel further right with 3-D.
+TEST_F(SplitterForm, PanesBarAndGripInTheirColours) {
+    s->SetBounds(0, 0, 200, 99);
+    s->SetPosition(100);
+    s->SetColor(fw::clRed);
+    auto pixel = [&](int x, int y) { return s->BackBuffer().Canvas().Pixels(x, y) & 0xFFFFFF; };
+    const fw::TColor hi = fw::ColorToRGB(fw::clBtnHighlight), sh = fw::ColorToRGB(fw::clBtnShadow);
+    struct Row {
+        bool ctl3D, handle;
+        int x, y;
+        fw::TColor colour;
+    };
+    const Row rows[] = {
+        {true, false, 101, 50, 0x0000FF},  // the bar
+        {true, false, 99, 50, hi},        {true, false, 0, 50, sh},     {true, false, 1, 50, 0},
+        {true, false, 50, 98, hi},        {true, false, 50, 0, sh},     {true, false, 50, 1, 0},
+        {true, false, 199, 50, hi},       {true, false, 103, 50, sh},   {true, false, 104, 50, 0},
+        {true, true, 101, 50, 0xFFFFFF},  {true, true, 103, 50, 0x808080},
+        {false, false, 101, 10, 0x00FF00},  // SplitterColor
+        {false, true, 100, 50, 0xFFFFFF}, {false, true, 102, 50, 0x808080}, {false, true, 101, 33, 0xFFFFFF},
+    };
+    s->SetSplitterColor(fw::clLime);
+    for (const Row& r : rows) {
+        s->SetCtl3D(r.ctl3D);
+        s->SetShowHandle(r.handle);
+        s->PaintBuffer();
+        EXPECT_EQ(pixel(r.x, r.y), r.colour) << r.ctl3D << r.handle << " " << r.x << "," << r.y;
+    }
+}
+
+// Dragging without AutoUpdate inverts a bar S - 1 pixels wide under the pointer and takes it
+// away at the release.
+TEST_F(SplitterForm, TheDragShowsAnInvertedBar) {
+    s->SetCtl3D(false);
+    s->SetColorLeft(fw::clWhite);
+    s->SetColorRight(fw::clWhite);
+    s->PaintBuffer();
+    auto pixel = [&](int x, int y) { return s->BackBuffer().Canvas().Pixels(x, y) & 0xFFFFFF; };
+    const fw::TColor at150 = pixel(150, 50), at152 = pixel(152, 50);
+    s->Perform(fw::WM_MOUSEMOVE, 0, fw::MakeLParam(101, 50));
+    s->Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(101, 50));
+    s->Perform(fw::WM_MOUSEMOVE, fw::MK_LBUTTON, fw::MakeLParam(150, 50));
+    s->PaintBuffer();
+    EXPECT_EQ(pixel(150, 50), ~at150 & 0xFFFFFF);
+    EXPECT_EQ(pixel(151, 50), ~at150 & 0xFFFFFF);
+    EXPECT_EQ(pixel(152, 50), at152);
+    s->Perform(fw::WM_LBUTTONUP, 0, fw::MakeLParam(150, 50));
+    s->PaintBuffer();
+    EXPECT_EQ(s->Position(), 150);
+    EXPECT_EQ(pixel(149, 50), at150);  // pane 0 up to the bar again
+}
+
 TEST_F(SplitterForm, NestedPaneHasNoInset) {
     auto* inner = new TUiSplitter(&form);
     inner->SetParent(s->Section(1));
@@ -118,6 +182,28 @@ TEST_F(SplitterForm, NestedPaneHasNoInset) {
     EXPECT_TRUE(s->Section(1)->Nested());
     EXPECT_EQ(s->Section(1)->BoundsRect(), fw::Bounds(103, 0, 97, 100));
     EXPECT_EQ(s->Section(0)->BoundsRect(), fw::Bounds(2, 2, 97, 97));
+}
+
+// A pane's own surface lets the mouse through to the splitter: a drag that starts on the pane
+// beside the bar moves the bar, while a control on the pane still takes its clicks.
+TEST_F(SplitterForm, PanesLetTheMouseThroughToTheSplitter) {
+    s->SetName("Split");
+    s->SetCtl3D(false);  // pane 0 then reaches the bar: x 0 to 99
+    int resized = 0, clicks = 0;
+    s->OnResize = [&](fw::TObject*) { ++resized; };
+    auto* button = new fw::TButton(&form);
+    button->SetName("PaneButton");
+    button->SetParent(s->Section(1));
+    button->SetBounds(10, 10, 60, 24);
+    button->OnClick = [&](fw::TObject*) { ++clicks; };
+    EXPECT_EQ(s->Section(0)->Perform(fw::WM_NCHITTEST), fw::HTTRANSPARENT);
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    driver.DragAt(*s, 99, 50, 150, 50);
+    EXPECT_EQ(s->Position(), 150);
+    EXPECT_EQ(resized, 1);
+    driver.Click("PaneButton");
+    EXPECT_EQ(clicks, 1);
 }
 
 // bsSingle gives the window a one-pixel black border: the client area is two pixels smaller

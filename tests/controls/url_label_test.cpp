@@ -7,6 +7,7 @@
 #include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/messages.h"
 #include "support/ui/form_driver.h"
 
 namespace url_label_test {
@@ -166,5 +167,28 @@ TEST_F(LabelFixture, NoneAsHighlightKeepsThePresentColour) {
     label->SetHighlightColor(fw::clRed);
     label->MouseMove({}, 500, 5);
     EXPECT_FALSE(label->Hovering());
+}
+// The colour saved at the first hover comes back after every later one, until HighlightColor
+// or VisitedColor is written; VisitedColor clNone stands for the present font colour.
+TEST_F(LabelFixture, TheSavedColourOutlivesAChangedFontUntilAColourIsWritten) {
+    FakeClockScope fake;
+    label->SetCaption("Home page");
+    auto hover = [&] {
+        label->Perform(fw::WM_MOUSEMOVE, 0, fw::MakeLParam(5, 5));
+        EXPECT_EQ(label->Font()->Color(), fw::clRed);
+        label->Perform(fw::CM_MOUSELEAVE);
+        fake.clock.Advance(100);
+        fw::Application->ProcessMessages();
+    };
+    hover();
+    EXPECT_EQ(label->Font()->Color(), fw::clBlue);
+    label->Font()->SetColor(fw::clGreen);
+    hover();
+    EXPECT_EQ(label->Font()->Color(), fw::clBlue);
+    label->Font()->SetColor(fw::clGreen);
+    label->SetVisitedColor(fw::clNone);
+    EXPECT_EQ(label->VisitedColor(), fw::clGreen);
+    hover();
+    EXPECT_EQ(label->Font()->Color(), fw::clGreen);
 }
 }  // namespace url_label_test

@@ -12,6 +12,7 @@ TEST(VersionInfo, VersionTextsAsNumbers) {
     const std::pair<const char*, double> cases[] = {
         {"4.72.3110.1", 4.72}, {"5.0", 5.0}, {"1.72", 1.72}, {"6", 6.0},
         {"abc", 0.0}, {"", 0.0}, {"1.2", 1.2}, {"12345.678.9", 12345.0}, {"x.y.z", 0.0},
+        {"123.4567.8", 123.45}, {"1.2b", 0.0},
     };
     for (auto [text, number] : cases) EXPECT_DOUBLE_EQ(VersionTextToNumber(text), number) << text;
 }
@@ -83,6 +84,15 @@ TEST(FolderBrowser, DefaultsAndFlags) {
     EXPECT_EQ(b.BrowseFlags(), 0x0016u);
     b.SetSpecialRootFolder(TUtSpecialRootFolder::sfPersonal);
     EXPECT_EQ(b.SpecialRootFolderID(), 5);
+    b.SetOptions({TUtBrowseOption::boBrowseForComputer, TUtBrowseOption::boBrowseForPrinter,
+                  TUtBrowseOption::boReturnOnlyAncestors, TUtBrowseOption::boShowFiles});
+    EXPECT_EQ(b.BrowseFlags(), 0x1000u | 0x2000u | 0x8u | 0x4000u | 0x4u);
+    const std::pair<TUtSpecialRootFolder, int> ids[] = {
+        {TUtSpecialRootFolder::sfAltStartup, 29}, {TUtSpecialRootFolder::sfFonts, 20},
+        {TUtSpecialRootFolder::sfTemplates, 21},  {TUtSpecialRootFolder::sfNone, 0},
+        {TUtSpecialRootFolder::sfInternet, 1},    {TUtSpecialRootFolder::sfCookies, 33},
+        {TUtSpecialRootFolder::sfDrives, 17},     {TUtSpecialRootFolder::sfStartup, 7}};
+    for (auto [f, id] : ids) EXPECT_EQ(SpecialFolderID(f), id) << static_cast<int>(f);
 }
 
 TEST(FolderBrowser, ScriptedBrowseReturnsTheChosenFolder) {

@@ -566,6 +566,11 @@ void TControl::Resize() {
     if (OnResize) OnResize(this);
 }
 
+void TControl::Show() {
+    if (TWinControl* p = Parent()) p->ShowControl(this);
+    SetVisible(true);
+}
+
 bool TControl::IsAccel(char ch) const {
     const std::string t = GetText();
     for (size_t i = 0; i + 1 < t.size(); ++i) {
@@ -851,6 +856,8 @@ void TWinControl::SetTabOrder(int order) {
 }
 
 std::vector<TWinControl*> TWinControl::TabList() const { return tabList_; }
+
+void TWinControl::ShowControl(TControl*) {}
 
 void TWinControl::ApplyTabOrder() {
     QWidget* prev = nullptr;

@@ -164,7 +164,8 @@ public:
 
     bool Visible() const { return visible_; }
     virtual void SetVisible(bool v);
-    void Show() { SetVisible(true); }
+    // Asks the parent to bring the control into view first (ShowControl), then shows it.
+    void Show();
     void Hide() { SetVisible(false); }
     // Visible and every parent visible up to a showing form.
     bool Showing() const;
@@ -378,6 +379,10 @@ public:
     virtual void SetFocus();
     // The children in tab order.
     std::vector<TWinControl*> TabList() const;
+    // A child is about to be shown (Show): a container showing one child at a time (a
+    // notebook) brings it into view. Controls that show their own parts (a grid's editor)
+    // never select a page this way, as only the child's own parent is asked.
+    virtual void ShowControl(TControl* AControl);
 
     // Lays out the children with an Align other than alNone inside the client area.
     void Realign();

@@ -12,6 +12,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
 #include "framework/widgets/application.h"
+#include "framework/widgets/extctrls.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
 #include "framework/widgets/timers.h"
@@ -674,6 +675,38 @@ TEST(DragAndDrop, ADragWaitingForItsThresholdIsDraggingButNotStarted) {
         EXPECT_FALSE(source->Dragging());
         EXPECT_FALSE(source->DragStarted());
     }
+}
+
+namespace {
+// A container that records the children it is asked to bring into view, and whether each
+// was still hidden then.
+class ShowRecorder : public TPanel {
+public:
+    using TPanel::TPanel;
+    void ShowControl(TControl* AControl) override {
+        asked.push_back(AControl->Name() + (AControl->Visible() ? " shown" : " hidden"));
+        TPanel::ShowControl(AControl);
+    }
+    std::vector<std::string> asked;
+};
+}  // namespace
+
+// Show asks the control's parent to bring it into view before it shows; setting Visible
+// does not ask.
+TEST(Visibility, ShowAsksTheParentToBringTheControlIntoViewFirst) {
+    TForm form(nullptr);
+    auto* panel = new ShowRecorder(&form);
+    panel->SetParent(&form);
+    auto* edit = new TEdit(&form);
+    edit->SetName("Field");
+    edit->SetParent(panel);
+    edit->SetVisible(false);
+    edit->Show();
+    EXPECT_TRUE(edit->Visible());
+    EXPECT_EQ(panel->asked, std::vector<std::string>{"Field hidden"});
+    edit->SetVisible(false);
+    edit->SetVisible(true);
+    EXPECT_EQ(panel->asked.size(), 1u);
 }
 
 TEST(Anchors, RightAndBottomAnchorsFollowTheParentsEdges) {
