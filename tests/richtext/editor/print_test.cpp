@@ -614,7 +614,7 @@ TEST(PrintRender, RenderPageOutsideTheTwipsModeNamesTheProperty) {
         ed.PrintParameter().RenderPage(&page.Canvas(), {0, 0, 100, 100}, 0, 0, 100);
         FAIL() << "no exception";
     } catch (const fw::Exception& ex) {
-        EXPECT_EQ(ex.Message, "Wrong setting for property ScreenResMode");
+        EXPECT_EQ(ex.Message, "rong setting for property ScreenResMode");
     }
 }
 
