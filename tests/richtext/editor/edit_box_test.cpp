@@ -228,6 +228,8 @@ TEST(SpellMarks, WordsAreSplitAtDelimitersAndMarked) {
         {"e-mail", {"e", "mail"}, "......"},
         {"R2D2 x9", {"R2D2", "x9"}, ".....^^"},
         {"cat,dgo.", {"cat", "dgo"}, "....^^^."},
+        // codes above 64 belong to words, 58 to 64 and the apostrophe part them
+        {"a_b x:y don't", {"a_b", "x", "y", "don", "t"}, "^^^.^.^.^^^.^"},
     };
     for (const Case& c : cases) {
         BoxEditor ed(400, 100);
@@ -302,5 +304,51 @@ TEST(SpellMarks, TheEditingLayerMayHoldTheCursorWordBack) {
     e.CheckCursorParagraphSpelling();
     EXPECT_FALSE(e.CursorWordPending);
     EXPECT_EQ(Marks(e, kMisspelled), "....^^^");
+}
+// What the checker is given of a word: at most 250 characters, hidden characters at its end
+// left off, hyperlinks only when they are to be checked; an answer that keeps the marks leaves
+// the word unchecked, so it is asked again.
+TEST(SpellMarks, WhatTheCheckerIsGivenOfAWord) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {std::string(300, 'q'), {std::string(250, 'q')}},
+        {"ab{\\v cd} x", {"ab", "x"}},
+    };
+    for (const Case& c : cases) {
+        BoxEditor ed(400, 100);
+        FakeWordList list;
+        list.Attach(ed.Engine());
+        ed.Load(c.text);
+        EXPECT_EQ(list.asked, c.asked) << c.text.substr(0, 20);
+    }
+    for (bool checkLinks : {false, true}) {
+        BoxEditor ed(400, 100);
+        FakeWordList list;
+        list.Attach(ed.Engine());
+        ed.Load("link");
+        TRtEditorEngine& e = ed.Engine();
+        TLine* l = e.Paragraphs->FirstLine;
+        for (int i = 0; i < l->Len; ++i) {
+            l->Attrs[i].Style.Include(afsHyperLink);
+            l->Attrs[i].Style.Exclude(afsWasChecked);
+        }
+        list.asked.clear();
+        e.CheckHyperlinks = checkLinks;
+        e.CheckParagraphSpelling(e.Paragraphs, false);
+        EXPECT_EQ(list.asked.size(), checkLinks ? 1u : 0u);
+    }
+    BoxEditor ed(400, 100);
+    std::vector<std::string> asked;
+    ed.Engine().OnSpellCheckWord = [&](TRtCustomRtfEditClass*, const std::string& w, int&, uint8_t*) {
+        asked.push_back(w);  // res stays 1: keep the marks as they are
+    };
+    ed.Load("cat");
+    EXPECT_EQ(Marks(ed.Engine(), static_cast<uint32_t>(afsWasChecked)), "...");
+    asked.clear();
+    ed.Engine().Paragraphs->Flags |= parChanged;
+    ed.Engine().ReformatAll();
+    EXPECT_EQ(asked, std::vector<std::string>{"cat"});
 }
 }  // namespace edit_box_test

@@ -9,7 +9,9 @@
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/font.h"
+#include "framework/graphics/metafile.h"
 #include "framework/graphics/picture.h"
+#include "framework/widgets/extctrls.h"
 #include "input_fixture.h"
 #include "richtext/document/rt_object.h"
 #include "richtext/editor/edit/object_env.h"
@@ -225,6 +227,14 @@ TEST(WritingFont, SettersFormatTheSelectionAndTheWritingAttribute) {
     f.SetSize(0);  // stored, formats nothing
     EXPECT_EQ(f.Size, 0);
     EXPECT_EQ(f.GetSize(), 16);
+    // a style replaces the style group; the no-colour value changes no colour
+    f.SetStyle(WrtStyle{afsBold, afsItalic});
+    f.SetStyle(WrtStyle{afsUnderline});
+    EXPECT_EQ((l->Attrs[0].Style * WrtStyle{afsBold, afsItalic, afsUnderline}), (WrtStyle{afsUnderline}));
+    f.SetColor(0x0000FF);
+    f.SetColor(TRtFont::kNoColor);
+    EXPECT_EQ(ed.e.Header->Colors[l->Attrs[0].Color & 0x0F], 0x0000FFu);
+    EXPECT_EQ(f.GetColor(), 0x0000FF);
 }
 
 TEST(WritingFont, BackgroundColourIsNoneUnlessUsed) {
@@ -251,6 +261,19 @@ TEST(WritingFont, AssignFromAFrameworkFont) {
     f.AssignTo(back);
     EXPECT_TRUE(back.Style().Contains(fw::TFontStyle::fsBold));
     EXPECT_FALSE(back.Style().Contains(fw::TFontStyle::fsItalic));
+    // a new font is 11-point Arial without colours; another font takes the values it reads,
+    // so an unused background colour arrives as none
+    TRtFont fresh;
+    EXPECT_EQ(fresh.Name, "Arial");
+    EXPECT_EQ(fresh.Size, 11);
+    EXPECT_EQ(fresh.Color, TRtFont::kNoColor);
+    f.Color = 0x00FF00;
+    f.BKColor = 0x0000FF;
+    f.AssignTo(fresh);
+    EXPECT_EQ(fresh.Style, f.Style);
+    EXPECT_EQ(fresh.Size, 14);
+    EXPECT_EQ(fresh.Color, 0x00FF00);
+    EXPECT_EQ(fresh.BKColor, TRtFont::kNoColor);
 }
 
 // ---------------- the object environment ----------------
@@ -278,6 +301,24 @@ TEST(ObjectEnv, ABitmapOf96By48PixelsIs1440By720Twips) {
     EXPECT_TRUE(l->Attrs[5].Style.Contains(afsIsObject));
     EXPECT_EQ(l->Attrs[5].ObjectId, id);
     EXPECT_FALSE(ed.e.WritingAttr.Style.Contains(afsIsObject));
+    // an image gives its picture; a metafile that names no resolution and is wider than 1000
+    // is taken at the screen's pixels per inch
+    fw::TImage image(nullptr);
+    image.Picture().Assign(fw::TBitmap(48, 48));
+    fw::TMetafile wide;
+    wide.SetWidth(1920);
+    wide.SetHeight(960);
+    wide.SetInch(0);
+    struct Case {
+        fw::TPersistent* source;
+        int32_t width, height;
+    } cases[] = {{&image, 720, 720}, {&wide, 28800, 14400}};
+    for (const Case& c : cases) {
+        const uint16_t made = env.InsertObject(c.source);
+        ASSERT_NE(made, 0);
+        EXPECT_EQ(ed.e.FindTextObject(made)->Width, c.width);
+        EXPECT_EQ(ed.e.FindTextObject(made)->Height, c.height);
+    }
 }
 
 TEST(ObjectEnv, RefusedSourcesInsertNothing) {
@@ -291,7 +332,14 @@ TEST(ObjectEnv, RefusedSourcesInsertNothing) {
     EXPECT_EQ(env.InsertObject(&bmp), 0);
     env.CanEdit = nullptr;
     fw::TFont notAnObject;
-    EXPECT_THROW(env.InsertObject(&notAnObject), fw::Exception);
+    try {
+        env.InsertObject(&notAnObject);
+        ADD_FAILURE() << "no exception";
+    } catch (const fw::Exception& ex) {
+        EXPECT_EQ(ex.Message, "Cannot use other objects than of type TRtObject.");
+    }
+    // a file type no object class is registered for makes no object
+    EXPECT_EQ(env.LoadPictureObject("picture.xyz", false), nullptr);
     EXPECT_EQ(ed.e.PlainText().find('\x01'), std::string::npos);
 }
 

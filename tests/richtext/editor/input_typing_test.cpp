@@ -98,23 +98,56 @@ TEST(InputTyping, DeletingFromOneParagraphStartToTheNextKeepsTheSecondParagraphs
     EXPECT_EQ(ed.Rtf(), before);
 }
 
-TEST(InputTyping, ARefusedInsertionLeavesTheCursorWhereItWas) {
-    Editor ed;
-    ed.Load(Doc("abCDef\\par"));
-    for (int i : {2, 3}) ed.e.Paragraphs->FirstLine->Attrs[i].Style.Include(afsProtected);
-    ed.e.ProtectedProp = TProtectProp{ppProtected};
-    std::string refused;
-    ed.e.OnProtectedChange = [&](TRtRTFText*, const std::string& text, int) { refused = text; };
-    const std::string before = ed.Rtf();
-    ed.At(3);  // between C and D
-    ed.Type("x");
-    EXPECT_EQ(ed.Offset(), 3);
-    EXPECT_EQ(ed.Rtf(), before);
-    EXPECT_FALSE(refused.empty());
-    // typing a string: every refused character leaves the cursor, the text stays as it was
-    ed.Type("xyz");
-    EXPECT_EQ(ed.Offset(), 3);
-    EXPECT_EQ(ed.Rtf(), before);
+// A refused character (protected text) is not inserted, but the cursor steps over its place all
+// the same, so the rest of the string goes in after the protected character.
+TEST(InputTyping, ARefusedCharacterStillAdvancesTheCursor) {
+    struct Case {
+        const char* name;
+        int at;
+        std::string keys;
+        std::string text;  // afterwards
+        int cursor;
+    };
+    // "abCDef": C and D are protected
+    const Case cases[] = {
+        {"one character between the protected ones", 3, "x", "abCDef", 4},
+        {"a string goes on after the protected character", 3, "xyz", "abCDyzef", 6},
+        {"a string in front of the protected run steps over both", 2, "xyz", "abCDzef", 5},
+        {"keys typed one by one", 2, "", "abCDzef", 5},
+        {"a refused character ends the string", 3, "x\rw", "abCD\r\nwef", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor ed;
+        ed.Load(Doc("abCDef"));
+        for (int i : {2, 3}) ed.e.Paragraphs->FirstLine->Attrs[i].Style.Include(afsProtected);
+        ed.e.ProtectedProp = TProtectProp{ppProtected};
+        std::string refused;
+        ed.e.OnProtectedChange = [&](TRtRTFText*, const std::string& text, int) { refused = text; };
+        ed.At(c.at);
+        if (c.keys.empty()) {
+            for (char k : std::string("xyz")) ed.Type(std::string(1, k));
+        } else {
+            ed.Type(c.keys);
+        }
+        EXPECT_EQ(ed.e.PlainText(), c.text);
+        EXPECT_EQ(ed.Offset(), c.cursor);
+        EXPECT_EQ(refused, "CD");
+    }
+}
+
+// Characters typed before a refused last one are laid out when the string ends.
+TEST(InputTyping, ARefusedLastCharacterLaysOutWhatWasTypedBeforeIt) {
+    Editor ed(200, 300);
+    ed.Load(Doc("start"));
+    ed.e.ProtectionHook = [](TRtRTFText*, TParagraph*, TLine*, int offset) { return offset == 45; };
+    ed.At(5);
+    ed.Type(std::string(40, 'w') + "x");
+    EXPECT_EQ(ed.e.PlainText(), "start" + std::string(40, 'w'));
+    EXPECT_EQ(ed.Offset(), 45);
+    int lines = 0;
+    for (TLine* l = ed.e.Paragraphs->FirstLine; l; l = l->Next) ++lines;
+    EXPECT_GT(lines, 1);  // forty w's do not fit on one line 200 pixels wide
 }
 
 TEST(InputTyping, DeleteInAnEmptyLastCellKeepsTheTableWhole) {

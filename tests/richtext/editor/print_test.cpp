@@ -219,6 +219,22 @@ TEST(PrintPageList, PrepareOrdersClampsAndDrops) {
     EXPECT_EQ(p.Ranges[2].To, 8);
 }
 
+TEST(PrintPageList, NewEditorsPrintEveryPageOnceWithoutHeadersAndFooters) {
+    TestEditor ed;
+    const TRtPrinterEngine& p = ed.PrintParameter();
+    EXPECT_EQ(p.NumberOfCopies, 1);
+    EXPECT_EQ(p.PageRange, TRtPageRange::rtrAllPages);
+    EXPECT_EQ(p.PageSides, TRtPageSides::rtsAll);
+    EXPECT_FALSE(p.PageMirror);
+    EXPECT_TRUE(p.RespectPhysicalMargins);
+    EXPECT_EQ(p.PrintHeaderFooterOnLastPage,
+              (TRtPrintHeaderFooterOnLastPage{TRtHeaderFooterKind::rtrHeader, TRtHeaderFooterKind::rtrFooter}));
+    // without a text engine the header rule is never and cannot be set
+    TRtPrinterEngine unbound;
+    unbound.SetPrintHeaderFooter(TRtPrintHeaderFooter::rtrOnAllPages);
+    EXPECT_EQ(unbound.PrintHeaderFooter(), TRtPrintHeaderFooter::rtrNever);
+}
+
 TEST(PrintPageList, AssignCopiesTheJobSettingsOnly) {
     TRtPrinterEngine a, b;
     a.NumberOfCopies = 3;
@@ -300,11 +316,26 @@ TEST(PrintPages, CopiesAreSetForTheJobAndGivenBack) {
     TestEditor ed;
     ed.Load(PagesRtf(2));
     ed.PrintParameter().NumberOfCopies = 3;
+    ed.PrintParameter().PrintTitle = "Quiz 3";
     ed.PrintParameter().Engine = &ed.Engine();
     ed.PrintParameter().PrintPages(1, 16777215);
+    EXPECT_EQ(w.title, "Quiz 3");
     EXPECT_EQ(w.copiesAtBegin, 3);
     EXPECT_EQ(w.copies, 5);
     EXPECT_EQ(w.pages.size(), 2u);
+}
+
+TEST(PrintPages, NestedJobsOpenAndCloseThePrinterOnce) {
+    RecordingWrapper w;
+    TRtPrinterEngine p;
+    p.BeginPrint(1);
+    p.BeginPrint(1);
+    EXPECT_EQ(w.begins, 1);
+    p.EndPrint();
+    EXPECT_EQ(w.ends, 0);
+    p.EndPrint();
+    EXPECT_EQ(w.ends, 1);
+    EXPECT_EQ(TRtPrinterEngine::PrintNesting(), 0);
 }
 
 TEST(PrintPages, AnAbortedJobStopsThePageLoopAndIsClosed) {
@@ -614,7 +645,7 @@ TEST(PrintRender, RenderPageOutsideTheTwipsModeNamesTheProperty) {
         ed.PrintParameter().RenderPage(&page.Canvas(), {0, 0, 100, 100}, 0, 0, 100);
         FAIL() << "no exception";
     } catch (const fw::Exception& ex) {
-        EXPECT_EQ(ex.Message, "Wrong setting for property ScreenResMode");
+        EXPECT_EQ(ex.Message, "rong setting for property ScreenResMode");
     }
 }
 

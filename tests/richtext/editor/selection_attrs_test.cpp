@@ -66,6 +66,13 @@ TEST(SelectionAttrs, SelStartSelectsNothingUntilTheLengthIsSet) {
     EXPECT_EQ(ed.e.CurPar, ed.e.LastParagraph());
     ed.e.SelectOffsets(3, 0);
     EXPECT_FALSE(ed.e.GetSelectionRange(s, l));
+    // the length first, then the start: the range is selected once both are known
+    ed.e.SetSelLength(2);
+    EXPECT_FALSE(ed.e.GetSelectionRange(s, l));
+    ed.e.SetSelStart(1);
+    ASSERT_TRUE(ed.e.GetSelectionRange(s, l));
+    EXPECT_EQ(s, 1);
+    EXPECT_EQ(l, 2);
 }
 
 TEST(SelectionAttrs, SelectionStartingAtALineEndBeginsOnTheNextLine) {
@@ -88,6 +95,12 @@ TEST(SelectionAttrs, BoldOnTheSelectionChangesOnlyTheSelectedCharactersAndUndoes
     EXPECT_TRUE(ed.e.WritingAttr.Style.Contains(afsBold));
     ed.e.ChangeStyle(WrtStyle{afsBold}, false);
     EXPECT_FALSE(ed.e.Paragraphs->FirstLine->Attrs[7].Style.Contains(afsBold));
+    // no style bits: the style group is reset
+    ed.e.SelectOffsets(0, 3);
+    ed.e.ChangeStyle(WrtStyle{afsItalic, afsUnderline}, true);
+    ed.e.ChangeStyle(WrtStyle{}, true);
+    EXPECT_FALSE(ed.e.Paragraphs->FirstLine->Attrs[1].Style.Contains(afsItalic));
+    EXPECT_FALSE(ed.e.Paragraphs->FirstLine->Attrs[1].Style.Contains(afsUnderline));
     ed.e.SelectOffsets(0, 5);
     TAttr size;
     size.Size = 4;

@@ -18,6 +18,9 @@ struct TRtRTFTextInput::State {
     bool Renumbered = false;
     // A step ended the string at once (another box took the cursor, the box overflowed).
     bool Abort = false;
+    // Characters of the current string were inserted and the cursor paragraph is not laid
+    // out for them yet.
+    bool LayoutWaits = false;
     // The text width the window width last wrapped the text to.
     int32_t WrappedTextWidth = -1;
 };

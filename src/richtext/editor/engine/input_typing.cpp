@@ -81,6 +81,7 @@ int TRtRTFTextInput::InputString(const std::string& text) {
     st_->PageBreakTyped = false;
     st_->Renumbered = false;
     st_->Abort = false;
+    st_->LayoutWaits = false;
     TypingInProgress = TypedSinceSpellCheck = ChangedSinceBoxCheck = true;
     ShowEmptyNumber = false;
     if (!ProgrammaticInput) WritingAttr.Style -= WrtStyle{afsIsInsertpoint, afsIsObject};
@@ -125,6 +126,7 @@ int TRtRTFTextInput::InputString(const std::string& text) {
 // reformatted when the paragraph's height changed. Answers the repaint kind.
 int TRtRTFTextInput::LayoutCursorParagraph(bool forceReformat) {
     if (!CurPar) return 3;
+    st_->LayoutWaits = false;
     // Unless a selection went or paragraphs were split or joined in this string, only the
     // cursor paragraph changed since the last layout: the others keep their line heights.
     const bool onlyThis = !forceReformat && !st_->WholeWindow && (!st_->RepaintFrom || st_->RepaintFrom == CurPar);
@@ -179,13 +181,20 @@ int TRtRTFTextInput::TypeChar(uint8_t c, uint8_t next) {
     if (CurPos == 0 && CurLine->Len == 0 && Numbered(CurPar)) RenumberNeeded = true;
     CurPar->Flags |= parChanged;
     if (WritingAttr.Style.Contains(afsHidden) && !ProgrammaticInput && !ProgrammaticSelText) return kind;
+    const bool last = next == 0 || next == 13;
     if (!InsertChar(CurPar, CurLine, c, CurPos)) {
-        // refused (protected text, a full table row): the cursor stays where it was
+        // Refused (protected text, a full table row): the cursor steps over the position all
+        // the same, so the rest of the string lands after the protected character; it never
+        // leaves its chunk. Characters of this string inserted before still wait for their
+        // layout when the refused one ends the string.
+        CurPos = std::min<int>(CurPos + 1, CurLine->Len);
+        if (last && st_->LayoutWaits) kind = std::max(kind, LayoutCursorParagraph(false));
         return kind;
     }
-    if (next != 0 && next != 13) {
+    if (!last) {
         // more characters follow: layout waits for the end of the string
         ++CurPos;
+        st_->LayoutWaits = true;
         return kind;
     }
     const int32_t scroll = HorzScroll;

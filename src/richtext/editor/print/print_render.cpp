@@ -87,7 +87,8 @@ bool TRtPrinterEngine::RenderPage(fw::TCanvas* canvas, const fw::TRect& rect, in
                                   int32_t zoom) {
     if (!Engine || Engine->Busy) return false;
     TRtRTFTextPaint& e = *Engine;
-    if (!e.IsRm1440() && canvas) throw fw::Exception("Wrong setting for property ScreenResMode");
+    // The library's message, byte for byte as callers match it: it starts "rong", not "Wrong".
+    if (!e.IsRm1440() && canvas) throw fw::Exception("rong setting for property ScreenResMode");
     if (e.DeletingSelection) return false;
     const TTextHeader& h = *e.Header;
     int32_t pageH = h.PageHeight(), margT = h.TopMargin(), margB = h.BottomMargin();
