@@ -371,6 +371,42 @@ TEST(CustomGrid, TheBaseGridsOwnEvents) {
     g.MouseUp(fw::mbLeft, {}, 200, 80);
 }
 
+// Through the window's own button messages, a click on a scrolling cell is one OnClick however
+// the grid takes it (selecting, dragging a selection, moving the current cell or opening its
+// editor); a press that sizes or moves a line, or lands on a fixed cell, is none.
+TEST(CustomGrid, EachClickOnACellIsOneClickAndALineDragNone) {
+    using O = TGridOption_gd;
+    struct Row {
+        const char* what;
+        TGridOptions_gd add;
+        fw::TPoint down, up;
+        int clicks;
+    } rows[] = {
+        {"a cell", {}, {227, 87}, {227, 87}, 1},
+        {"a cell while editing", {O::boEditing}, {227, 87}, {227, 87}, 1},
+        {"the current cell while editing", {O::boEditing}, {97, 37}, {97, 37}, 1},
+        {"a drag over cells", {}, {97, 37}, {227, 62}, 1},
+        {"column 1's line", {O::boColSizing}, {129, 10}, {149, 10}, 0},
+        {"row 1's line", {O::boRowSizing}, {30, 49}, {30, 59}, 0},
+        {"column 1 moved by its heading", {O::boColMoving}, {90, 10}, {230, 60}, 0},
+        {"row 1 moved by its fixed cell", {O::boRowMoving}, {30, 37}, {150, 87}, 0},
+        {"a fixed cell", {}, {162, 10}, {162, 10}, 0},
+    };
+    for (const Row& r : rows) {
+        Fixture f;
+        TestGrid& g = *f.grid;
+        g.SetOptions(g.Options() + r.add);
+        int clicks = 0;
+        g.OnClick = [&clicks](fw::TObject*) { ++clicks; };
+        fw::SendMessage(g.Handle(), fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(r.down.X, r.down.Y));
+        fw::SendMessage(g.Handle(), fw::WM_MOUSEMOVE, fw::MK_LBUTTON, fw::MakeLParam(r.up.X, r.up.Y));
+        fw::SendMessage(g.Handle(), fw::WM_LBUTTONUP, 0, fw::MakeLParam(r.up.X, r.up.Y));
+        f.driver.ProcessMessages();
+        EXPECT_EQ(clicks, r.clicks) << r.what;
+        EXPECT_EQ(g.TrackState(), TGridTrackState_gd::gtNormal) << r.what;
+    }
+}
+
 // While rows are moved a pointer over the fixed cells moves nothing by itself: the timer
 // scrolls and follows it step by step.
 TEST(CustomGrid, ARowMoveOverTheFixedCellsWaitsForTheTimer) {

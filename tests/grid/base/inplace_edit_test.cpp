@@ -172,6 +172,80 @@ TEST(InplaceEdit, AlwaysShowEditorStartsEditorModeAtOnce) {
     EXPECT_TRUE(e.Shown());
 }
 
+// With the editor always shown, the grid taking the focus from a button (by code, by Tab or by
+// a click on another cell) hands the keys to the editor: Left, End and Home move the caret in
+// the text, not the current cell, and the form counts the grid as its focused control.
+TEST(InplaceEdit, AGridTakingTheFocusHandsTheKeysToItsEditor) {
+    enum class How { Code, Tab, Click };
+    struct Row {
+        const char* what;
+        How how;
+        TCellCoord_gd cell;
+        const char* text;
+    } rows[] = {
+        {"by code", How::Code, {1, 1}, "alpha"},
+        {"by Tab", How::Tab, {1, 1}, "alpha"},
+        {"by a click on another cell", How::Click, {2, 1}, "beta"},
+    };
+    for (const Row& r : rows) {
+        Editing e(true);
+        TextGrid& g = *e.grid;
+        auto* button = new TButton(&e.form);
+        button->SetParent(&e.form);
+        button->SetBounds(300, 250, 60, 24);
+        e.driver.Focus(*button);
+        ASSERT_TRUE(button->Focused()) << r.what;
+        if (r.how == How::Code) g.SetFocus();
+        if (r.how == How::Tab) e.driver.PressKey(VK_TAB);
+        if (r.how == How::Click) {
+            TRect cell = g.CellBounds(2, 1);
+            e.driver.ClickAt(g, cell.Left + 5, cell.Top + 5);
+        }
+        e.driver.ProcessMessages();
+        ASSERT_TRUE(e.Shown()) << r.what;
+        TInplaceEdit& ed = *g.InplaceEditor();
+        EXPECT_TRUE(ed.Focused()) << r.what;
+        EXPECT_EQ(e.form.ActiveControl(), &g) << r.what;
+        EXPECT_EQ(ed.Text(), r.text) << r.what;
+        const int length = static_cast<int>(ed.Text().size());
+        ed.SetSelStart(3);
+        ed.SetSelLength(0);
+        e.driver.PressKey(VK_LEFT);
+        EXPECT_EQ(ed.SelStart(), 2) << r.what;
+        e.driver.PressKey(VK_END);
+        EXPECT_EQ(ed.SelStart(), length) << r.what;
+        e.driver.PressKey(VK_HOME);
+        EXPECT_EQ(ed.SelStart(), 0) << r.what;
+        EXPECT_EQ(g.Current(), r.cell) << r.what;
+    }
+}
+
+// The editor's focus is the grid's: opening it is no exit from the grid, and the focus going
+// from the editor to a button is, so the edit ends there with its text stored.
+TEST(InplaceEdit, LeavingTheGridFromItsEditorEndsTheEdit) {
+    Editing e;
+    TextGrid& g = *e.grid;
+    auto* button = new TButton(&e.form);
+    button->SetParent(&e.form);
+    button->SetBounds(300, 250, 60, 24);
+    int enters = 0, exits = 0;
+    g.OnEnter = [&enters](TObject*) { ++enters; };
+    g.OnExit = [&exits](TObject*) { ++exits; };
+    e.driver.PressKey(VK_F2);
+    ASSERT_TRUE(e.Shown());
+    EXPECT_TRUE(g.InplaceEditor()->Focused());
+    e.driver.TypeKeys("s");
+    EXPECT_EQ(exits, 0);
+    e.driver.Click(*button);
+    EXPECT_TRUE(button->Focused());
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(enters, 0);
+    EXPECT_FALSE(g.EditorMode());
+    EXPECT_FALSE(e.Shown());
+    EXPECT_EQ(g.EditorCol(), -1);
+    EXPECT_EQ((g.Cells[{1, 1}]), "alphas");
+}
+
 TEST(InplaceEdit, TheCellUnderTheEditorIsLeftToItAndHasNoFocusFrame) {
     Editing e;
     TextGrid& g = *e.grid;
