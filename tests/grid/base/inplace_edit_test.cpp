@@ -166,6 +166,71 @@ TEST(InplaceEdit, WithAlwaysShowEditorArrowsLeaveOnlyAtTheEndsOfTheText) {
     EXPECT_EQ(ed.Text(), "beta");
     EXPECT_EQ(ed.BoundsRect(), g.CellBounds(2, 1));
 }
+// Which keys in the editor move the current cell: with the editor always shown, Left and Home
+// at the start of the text, Right and End at its end, any of them with Ctrl, and Up and Down
+// always; otherwise they move the caret. Without the editor always shown only Up and Down leave.
+TEST(InplaceEdit, KeysInTheEditorMoveTheCellOnlyAtTheEndsOfTheText) {
+    struct Row {
+        const char* what;
+        bool always;
+        int32_t col;
+        int selStart, selLength;
+        uint16_t key;
+        TShiftState shift;
+        TCellCoord_gd cell;
+        int caret;  // -1: the editor moved to another cell
+    } rows[] = {
+        {"Left inside the text", true, 2, 2, 0, VK_LEFT, {}, {2, 1}, 1},
+        {"Left at the start", true, 2, 0, 0, VK_LEFT, {}, {1, 1}, -1},
+        {"Left with all selected", true, 2, 0, 4, VK_LEFT, {}, {1, 1}, -1},
+        {"Ctrl+Left inside the text", true, 2, 2, 0, VK_LEFT, {ssCtrl}, {1, 1}, -1},
+        {"Home inside the text", true, 2, 2, 0, VK_HOME, {}, {2, 1}, 0},
+        {"Home at the start", true, 2, 0, 0, VK_HOME, {}, {1, 1}, -1},
+        {"End inside the text", true, 1, 2, 0, VK_END, {}, {1, 1}, 5},
+        {"End at the end", true, 1, 5, 0, VK_END, {}, {4, 1}, -1},
+        {"Down inside the text", true, 1, 2, 0, VK_DOWN, {}, {1, 2}, -1},
+        {"Left at the start, editor not always shown", false, 2, 0, 0, VK_LEFT, {}, {2, 1}, 0},
+        {"Right at the end, editor not always shown", false, 1, 5, 0, VK_RIGHT, {}, {1, 1}, 5},
+    };
+    for (const Row& r : rows) {
+        Editing e(r.always);
+        TextGrid& g = *e.grid;
+        g.GoToCell(r.col, 1, true);
+        if (!r.always) e.driver.PressKey(VK_F2);
+        ASSERT_TRUE(e.Shown()) << r.what;
+        TInplaceEdit& ed = *g.InplaceEditor();
+        ASSERT_TRUE(ed.Focused()) << r.what;
+        ed.SetSelStart(r.selStart);
+        ed.SetSelLength(r.selLength);
+        e.driver.PressKey(r.key, r.shift);
+        EXPECT_EQ(g.Current(), r.cell) << r.what;
+        if (r.caret >= 0) EXPECT_EQ(ed.SelStart(), r.caret) << r.what;
+    }
+}
+
+// In an editor that is always shown (so Enter does not close it), Enter selects the whole text,
+// and with all selected puts the caret at the end; Tab and Esc typed as characters change
+// nothing.
+TEST(InplaceEdit, EnterSelectsAllThenGoesToTheEnd) {
+    Editing e(true);
+    TextGrid& g = *e.grid;
+    ASSERT_TRUE(e.Shown());
+    TInplaceEdit& ed = *g.InplaceEditor();
+    ed.SetSelStart(2);
+    ed.SetSelLength(0);
+    SendMessage(ed.Handle(), WM_CHAR, '\r', 0);
+    EXPECT_EQ(ed.SelStart(), 0);
+    EXPECT_EQ(ed.SelLength(), 5);
+    SendMessage(ed.Handle(), WM_CHAR, '\r', 0);
+    EXPECT_EQ(ed.SelStart(), 5);
+    EXPECT_EQ(ed.SelLength(), 0);
+    SendMessage(ed.Handle(), WM_CHAR, '\t', 0);
+    SendMessage(ed.Handle(), WM_CHAR, 27, 0);
+    EXPECT_EQ(ed.Text(), "alpha");
+    EXPECT_EQ((g.Cells[{1, 1}]), "alpha");
+    EXPECT_TRUE(g.EditorMode());
+}
+
 TEST(InplaceEdit, AlwaysShowEditorStartsEditorModeAtOnce) {
     Editing e(true);
     EXPECT_TRUE(e.grid->EditorMode());
