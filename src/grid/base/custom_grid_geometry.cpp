@@ -24,6 +24,10 @@ TCustomGrid_gd::TCustomGrid_gd(TComponent* AOwner) : TCustomControl(AOwner) {
     SetColor(clWindow);
     SetParentColor(false);
     SetTabStop(true);
+    // The grid decides itself which presses and keys are clicks (a cell picked by the mouse or
+    // the keys, the end of a selecting drag); the end of a sizing or moving drag is none, so
+    // the window's own click on every button-up is off.
+    SetMouseClicks(false);
     SetBounds(Left(), Top(), colCount_ * defaultColWidth_, rowCount_ * defaultRowHeight_);
     ResetPositions();
 }

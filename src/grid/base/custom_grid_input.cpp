@@ -32,9 +32,13 @@ void TCustomGrid_gd::AfterRowMove(int32_t, int32_t) {}
 
 bool TCustomGrid_gd::HasFocusWithin() const { return Focused() || (editor_ && editor_->Focused()); }
 
+// Focus coming from outside (the editor's own focus counts as the grid's, so coming back from
+// it is no entry): the selection shows focused and the editor, where it is wanted, is placed
+// and takes the keys.
 void TCustomGrid_gd::DoEnter() {
     TCustomControl::DoEnter();
     InvalidateRange(GetSelection());
+    SyncEditor();
 }
 
 void TCustomGrid_gd::DoExit() {

@@ -27,6 +27,11 @@ TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TMaskEdit(AOwner) {
     SetVisible(false);
 }
 
+TWinControl* TInplaceEdit::FocusOwner() {
+    if (grid_ && grid_->ContainsControl(this)) return grid_;
+    return this;
+}
+
 bool TInplaceEdit::EditCanModify() const { return grid_ && grid_->EditAllowed(); }
 
 void TInplaceEdit::AdjustTextRect() {

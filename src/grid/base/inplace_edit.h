@@ -41,6 +41,8 @@ public:
     void KeyUp(uint16_t& Key, fw::TShiftState Shift) override;
     void WndProc(fw::TMessage& Message) override;
     fw::LRESULT DialogCode() const override;
+    // While the editor holds the keys its form counts the grid as the focused control.
+    fw::TWinControl* FocusOwner() override;
 
 private:
     void Place(const fw::TRect& r, bool repaint);

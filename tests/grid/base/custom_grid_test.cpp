@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "framework/core/pascal.h"
 #include "framework/graphics/colors.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
@@ -33,8 +35,10 @@ public:
     int Moves = 0;
     std::vector<std::string> Log;  // window scrolls, top-left and count notifications
     bool FailCountChange = false;
+    std::map<std::pair<int, int>, TGridCellState_gd> States;  // the state each cell was painted in
 
 protected:
+    void PaintCell(int32_t c, int32_t r, const fw::TRect&, TGridCellState_gd s) override { States[{c, r}] = s; }
     void AfterColumnMove(int32_t, int32_t) override { ++Moves; }
     void ScrollCellArea(int32_t dx, int32_t dy, const TGridLayout& l) override {
         Log.push_back("scroll " + std::to_string(dx) + "," + std::to_string(dy));
@@ -369,6 +373,174 @@ TEST(CustomGrid, TheBaseGridsOwnEvents) {
     g.MouseDown(fw::mbLeft, {fw::ssDouble}, 200, 80);
     EXPECT_EQ(events, (std::vector<std::string>{"dbl", "down"}));
     g.MouseUp(fw::mbLeft, {}, 200, 80);
+}
+
+// Through the window's own button messages, a click on a scrolling cell is one OnClick however
+// the grid takes it (selecting, dragging a selection, moving the current cell or opening its
+// editor); a press that sizes or moves a line, or lands on a fixed cell, is none.
+TEST(CustomGrid, EachClickOnACellIsOneClickAndALineDragNone) {
+    using O = TGridOption_gd;
+    struct Row {
+        const char* what;
+        TGridOptions_gd add;
+        fw::TPoint down, up;
+        int clicks;
+    } rows[] = {
+        {"a cell", {}, {227, 87}, {227, 87}, 1},
+        {"a cell while editing", {O::boEditing}, {227, 87}, {227, 87}, 1},
+        {"the current cell while editing", {O::boEditing}, {97, 37}, {97, 37}, 1},
+        {"a drag over cells", {}, {97, 37}, {227, 62}, 1},
+        {"column 1's line", {O::boColSizing}, {129, 10}, {149, 10}, 0},
+        {"row 1's line", {O::boRowSizing}, {30, 49}, {30, 59}, 0},
+        {"column 1 moved by its heading", {O::boColMoving}, {90, 10}, {230, 60}, 0},
+        {"row 1 moved by its fixed cell", {O::boRowMoving}, {30, 37}, {150, 87}, 0},
+        {"a fixed cell", {}, {162, 10}, {162, 10}, 0},
+    };
+    for (const Row& r : rows) {
+        Fixture f;
+        TestGrid& g = *f.grid;
+        g.SetOptions(g.Options() + r.add);
+        int clicks = 0;
+        g.OnClick = [&clicks](fw::TObject*) { ++clicks; };
+        fw::SendMessage(g.Handle(), fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(r.down.X, r.down.Y));
+        fw::SendMessage(g.Handle(), fw::WM_MOUSEMOVE, fw::MK_LBUTTON, fw::MakeLParam(r.up.X, r.up.Y));
+        fw::SendMessage(g.Handle(), fw::WM_LBUTTONUP, 0, fw::MakeLParam(r.up.X, r.up.Y));
+        f.driver.ProcessMessages();
+        EXPECT_EQ(clicks, r.clicks) << r.what;
+        EXPECT_EQ(g.TrackState(), TGridTrackState_gd::gtNormal) << r.what;
+    }
+}
+
+// Each scroll code of the vertical bar, sent as the window's message, on 20 rows of 25 pixels
+// (lines included) in a window 120 high: rows 1..3 show from the top, the last page starts at 17.
+TEST(CustomGrid, EachScrollCodeMovesTheFirstRowItsWay) {
+    struct Row {
+        const char* what;
+        int32_t from;
+        int code, pos;
+        bool tracking;
+        int32_t to;
+    } rows[] = {
+        {"line down", 1, fw::SB_LINEDOWN, 0, false, 2},
+        {"line up", 5, fw::SB_LINEUP, 0, false, 4},
+        {"line up at the top", 1, fw::SB_LINEUP, 0, false, 1},
+        {"page down to the last full row", 1, fw::SB_PAGEDOWN, 0, false, 3},
+        {"page up by what shows above", 10, fw::SB_PAGEUP, 0, false, 8},
+        {"top", 5, fw::SB_TOP, 0, false, 1},
+        {"bottom", 5, fw::SB_BOTTOM, 0, false, 17},
+        {"thumb at the end", 1, fw::SB_THUMBPOSITION, 127, false, 17},
+        {"thumb midway", 1, fw::SB_THUMBPOSITION, 64, false, 1 + fw::MulDiv(64, 16, 127)},
+        {"thumb dragged without tracking", 1, fw::SB_THUMBTRACK, 64, false, 1},
+        {"thumb dragged with tracking", 1, fw::SB_THUMBTRACK, 64, true, 1 + fw::MulDiv(64, 16, 127)},
+    };
+    for (const Row& r : rows) {
+        Fixture f;
+        TestGrid& g = *f.grid;
+        g.SetScrollBars(fw::TScrollStyle::ssVertical);
+        g.SetRowCount(20);
+        if (r.tracking) g.SetOptions(g.Options() + TGridOptions_gd{TGridOption_gd::boThumbTracking});
+        ASSERT_EQ(g.ClientHeight(), 120);
+        g.SetTopRow(r.from);
+        fw::SendMessage(g.Handle(), fw::WM_VSCROLL, static_cast<fw::WPARAM>(r.code) | (static_cast<fw::WPARAM>(r.pos) << 16), 0);
+        EXPECT_EQ(g.TopRow(), r.to) << r.what;
+    }
+}
+
+// The keys the grid asks the dialog to leave to it follow its options.
+TEST(CustomGrid, TheKeysTheGridWantsFollowItsOptions) {
+    using O = TGridOption_gd;
+    struct Row {
+        TGridOptions_gd add;
+        fw::LRESULT code;
+    } rows[] = {
+        {{}, fw::DLGC_WANTARROWS},
+        {{O::boTabs}, fw::DLGC_WANTARROWS | fw::DLGC_WANTTAB},
+        {{O::boEditing}, fw::DLGC_WANTARROWS | fw::DLGC_WANTCHARS},
+        {{O::boTabs, O::boEditing}, fw::DLGC_WANTARROWS | fw::DLGC_WANTTAB | fw::DLGC_WANTCHARS},
+        {{O::boRowSelect, O::boTabs, O::boEditing}, fw::DLGC_WANTARROWS},
+    };
+    for (const Row& r : rows) {
+        Fixture f;
+        f.grid->SetOptions(f.grid->Options() + r.add);
+        EXPECT_EQ(fw::SendMessage(f.grid->Handle(), fw::WM_GETDLGCODE, 0, 0), r.code) << r.add.Bits();
+    }
+}
+
+// Lines inserted or deleted at a position carry the current row with them; a current row
+// inside the deleted run lands on the position; deleting past the lines there is refused.
+TEST(CustomGrid, InsertingAndDeletingLinesCarriesTheCurrentRow) {
+    struct Row {
+        int32_t current, position, amount, rows, row;
+    } rows[] = {
+        {3, 2, 1, 6, 4},
+        {3, 4, 1, 6, 3},
+        {3, 2, -2, 3, 2},
+        {4, 2, -2, 3, 2},
+        {1, 2, -2, 3, 1},
+    };
+    for (const Row& r : rows) {
+        Fixture f;
+        TestGrid& g = *f.grid;
+        g.SetCurrentCell(1, r.current, true, true);
+        g.AdjustLines(r.position, r.amount, true);
+        EXPECT_EQ(g.RowCount(), r.rows) << r.position << " " << r.amount;
+        EXPECT_EQ(g.Row(), r.row) << r.position << " " << r.amount;
+    }
+    Fixture f;
+    try {
+        f.grid->AdjustLines(2, -4, true);
+        ADD_FAILURE() << "deleting 4 rows at row 2 of 5";
+    } catch (const EInvalidGridOperation& e) {
+        EXPECT_EQ(e.Message, "Too many rows or columns deleted");
+    }
+    EXPECT_EQ(f.grid->RowCount(), 5);
+}
+
+// A selection dragged past the right edge grows one column per tick of the drag timer, never
+// past the last column.
+TEST(CustomGrid, ASelectionDraggedPastTheEdgeGrowsOneColumnPerTick) {
+    Fixture f;
+    TestGrid& g = *f.grid;
+    g.SetColCount(8);
+    fw::SendMessage(g.Handle(), fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(162, 62));
+    ASSERT_EQ(g.TrackState(), TGridTrackState_gd::gtSelecting);
+    ASSERT_GT(g.ClientWidth() - 2, g.ComputeLayout().Horz.FullCellsEnd);
+    fw::TPoint edge = g.ClientToScreen({g.ClientWidth() - 2, 62});
+    fw::SetCursorPos(edge.X, edge.Y);
+    for (int32_t expected : {3, 4, 5, 6, 7, 7}) {
+        fw::SendMessage(g.Handle(), fw::WM_TIMER, kAutoScrollTimer, 0);
+        EXPECT_EQ(g.Anchor().Col, expected);
+    }
+    EXPECT_EQ(g.Current(), (TCellCoord_gd{2, 2}));
+    fw::SendMessage(g.Handle(), fw::WM_LBUTTONUP, 0, fw::MakeLParam(g.ClientWidth() - 2, 62));
+}
+
+// Each painted cell hears its state: fixed, inside the selection, and focused while the grid
+// has the focus.
+TEST(CustomGrid, EachPaintedCellHearsItsState) {
+    Fixture f;
+    TestGrid& g = *f.grid;
+    g.SetCurrentCell(3, 3, true, true);
+    g.SetCurrentCell(2, 2, false, true);
+    auto paint = [&] {
+        g.States.clear();
+        g.Invalidate();
+        EXPECT_TRUE(testsupport::Snapshot(g));
+    };
+    paint();
+    EXPECT_EQ((g.States[{0, 0}]), cdFixed);
+    EXPECT_EQ((g.States[{2, 0}]), cdFixed);
+    EXPECT_EQ((g.States[{2, 2}]), cdSelected | cdFocused);
+    EXPECT_EQ((g.States[{3, 3}]), cdSelected);
+    EXPECT_EQ((g.States[{1, 1}]), 0);
+    fw::TEdit& other = f.driver.FocusKeeper(fw::TRect{0, 250, 100, 270});
+    ASSERT_TRUE(other.Focused());
+    paint();
+    EXPECT_EQ((g.States[{2, 2}]), cdSelected);
+    // A selected cell without the focus is filled in the highlight colour.
+    auto snap = testsupport::Snapshot(g);
+    ASSERT_TRUE(snap);
+    EXPECT_EQ(fw::ColorToRGB(snap->PixelColor(160, 60)), fw::ColorToRGB(fw::clHighlight));
 }
 
 // While rows are moved a pointer over the fixed cells moves nothing by itself: the timer

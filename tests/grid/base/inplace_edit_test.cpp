@@ -166,10 +166,149 @@ TEST(InplaceEdit, WithAlwaysShowEditorArrowsLeaveOnlyAtTheEndsOfTheText) {
     EXPECT_EQ(ed.Text(), "beta");
     EXPECT_EQ(ed.BoundsRect(), g.CellBounds(2, 1));
 }
+// Which keys in the editor move the current cell: with the editor always shown, Left and Home
+// at the start of the text, Right and End at its end, any of them with Ctrl, and Up and Down
+// always; otherwise they move the caret. Without the editor always shown only Up and Down leave.
+TEST(InplaceEdit, KeysInTheEditorMoveTheCellOnlyAtTheEndsOfTheText) {
+    struct Row {
+        const char* what;
+        bool always;
+        int32_t col;
+        int selStart, selLength;
+        uint16_t key;
+        TShiftState shift;
+        TCellCoord_gd cell;
+        int caret;  // -1: the editor moved to another cell
+    } rows[] = {
+        {"Left inside the text", true, 2, 2, 0, VK_LEFT, {}, {2, 1}, 1},
+        {"Left at the start", true, 2, 0, 0, VK_LEFT, {}, {1, 1}, -1},
+        {"Left with all selected", true, 2, 0, 4, VK_LEFT, {}, {1, 1}, -1},
+        {"Ctrl+Left inside the text", true, 2, 2, 0, VK_LEFT, {ssCtrl}, {1, 1}, -1},
+        {"Home inside the text", true, 2, 2, 0, VK_HOME, {}, {2, 1}, 0},
+        {"Home at the start", true, 2, 0, 0, VK_HOME, {}, {1, 1}, -1},
+        {"End inside the text", true, 1, 2, 0, VK_END, {}, {1, 1}, 5},
+        {"End at the end", true, 1, 5, 0, VK_END, {}, {4, 1}, -1},
+        {"Down inside the text", true, 1, 2, 0, VK_DOWN, {}, {1, 2}, -1},
+        {"Left at the start, editor not always shown", false, 2, 0, 0, VK_LEFT, {}, {2, 1}, 0},
+        {"Right at the end, editor not always shown", false, 1, 5, 0, VK_RIGHT, {}, {1, 1}, 5},
+    };
+    for (const Row& r : rows) {
+        Editing e(r.always);
+        TextGrid& g = *e.grid;
+        g.GoToCell(r.col, 1, true);
+        if (!r.always) e.driver.PressKey(VK_F2);
+        ASSERT_TRUE(e.Shown()) << r.what;
+        TInplaceEdit& ed = *g.InplaceEditor();
+        ASSERT_TRUE(ed.Focused()) << r.what;
+        ed.SetSelStart(r.selStart);
+        ed.SetSelLength(r.selLength);
+        e.driver.PressKey(r.key, r.shift);
+        EXPECT_EQ(g.Current(), r.cell) << r.what;
+        if (r.caret >= 0) EXPECT_EQ(ed.SelStart(), r.caret) << r.what;
+    }
+}
+
+// In an editor that is always shown (so Enter does not close it), Enter selects the whole text,
+// and with all selected puts the caret at the end; Tab and Esc typed as characters change
+// nothing.
+TEST(InplaceEdit, EnterSelectsAllThenGoesToTheEnd) {
+    Editing e(true);
+    TextGrid& g = *e.grid;
+    ASSERT_TRUE(e.Shown());
+    TInplaceEdit& ed = *g.InplaceEditor();
+    ed.SetSelStart(2);
+    ed.SetSelLength(0);
+    SendMessage(ed.Handle(), WM_CHAR, '\r', 0);
+    EXPECT_EQ(ed.SelStart(), 0);
+    EXPECT_EQ(ed.SelLength(), 5);
+    SendMessage(ed.Handle(), WM_CHAR, '\r', 0);
+    EXPECT_EQ(ed.SelStart(), 5);
+    EXPECT_EQ(ed.SelLength(), 0);
+    SendMessage(ed.Handle(), WM_CHAR, '\t', 0);
+    SendMessage(ed.Handle(), WM_CHAR, 27, 0);
+    EXPECT_EQ(ed.Text(), "alpha");
+    EXPECT_EQ((g.Cells[{1, 1}]), "alpha");
+    EXPECT_TRUE(g.EditorMode());
+}
+
 TEST(InplaceEdit, AlwaysShowEditorStartsEditorModeAtOnce) {
     Editing e(true);
     EXPECT_TRUE(e.grid->EditorMode());
     EXPECT_TRUE(e.Shown());
+}
+
+// With the editor always shown, the grid taking the focus from a button (by code, by Tab or by
+// a click on another cell) hands the keys to the editor: Left, End and Home move the caret in
+// the text, not the current cell, and the form counts the grid as its focused control.
+TEST(InplaceEdit, AGridTakingTheFocusHandsTheKeysToItsEditor) {
+    enum class How { Code, Tab, Click };
+    struct Row {
+        const char* what;
+        How how;
+        TCellCoord_gd cell;
+        const char* text;
+    } rows[] = {
+        {"by code", How::Code, {1, 1}, "alpha"},
+        {"by Tab", How::Tab, {1, 1}, "alpha"},
+        {"by a click on another cell", How::Click, {2, 1}, "beta"},
+    };
+    for (const Row& r : rows) {
+        Editing e(true);
+        TextGrid& g = *e.grid;
+        auto* button = new TButton(&e.form);
+        button->SetParent(&e.form);
+        button->SetBounds(300, 250, 60, 24);
+        e.driver.Focus(*button);
+        ASSERT_TRUE(button->Focused()) << r.what;
+        if (r.how == How::Code) g.SetFocus();
+        if (r.how == How::Tab) e.driver.PressKey(VK_TAB);
+        if (r.how == How::Click) {
+            TRect cell = g.CellBounds(2, 1);
+            e.driver.ClickAt(g, cell.Left + 5, cell.Top + 5);
+        }
+        e.driver.ProcessMessages();
+        ASSERT_TRUE(e.Shown()) << r.what;
+        TInplaceEdit& ed = *g.InplaceEditor();
+        EXPECT_TRUE(ed.Focused()) << r.what;
+        EXPECT_EQ(e.form.ActiveControl(), &g) << r.what;
+        EXPECT_EQ(ed.Text(), r.text) << r.what;
+        const int length = static_cast<int>(ed.Text().size());
+        ed.SetSelStart(3);
+        ed.SetSelLength(0);
+        e.driver.PressKey(VK_LEFT);
+        EXPECT_EQ(ed.SelStart(), 2) << r.what;
+        e.driver.PressKey(VK_END);
+        EXPECT_EQ(ed.SelStart(), length) << r.what;
+        e.driver.PressKey(VK_HOME);
+        EXPECT_EQ(ed.SelStart(), 0) << r.what;
+        EXPECT_EQ(g.Current(), r.cell) << r.what;
+    }
+}
+
+// The editor's focus is the grid's: opening it is no exit from the grid, and the focus going
+// from the editor to a button is, so the edit ends there with its text stored.
+TEST(InplaceEdit, LeavingTheGridFromItsEditorEndsTheEdit) {
+    Editing e;
+    TextGrid& g = *e.grid;
+    auto* button = new TButton(&e.form);
+    button->SetParent(&e.form);
+    button->SetBounds(300, 250, 60, 24);
+    int enters = 0, exits = 0;
+    g.OnEnter = [&enters](TObject*) { ++enters; };
+    g.OnExit = [&exits](TObject*) { ++exits; };
+    e.driver.PressKey(VK_F2);
+    ASSERT_TRUE(e.Shown());
+    EXPECT_TRUE(g.InplaceEditor()->Focused());
+    e.driver.TypeKeys("s");
+    EXPECT_EQ(exits, 0);
+    e.driver.Click(*button);
+    EXPECT_TRUE(button->Focused());
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(enters, 0);
+    EXPECT_FALSE(g.EditorMode());
+    EXPECT_FALSE(e.Shown());
+    EXPECT_EQ(g.EditorCol(), -1);
+    EXPECT_EQ((g.Cells[{1, 1}]), "alphas");
 }
 
 TEST(InplaceEdit, TheCellUnderTheEditorIsLeftToItAndHasNoFocusFrame) {
