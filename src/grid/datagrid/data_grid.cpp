@@ -80,6 +80,17 @@ void TgdBaseGrid::SetCols(int32_t n) {
     if (n < CurrentDataCol() && !CanMoveTo(0, CurrentDataRow(), false)) return;
     const bool grows = n > Cols();
     const int32_t row = Row(), anchorRow = anchor_.Row;
+    const int32_t curData = CurrentDataCol(), curDisplay = Col();
+    const bool currentGone = !grows && curData > n;
+    // The columns past the new count go as a deletion takes them (without its events): out
+    // of the selection and the cell range, with their cell settings.
+    if (!grows && !constructing_) {
+        std::vector<int32_t> gone;
+        for (int32_t c = n + 1; c <= Cols(); ++c) gone.push_back(c);
+        MoveColsBehind(gone);
+        // A kept current column stands where its column stands now.
+        if (!currentGone && curData > 0) current_.Col = anchor_.Col = colMap_.DataToDisplay(curData);
+    }
     SetColCount(n + 1);
     // The last column going takes the base grid's fixed column with it, which puts the
     // current cell back to the first row; the rows keep their current one.
@@ -88,14 +99,26 @@ void TgdBaseGrid::SetCols(int32_t n) {
         anchor_.Row = std::min(anchorRow, RowCount() - 1);
     }
     ApplyFixedCounts();
+    RebuildVisibleCols();
     if (!IsPaintLocked()) NotifyTopLeft(false);
-    if (Col() > ColCount() - 1 || (Col() > 0 && GetColWidth(Col()) == 0)) {
+    if (currentGone && !constructing_) {
+        // The current column went: the nearest that may hold the current cell, from its place.
+        editValueHeld_ = false;
+        editorCell_ = {-1, -1};
+        RecheckCurrentCol(std::min(curDisplay, ColCount()));
+    } else if (Col() > ColCount() - 1 || (Col() > 0 && GetColWidth(Col()) == 0)) {
         int32_t c = NextCurrentCol(std::min(Col(), ColCount()), -1);
         if (c > 0) SetCurrentCell(c, Row(), true, true);
+    } else if (Col() != curDisplay && !constructing_) {
+        RefreshEditor(false);
     }
     // Columns after none: the first that may hold the current cell becomes current.
     if (grows && Col() <= 0 && !constructing_) RecheckCurrentCol(0);
-    if (!constructing_) FireCellChangeEvents();
+    if (constructing_) return;
+    FireCellChangeEvents();
+    ApplyListBoxRule(true);
+    FireSelectChanged(false);
+    NotifyGridStatus();
 }
 
 void TgdBaseGrid::SetRows(int32_t n) {
@@ -107,11 +130,24 @@ void TgdBaseGrid::SetRows(int32_t n) {
     if (n < CurrentDataRow() && !undoing_ && !CanMoveTo(CurrentDataCol(), -1, false)) return;
     // The program's count makes every row a data row: in gmEditInsert a fresh insert row
     // follows them, also when the current cell stands on a row that was the insert row.
-    const int32_t oldCurrentRow = CurrentDataRow();
     const bool fromNone = Rows() == 0;
     const int32_t col = Col(), anchorCol = anchor_.Col;
     rowAppended_ = false;
     if (GridMode() == TgdGridMode::gmEditInsert) ChangeInsertRow(true);
+    const int32_t curData = CurrentDataRow(), curDisplay = Row();
+    const bool shrinks = n < Rows();
+    const bool currentGone = shrinks && curData > n && curData <= Rows();
+    // The rows past the new count go as a deletion takes them (without its events); the
+    // insert row closes up behind the rows that stay.
+    if (shrinks && !constructing_) {
+        std::vector<int32_t> gone;
+        for (int32_t r = n + 1; r <= Rows(); ++r) gone.push_back(r);
+        MoveRowsBehind(gone);
+        if (!currentGone && curData > 0) {
+            const int32_t kept = curData > n ? curData - static_cast<int32_t>(gone.size()) : curData;
+            current_.Row = anchor_.Row = rowMap_.DataToDisplay(kept);
+        }
+    }
     SetRowCount(n + 1 + insertRowCount_);
     // The last row going takes the base grid's fixed row with it, which puts the current
     // cell back to the first column; the columns keep their current one.
@@ -119,18 +155,26 @@ void TgdBaseGrid::SetRows(int32_t n) {
         current_.Col = col;
         anchor_.Col = std::min(anchorCol, ColCount() - 1);
     }
-    // A current cell that the shrinking left on the insert row goes to the last data row.
-    if (n < oldCurrentRow && IsInsertRow(Row())) RecheckCurrentRow(Row());
+    if (changedRows_.size() > static_cast<size_t>(RowCount())) changedRows_.resize(static_cast<size_t>(RowCount()));
     ApplyFixedCounts();
+    RebuildVisibleRows();
+    if (currentGone && !constructing_) {
+        // The current row went: the nearest that may hold the current cell, from its place
+        // (never the insert row).
+        editValueHeld_ = false;
+        editorCell_ = {-1, -1};
+        RecheckCurrentRow(std::min(curDisplay, RowCount()));
+    } else if (Row() != curDisplay && !constructing_) {
+        RefreshEditor(false);
+    }
     // Rows after none: the first that may hold the current cell becomes current.
     if (fromNone && n > 0 && !constructing_) RecheckCurrentRow(0);
     if (!IsPaintLocked()) NotifyTopLeft(false);
-    if (!constructing_) FireCellChangeEvents();
-    if (!constructing_ && IsListBoxSingle()) {
-        ApplyListBoxRule(true);
-        FireSelectChanged(false);
-        NotifyGridStatus();
-    }
+    if (constructing_) return;
+    FireCellChangeEvents();
+    ApplyListBoxRule(true);
+    FireSelectChanged(false);
+    NotifyGridStatus();
 }
 
 void TgdBaseGrid::CountsChanged(int32_t oldColCount, int32_t oldRowCount) {

@@ -1399,6 +1399,13 @@ protected:
     // After a deletion: the current cell on its kept line (or the nearest one to the wanted
     // position), the view re-clamped, the events.
     void FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted);
+    // The data rows (columns) that go, ascending, move behind all others in every numbering
+    // before the count is cut, as a deletion and a smaller count both do: they leave the row
+    // (column) selection and the cell range, their cell settings and cell objects go, those
+    // of later lines close up. A selection or range they changed reports at the next
+    // FireSelectChanged. The rows' stored values go too; the columns' are the caller's.
+    void MoveRowsBehind(const std::vector<int32_t>& dataRows);
+    void MoveColsBehind(const std::vector<int32_t>& dataCols);
     // The current column (row) at or after the display position that may hold the current
     // cell, else the last one before it; the current cell moves there (its edit ended first)
     // and the editor is rebuilt.

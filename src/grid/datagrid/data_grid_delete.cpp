@@ -91,27 +91,8 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
     int32_t curDisplay = Row(), goneAbove = 0;
     for (int32_t r : rows)
         if (DataToDisplayRow(r) < curDisplay) ++goneAbove;
-    // The cell range loses the rows that go.
-    if (status_ == 3) {
-        std::vector<int32_t> displays;
-        for (int32_t r : rows) displays.push_back(DataToDisplayRow(r));
-        if (!ShrinkSpan(displays, range_.Top, range_.Bottom)) DropSelection(4);
-    }
-
     const auto newRow = ClosingUp(rows, oldCount);
-    const std::vector<int32_t> goneDisplays = rowMap_.MoveDataToEnd(rows);
-    rowHeights_.MoveToEnd(goneDisplays);
-    rowSel_.SetSize(oldCount);
-    rowSel_.MoveToEnd(goneDisplays);
-    rows_.MoveToEnd(rows);
-    if (!changedRows_.empty()) {
-        changedRows_.resize(static_cast<size_t>(oldCount), false);
-        MoveItemsToEnd(changedRows_, rows);
-    }
-    // The store drops the gone rows at once (cutting the count would drop them from the end).
-    if (store_) store_->RemoveRows(rows, oldCount);
-    cellProps_.Renumber({}, newRow);
-    RenumberCellObjects({}, newRow);
+    MoveRowsBehind(rows);
     int32_t keptCurrent = currentGone ? -1 : rowMap_.DataToDisplay(newRow(curData));
     // The current cell stands on a kept row while the count is cut.
     current_.Row = std::min(current_.Row, oldCount - 1 - static_cast<int32_t>(rows.size()));
@@ -123,6 +104,71 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
     if (rowSel_.Count() == 0 && status_ == 2) status_ = 0;
 
     FinishDelete(true, currentGone ? -1 : keptCurrent, curDisplay - goneAbove);
+}
+
+void TgdBaseGrid::MoveRowsBehind(const std::vector<int32_t>& rows) {
+    if (rows.empty()) return;
+    const int32_t oldCount = RowCount();
+    // The cell range loses the rows that go; an empty one is dropped.
+    if (status_ == 3) {
+        std::vector<int32_t> displays;
+        for (int32_t r : rows) displays.push_back(DataToDisplayRow(r));
+        const TCellRange_gd before = range_;
+        if (!ShrinkSpan(displays, range_.Top, range_.Bottom))
+            DropSelection(4);
+        else if (!(range_ == before) && OnSelectChanged)
+            pendingSelect_[stRange] = true;
+    }
+    const auto newRow = ClosingUp(rows, oldCount);
+    const std::vector<int32_t> goneDisplays = rowMap_.MoveDataToEnd(rows);
+    rowHeights_.MoveToEnd(goneDisplays);
+    rowSel_.SetSize(oldCount);
+    rowSel_.MoveToEnd(goneDisplays);
+    // The rows that go leave the selection, which ends when none is left.
+    const int32_t firstGone = oldCount - static_cast<int32_t>(rows.size());
+    if (rowSel_.Count() > 0 && rowSel_.CountIn(firstGone, oldCount - 1) > 0) {
+        rowSel_.Deselect(firstGone, oldCount - 1);
+        if (OnSelectChanged) pendingSelect_[stRows] = true;
+        if (rowSel_.Count() == 0 && status_ == 2) status_ = 0;
+    }
+    rows_.MoveToEnd(rows);
+    if (!changedRows_.empty()) {
+        changedRows_.resize(static_cast<size_t>(oldCount), false);
+        MoveItemsToEnd(changedRows_, rows);
+    }
+    // The store drops the gone rows at once (cutting the count would drop them from the end).
+    if (store_) store_->RemoveRows(rows, oldCount);
+    cellProps_.Renumber({}, newRow);
+    RenumberCellObjects({}, newRow);
+}
+
+void TgdBaseGrid::MoveColsBehind(const std::vector<int32_t>& cols) {
+    if (cols.empty()) return;
+    const int32_t oldCount = ColCount();
+    if (status_ == 3) {
+        std::vector<int32_t> displays;
+        for (int32_t c : cols) displays.push_back(DataToDisplayCol(c));
+        const TCellRange_gd before = range_;
+        if (!ShrinkSpan(displays, range_.Left, range_.Right))
+            DropSelection(4);
+        else if (!(range_ == before) && OnSelectChanged)
+            pendingSelect_[stRange] = true;
+    }
+    const auto newCol = ClosingUp(cols, oldCount);
+    const std::vector<int32_t> goneDisplays = colMap_.MoveDataToEnd(cols);
+    colWidths_.MoveToEnd(goneDisplays);
+    tabStops_.MoveToEnd(goneDisplays);
+    colSel_.SetSize(oldCount);
+    colSel_.MoveToEnd(goneDisplays);
+    const int32_t firstGone = oldCount - static_cast<int32_t>(cols.size());
+    if (colSel_.Count() > 0 && colSel_.CountIn(firstGone, oldCount - 1) > 0) {
+        colSel_.Deselect(firstGone, oldCount - 1);
+        if (OnSelectChanged) pendingSelect_[stCols] = true;
+        if (colSel_.Count() == 0 && status_ == 1) status_ = 0;
+    }
+    cols_.MoveToEnd(cols);
+    cellProps_.Renumber(newCol, {});
+    RenumberCellObjects(newCol, {});
 }
 
 void TgdBaseGrid::FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted) {
@@ -205,11 +251,6 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
     int32_t curDisplay = Col(), goneLeft = 0;
     for (int32_t c : cols)
         if (DataToDisplayCol(c) < curDisplay) ++goneLeft;
-    if (status_ == 3) {
-        std::vector<int32_t> displays;
-        for (int32_t c : cols) displays.push_back(DataToDisplayCol(c));
-        if (!ShrinkSpan(displays, range_.Left, range_.Right)) DropSelection(4);
-    }
     // The store drops the columns in runs, from the right.
     if (store_)
         for (size_t i = cols.size(); i > 0;) {
@@ -220,14 +261,7 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
         }
 
     const auto newCol = ClosingUp(cols, oldCount);
-    const std::vector<int32_t> goneDisplays = colMap_.MoveDataToEnd(cols);
-    colWidths_.MoveToEnd(goneDisplays);
-    tabStops_.MoveToEnd(goneDisplays);
-    colSel_.SetSize(oldCount);
-    colSel_.MoveToEnd(goneDisplays);
-    cols_.MoveToEnd(cols);
-    cellProps_.Renumber(newCol, {});
-    RenumberCellObjects(newCol, {});
+    MoveColsBehind(cols);
     int32_t keptCurrent = currentGone ? -1 : colMap_.DataToDisplay(newCol(curData));
     current_.Col = std::min(current_.Col, oldCount - 1 - static_cast<int32_t>(cols.size()));
     anchor_ = current_;

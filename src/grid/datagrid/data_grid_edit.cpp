@@ -29,9 +29,8 @@ void TgdBaseGrid::SetCurrentDataRow(int32_t dataRow) {
     MoveCurrentCell(Col(), DataToDisplayRow(dataRow));
 }
 
-bool TgdBaseGrid::CanEdit() const {
-    return (GridMode() == TgdGridMode::gmEdit || GridMode() == TgdGridMode::gmEditInsert) && Cols() > 0 && Rows() > 0;
-}
+// Editing needs an editing mode, nothing selected and at least one data column and row.
+bool TgdBaseGrid::CanEdit() const { return EditModeActive() && Cols() > 0 && Rows() > 0; }
 
 bool TgdBaseGrid::IsCellEditable(int32_t dataCol, int32_t dataRow) const {
     if (dataCol < 1 || dataCol > Cols() || dataRow < 1 || dataRow > Rows()) return false;
@@ -243,7 +242,9 @@ bool TgdBaseGrid::UndoEdit(bool rowToo, bool byUser) {
     if (cancel) return false;
     if (editValueHeld_) {
         editValue_ = originalValue_;
-        if (store_ && !undoRow) store_->SetCell(col, row, cstText, originalValue_);
+        // The value goes back with its own kind: a check cell's 1 stays a number.
+        if (store_ && !undoRow)
+            store_->SetCell(col, row, StoredKindOf(EffectiveControlType(LevelsOf(col, row)), originalValue_), originalValue_);
     }
     // A row undo puts back every cell of the row, also those whose edit already ended.
     if (undoRow && store_) store_->RestoreRowFromBuffer(row);

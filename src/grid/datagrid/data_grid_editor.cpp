@@ -464,7 +464,9 @@ void TgdBaseGrid::SetGridMode(TgdGridMode mode) {
     SuppressEditor(true);
     gridMode_ = mode;
     ChangeInsertRow(mode == TgdGridMode::gmEditInsert);
-    if (Row() > RowCount() - 1) MoveCurrentCell(Col(), RowCount() - 1);
+    // The current row is checked again with the new mode's rules: leaving gmListBox, a
+    // read-only row no longer holds it. A row that still may hold it stays as it is.
+    if (!constructing_ && Row() > 0 && NextCurrentRow(Row() - 1, 1) != Row()) RecheckCurrentRow(std::min(Row(), RowCount()));
     if (mode == TgdGridMode::gmEdit || mode == TgdGridMode::gmEditInsert) ShowEditor();
     Invalidate();
     ApplyListBoxRule(true);

@@ -3,6 +3,8 @@
 // step, checked against a plain list of what should remain.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/widgets/forms.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
@@ -174,12 +176,19 @@ TEST(DataGridDelete, SelectedColumnsGo) {
     for (int c = 1; c <= 6; ++c) g.GetCol(c)->SetFieldName("F" + std::to_string(c));
     g.SelectColRange(2, 2, true);
     g.SelectColRange(5, 5, true);
+    V reports;
+    g.OnSelectChanged = [&](fw::TObject*, int32_t kind, bool) { reports.push_back("Select " + std::to_string(kind)); };
+    g.OnGridStatusChanged = [&](fw::TObject*, int32_t o, int32_t n) {
+        reports.push_back("Status " + std::to_string(o) + "," + std::to_string(n));
+    };
     g.DeleteSelectedCols();
     ASSERT_EQ(g.Cols(), 4);
     std::vector<std::string> names;
     for (int c = 1; c <= 4; ++c) names.push_back(g.GetCol(c)->FieldName());
     EXPECT_EQ(names, (std::vector<std::string>{"F1", "F3", "F4", "F6"}));
     EXPECT_EQ(g.GridStatus(), 0);
+    // The columns left the selection as they went: one report of each.
+    EXPECT_EQ(reports, (V{"Select 1", "Status 1,0"}));
 }
 
 // A selected column or row that is hidden leaves the selection: deleting the selected lines
@@ -332,5 +341,210 @@ TEST(DataGridDelete, ADeletedLastRowHandsTheCurrentCellToTheRowAboveNotTheInsert
     EXPECT_EQ(g.Rows(), 3);
     EXPECT_EQ(g.CurrentDataRow(), 3);
     EXPECT_FALSE(g.IsInsertRow(g.Row()));
+}
+// A smaller Cols or Rows takes the lines past it as a deletion does, without its events:
+// they leave the selection and the cell range, which report the change once the count is
+// cut, and the grid status follows what is still selected.
+TEST(DataGridDelete, FewerLinesLeaveTheSelectionAndTheCellRange) {
+    struct Case {
+        const char* name;
+        int cols, rows;
+        std::function<void(TgdGrid&)> select;
+        std::function<void(TgdGrid&)> cut;
+        int status;
+        int selectedCols, selectedRows;
+        TCellRange_gd range;  // checked with status 3
+        V events;
+    };
+    const Case cases[] = {
+        {"selected columns all go", 6, 4, [](TgdGrid& g) { g.SelectColRange(3, 6, true); },
+         [](TgdGrid& g) { g.SetCols(2); }, 0, 0, 0, {}, {"ColCount 6,2", "Select 1", "Status 1,0"}},
+        {"one selected column stays", 4, 4,
+         [](TgdGrid& g) {
+             g.SelectColRange(1, 1, true);
+             g.SelectColRange(4, 4, true);
+         },
+         [](TgdGrid& g) { g.SetCols(2); }, 1, 1, 0, {}, {"ColCount 4,2", "Select 1"}},
+        {"selected rows all go", 3, 6, [](TgdGrid& g) { g.SelectRowRange(5, 6, false, true); },
+         [](TgdGrid& g) { g.SetRows(4); }, 0, 0, 0, {}, {"RowCount 6,4", "Select 0", "Status 2,0"}},
+        {"the range loses columns", 6, 6,
+         [](TgdGrid& g) {
+             g.StartRange(2, 2);
+             g.ExtendRange(5, 5);
+         },
+         [](TgdGrid& g) { g.SetCols(4); }, 3, 0, 0, {2, 2, 4, 5}, {"ColCount 6,4", "Select 2"}},
+        {"the range loses rows", 6, 6,
+         [](TgdGrid& g) {
+             g.StartRange(2, 2);
+             g.ExtendRange(4, 5);
+         },
+         [](TgdGrid& g) { g.SetRows(3); }, 3, 0, 0, {2, 2, 4, 3}, {"RowCount 6,3", "Select 2"}},
+        {"the range's columns all go", 4, 6,
+         [](TgdGrid& g) {
+             g.StartRange(2, 2);
+             g.ExtendRange(4, 3);
+         },
+         [](TgdGrid& g) { g.SetCols(1); }, 0, 0, 0, {},
+         {"ColCount 4,1", "ColChanged 2,1", "Select 2", "Status 3,0"}},
+        {"lines outside the selection", 6, 6, [](TgdGrid& g) { g.SelectColRange(2, 3, true); },
+         [](TgdGrid& g) { g.SetCols(4); }, 1, 2, 0, {}, {"ColCount 6,4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(c.cols, c.rows);
+        TgdGrid& g = *f.grid;
+        c.select(g);
+        g.OnSelectChanged = [&](fw::TObject*, int32_t kind, bool byUser) {
+            f.log.push_back("Select " + std::to_string(kind) + (byUser ? " by user" : ""));
+        };
+        g.OnGridStatusChanged = [&](fw::TObject*, int32_t o, int32_t n) {
+            f.log.push_back("Status " + std::to_string(o) + "," + std::to_string(n));
+        };
+        f.log.clear();
+        c.cut(g);
+        EXPECT_EQ(f.log, c.events);
+        EXPECT_EQ(g.GridStatus(), c.status);
+        EXPECT_EQ(g.ColSelection().Count(), c.selectedCols);
+        EXPECT_EQ(g.RowSelection().Count(), c.selectedRows);
+        if (c.status == 3) EXPECT_EQ(g.CellRange(), c.range);
+        // With nothing selected any more the cell can be edited again.
+        if (c.status == 0) EXPECT_TRUE(g.BeginEdit());
+    }
+}
+
+// Lines that a smaller count took and a larger one brings back come back blank: no cell
+// setting, stored value or changed mark of the lines that went.
+TEST(DataGridDelete, LinesBroughtBackByALargerCountStartBlank) {
+    struct Case {
+        const char* name;
+        std::function<void(TgdGrid&)> set;
+        std::function<void(TgdGrid&)> shrinkAndGrow;
+        std::function<bool(TgdGrid&)> blank;
+    };
+    const Case cases[] = {
+        {"a column's cell colour", [](TgdGrid& g) { g.SetCellColor(4, 1, fw::clRed); },
+         [](TgdGrid& g) {
+             g.SetCols(3);
+             g.SetCols(4);
+         },
+         [](TgdGrid& g) { return g.CellColor(4, 1) == fw::clNone; }},
+        {"a row's cell colour", [](TgdGrid& g) { g.SetCellColor(1, 4, fw::clRed); },
+         [](TgdGrid& g) {
+             g.SetRows(3);
+             g.SetRows(4);
+         },
+         [](TgdGrid& g) { return g.CellColor(1, 4) == fw::clNone; }},
+        {"a row's changed mark", [](TgdGrid& g) { g.SetRowChanged(4, true); },
+         [](TgdGrid& g) {
+             g.SetRows(3);
+             g.SetRows(4);
+         },
+         [](TgdGrid& g) { return !g.RowChangedMark(4); }},
+        {"a stored row below which the insert row stands",
+         [](TgdGrid& g) {
+             g.SetStoreData(true);
+             g.SetGridMode(TgdGridMode::gmEditInsert);
+             g.SetCellValue(1, 4, TgdVariant("kept?"));
+         },
+         [](TgdGrid& g) {
+             g.SetRows(3);
+             g.SetRows(4);
+         },
+         [](TgdGrid& g) { return g.Store()->GetCell(1, 4).IsEmpty() && g.GetCellValue(1, 4).IsEmpty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(4, 4);
+        TgdGrid& g = *f.grid;
+        c.set(g);
+        ASSERT_FALSE(c.blank(g));
+        c.shrinkAndGrow(g);
+        EXPECT_TRUE(c.blank(g));
+    }
+}
+
+// A smaller count keeps the current cell on its data line wherever that line is shown, with
+// the widths and heights kept by display position; a current line that goes hands over to
+// the nearest that may hold the current cell.
+TEST(DataGridDelete, AFewerCountKeepsTheCurrentCellOnItsDataLine) {
+    struct Case {
+        const char* name;
+        std::function<void(TgdGrid&)> arrange;
+        std::function<void(TgdGrid&)> cut;
+        int col, row;
+        V events;
+    };
+    const Case cases[] = {
+        {"a column shown first goes",
+         [](TgdGrid& g) {
+             g.GetCol(2)->SetWidth(40);
+             g.MoveColTo(5, 1);
+             g.SetCurrentDataCol(3);
+         },
+         [](TgdGrid& g) { g.SetCols(4); }, 3, 1, {"ColCount 5,4"}},
+        {"a row shown first goes",
+         [](TgdGrid& g) {
+             g.SetRowHeightOf(2, 30);
+             g.MoveRowTo(5, 1);
+             g.SetCurrentDataRow(3);
+         },
+         [](TgdGrid& g) { g.SetRows(4); }, 1, 3, {"RowCount 5,4"}},
+        {"the current column goes past a read-only one",
+         [](TgdGrid& g) {
+             g.GetCol(3)->SetReadOnly(true);
+             g.SetCurrentDataCol(5);
+         },
+         [](TgdGrid& g) { g.SetCols(3); }, 2, 1, {"ColCount 5,3", "ColChanged 5,2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(5, 5);
+        TgdGrid& g = *f.grid;
+        c.arrange(g);
+        f.log.clear();
+        c.cut(g);
+        EXPECT_EQ(g.CurrentDataCol(), c.col);
+        EXPECT_EQ(g.CurrentDataRow(), c.row);
+        EXPECT_EQ(f.log, c.events);
+        EXPECT_EQ(g.GetColWidth(g.DataToDisplayCol(2)), g.GetCol(2)->Width());
+        EXPECT_EQ(g.GetRowHeight(g.DataToDisplayRow(2)), g.RowHeight(2));
+    }
+}
+
+// A count that would take the current cell while its edit cannot end changes nothing.
+TEST(DataGridDelete, AFewerCountWaitsForTheCurrentEditToEnd) {
+    struct Case {
+        const char* name;
+        bool cancelRowEdit;
+        std::function<void(TgdGrid&)> cut;
+        V events;
+    };
+    const Case cases[] = {
+        {"columns, the cell edit refused", false, [](TgdGrid& g) { g.SetCols(2); }, {"EndCellEdit"}},
+        {"rows, the row edit refused", true, [](TgdGrid& g) { g.SetRows(2); }, {"EndCellEdit", "EndRowEdit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(4, 4);
+        TgdGrid& g = *f.grid;
+        g.SetCurrentDataCol(4);
+        g.SetCurrentDataRow(4);
+        ASSERT_TRUE(g.BeginEdit());
+        g.OnEndCellEdit = [&](fw::TObject*, int32_t, int32_t, bool& cancel) {
+            f.log.push_back("EndCellEdit");
+            cancel = !c.cancelRowEdit;
+        };
+        g.OnEndRowEdit = [&](fw::TObject*, int32_t, bool& cancel) {
+            f.log.push_back("EndRowEdit");
+            cancel = c.cancelRowEdit;
+        };
+        f.log.clear();
+        c.cut(g);
+        EXPECT_EQ(f.log, c.events);
+        EXPECT_EQ(g.Cols(), 4);
+        EXPECT_EQ(g.Rows(), 4);
+        EXPECT_EQ(g.CurrentDataCol(), 4);
+        EXPECT_EQ(g.CurrentDataRow(), 4);
+    }
 }
 }  // namespace data_grid_delete_test

@@ -2,6 +2,8 @@
 // boxes cycling through their states, and an end-of-edit handler that fails or shows a box.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
@@ -254,6 +256,83 @@ TEST(DataGridEdit, CheckBoxesCycleWithAndWithoutGrayed) {
     g.OnCellEdit = [&](fw::TObject*, int32_t, int32_t, bool) { texts.push_back(fw::VarToStr(g.EditValue().Value())); };
     s.Type("  ");
     EXPECT_EQ(texts, (std::vector<std::string>{"No", "Yes"}));
+}
+
+// Escape on a check-box cell after another cell of the row was finished undoes that cell
+// alone: the stored number comes back as a number, so the box shows checked, not grayed.
+TEST(DataGridEdit, EscapeOnACheckCellPutsBackItsNumber) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    // The grid keeps the values itself.
+    g.OnCellLoaded = nullptr;
+    g.OnCellEdit = nullptr;
+    g.SetStoreData(true);
+    g.GetCol(2)->SetControlType(TgdControlType::ctCheck);
+    g.SetCellValue(2, 1, TgdVariant(1));
+    s.Type("a");
+    s.Key(fw::VK_TAB);
+    ASSERT_EQ(g.CurrentDataCol(), 2);
+    s.Key(fw::VK_SPACE);
+    ASSERT_EQ(g.Store()->GetCell(2, 1).Value().AsInteger(), csUnchecked);
+    s.log.clear();
+    s.Key(fw::VK_ESCAPE);
+    EXPECT_EQ(s.log, (V{"UndoCellEdit 2,1"}));
+    EXPECT_EQ(g.Store()->GetCellType(2, 1), cstInteger);
+    EXPECT_EQ(g.CheckControl().Box().State(), csChecked);
+    g.SetCurrentDataCol(3);
+    const TgdVariant left = g.GetCellValue(2, 1);
+    ASSERT_TRUE(left.IsInteger());
+    EXPECT_EQ(left.Value().AsInteger(), csChecked);
+    // Coming back, the box shows the stored number: checked.
+    g.SetCurrentDataCol(2);
+    EXPECT_EQ(g.CheckControl().Box().State(), csChecked);
+    // The text typed in the finished cell stays.
+    EXPECT_EQ(fw::VarToStr(g.GetCellValue(1, 1).Value()), "a");
+}
+
+// Editing needs an editing mode, nothing selected and a data cell: otherwise BeginEdit
+// answers false and starts no edit.
+TEST(DataGridEdit, BeginEditNeedsAnEditingModeNothingSelectedAndData) {
+    struct Case {
+        const char* name;
+        std::function<void(TgdGrid&)> setup;
+    };
+    const Case cases[] = {
+        {"rows selected", [](TgdGrid& g) { g.SelectRowRange(2, 3, false, true); }},
+        {"columns selected", [](TgdGrid& g) { g.SelectColRange(2, 3, true); }},
+        {"a cell range", [](TgdGrid& g) { g.StartRange(2, 2); g.ExtendRange(3, 3); }},
+        {"browsing", [](TgdGrid& g) { g.SetGridMode(TgdGridMode::gmBrowse); }},
+        {"a list box", [](TgdGrid& g) { g.SetGridMode(TgdGridMode::gmListBox); }},
+        {"no rows", [](TgdGrid& g) { g.SetRows(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        c.setup(g);
+        s.log.clear();
+        EXPECT_FALSE(g.BeginEdit());
+        EXPECT_FALSE(g.CellIsEdited());
+        EXPECT_FALSE(g.RowIsEdited());
+        EXPECT_EQ(s.log, V{});
+    }
+    // With nothing selected the same grid starts the edit, once.
+    Sheet s;
+    EXPECT_TRUE(s.grid->BeginEdit());
+    EXPECT_TRUE(s.grid->BeginEdit());
+    EXPECT_EQ(s.log, (V{"StartCellEdit 1,1", "StartRowEdit 1"}));
+}
+
+// A list box reports a move to another column as a cell change only: it has no current
+// column of its own to report.
+TEST(DataGridEdit, AListBoxReportsAColumnMoveAsACellChangeOnly) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    g.SetGridMode(TgdGridMode::gmListBox);
+    s.log.clear();
+    g.SetCurrentDataCol(3);
+    g.SetCurrentDataRow(2);
+    EXPECT_EQ(s.log, (V{"CellChanged", "RowChanged 1,2", "CellChanged"}));
 }
 
 TEST(DataGridEdit, OneClickOnACheckBoxCellChangesIt) {

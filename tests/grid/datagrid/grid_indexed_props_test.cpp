@@ -333,6 +333,32 @@ TEST(GridIndexedProps, TheCurrentCellLeavesALineMadeReadOnlyAndItsEditorTakesNew
     EXPECT_EQ(g.CurrentDataRow(), 3);
 }
 
+// A list box lets any row hold the current cell; back in an editing mode a read-only current
+// row hands it to the next row that may hold it, and the move is reported.
+TEST(GridIndexedProps, LeavingAListBoxTakesTheCurrentCellOffAReadOnlyRow) {
+    gridtest::ShownGrid s("Grid1", 400, 200, 4, 5);
+    TgdGrid& g = *s.grid;
+    g.SetRowSelectMode(TgdRowSelectMode::rsNone);
+    g.SetGridMode(TgdGridMode::gmListBox);
+    g.SetRowReadOnly(2, true);
+    g.SetCurrentDataRow(2);
+    ASSERT_EQ(g.CurrentDataRow(), 2);
+    std::vector<std::string> log;
+    g.OnRowChanged = [&](fw::TObject*, int32_t o, int32_t n) { log.push_back("Row " + std::to_string(o) + "," + std::to_string(n)); };
+    g.OnCellChanged = [&](fw::TObject*, int32_t, int32_t, int32_t o, int32_t n) {
+        log.push_back("Cell " + std::to_string(o) + "," + std::to_string(n));
+    };
+    g.SetGridMode(TgdGridMode::gmEdit);
+    EXPECT_EQ(g.CurrentDataRow(), 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"Row 2,3", "Cell 2,3"}));
+    // A row that may hold the current cell keeps it through the mode changes.
+    log.clear();
+    g.SetGridMode(TgdGridMode::gmBrowse);
+    g.SetGridMode(TgdGridMode::gmEditInsert);
+    EXPECT_EQ(g.CurrentDataRow(), 3);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST(GridIndexedProps, RowChangedMarksSetAndClearedByTheProgram) {
     gridtest::ShownGrid s("Grid1", 500, 300, 3, 5);
     TgdGrid& g = *s.grid;
