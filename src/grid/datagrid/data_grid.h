@@ -1342,6 +1342,14 @@ protected:
     // Display cell of the last left-button press on the grid.
     const TCellCoord_gd& DownCell() const { return downCell_; }
     void StartLineMove(bool rows, int32_t position);
+    // The insertion marker of a column or row move where it stands now (empty when the target
+    // is off screen, inside the moved block or the marker would leave the window): a band two
+    // pixels across at the leading edge of the target line, or at its trailing edge when the
+    // target lies past the origin, as long as the shown lines reach.
+    fw::TRect MoveMarkerRect() const;
+    // The feedback of a mouse resize or move, inverted over the painted grid: the resize line
+    // (across for rows, down for columns) and the move marker.
+    void DrawDragFeedback(fw::TCanvas& c);
     void PlaceCaretAt(int32_t x, int32_t y, bool caret);
     // A press on an editable check box cell that the box did not take itself: its button-up
     // changes the box as a click on it would.

@@ -1,7 +1,8 @@
 // Moving the selected columns or rows to another display position as one block (the drop of
 // a drag-move): every selected line is brought next to the target one move at a time, each
 // move carrying the display maps, the visible list, the widths or heights, the selection bit
-// and the current cell with it.
+// and the current cell with it. Also the feedback drawn while such a move or a resize is
+// dragged.
 #include <algorithm>
 #include <functional>
 
@@ -100,6 +101,45 @@ void TgdBaseGrid::MoveSelectedRows(int32_t origin, int32_t target) {
     Invalidate();
     SyncScrollRanges();
     FireCellChangeEvents();
+}
+
+TRect TgdBaseGrid::MoveMarkerRect() const {
+    if (!moveLineShown_ || (mouseStatus_ != msMoveRows && mouseStatus_ != msMoveCols)) return {};
+    const bool rows = mouseStatus_ == msMoveRows;
+    const TGridLayout l = ComputeLayout();
+    const TAxisLayout& along = rows ? l.Vert : l.Horz;
+    const TAxisLayout& across = rows ? l.Horz : l.Vert;
+    const int32_t target = moveTo_, origin = moveFrom_;
+    // Only over a scrolling line on screen: never over the fixed lines.
+    const int32_t lastShown = along.CellFromPoint(std::min(along.GridEnd, along.ClientExtent) - 1);
+    if (target < (rows ? TopRow() : LeftCol()) || target > lastShown) return {};
+    // A target inside the moved block (every shown line from the origin to it selected) has
+    // nowhere to put the block.
+    const TgdSelection& sel = rows ? rowSel_ : colSel_;
+    bool inside = true;
+    for (int32_t p = std::min(origin, target); p <= std::max(origin, target) && inside; ++p)
+        if (along.ExtentOf(p) > 0 && !(p < sel.Size() && sel.IsSelected(p))) inside = false;
+    if (inside) return {};
+    const int32_t start = along.StartPixel(target) + (target > origin ? along.ExtentOf(target) : 0);
+    // Up to the window's edge while lines continue past it, else to the end of the last line.
+    const int32_t end = std::min(across.GridEnd, across.ClientExtent);
+    if (rows) {
+        if (start + 1 > along.ClientExtent) return {};
+        return TRect{0, start, end, start + 2};
+    }
+    if (start + 2 > along.ClientExtent) return {};
+    return TRect{start, 0, start + 2, end};
+}
+
+void TgdBaseGrid::DrawDragFeedback(TCanvas& c) {
+    if (sizingLineShown_ && mouseStatus_ >= msResizeRow && mouseStatus_ <= msResizeRowBar) {
+        const TGridLayout l = ComputeLayout();
+        const bool rows = mouseStatus_ == msResizeRow || mouseStatus_ == msResizeHeading;
+        c.InvertRect(rows ? TRect{0, sizingLinePos_, l.Horz.GridEnd, sizingLinePos_ + 1}
+                          : TRect{sizingLinePos_, 0, sizingLinePos_ + 1, l.Vert.GridEnd});
+    }
+    const TRect marker = MoveMarkerRect();
+    if (!marker.IsEmpty()) c.InvertRect(marker);
 }
 
 }  // namespace grid

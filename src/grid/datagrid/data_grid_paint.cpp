@@ -150,7 +150,7 @@ void TgdBaseGrid::Paint() {
         if (!cell.IsEmpty() && !IsCellSelected(Col(), Row())) PaintFocusBorder(c, Col(), Row(), cell);
     }
     DoPaint();
-    DrawOverlay(c);
+    DrawDragFeedback(c);
 }
 
 TgdPaintCellState TgdBaseGrid::GetPaintCellState(int32_t col, int32_t row, bool selected) const {
