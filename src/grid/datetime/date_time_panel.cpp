@@ -728,7 +728,9 @@ void TgdDateTime::DayCellLoaded(int32_t col, int32_t row, TgdVariant& value) {
     const TgdCalendarRow& r = model_.RowTable[static_cast<size_t>(row - 1)];
     if (r.Kind == TgdCalendarRow::rkDayNames) {
         if (col < 2) return;
-        int32_t weekday = model_.FirstDayOfWeek == TgdFirstDayOfWeek::dowSunday ? col - 1 : col % 7 + 1;
+        // Columns 2..8 are the weekdays from the first day of the week on (1 Sunday .. 7
+        // Saturday); with Monday first the last column wraps round to Sunday.
+        int32_t weekday = model_.FirstDayOfWeek == TgdFirstDayOfWeek::dowSunday ? col - 1 : (col - 1) % 7 + 1;
         const std::string& name = FormatSettings().ShortDayNames[static_cast<size_t>(weekday - 1)];
         if (model_.ShowDayNames == TgdShowDayNames::sdnFirstLetter)
             value = TgdVariant(AnsiUpperCase(name.substr(0, 1)));

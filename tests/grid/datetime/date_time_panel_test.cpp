@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
@@ -72,6 +74,36 @@ TEST(DateTimePanel, TheValueTakesOnlyDatesAndNumbers) {
     f.P().SetValue(TgdVariant());
     EXPECT_TRUE(f.P().GetValue().IsEmpty());
     EXPECT_EQ(f.P().Calendar().ChosenDate, D(2001, 3, 10)) << "empty: today";
+}
+
+// The day-name row heads each weekday column with that column's day, whichever day the week
+// starts on: under "M" stand the Mondays.
+TEST(DateTimePanel, TheDayNamesHeadTheirWeekdays) {
+    struct Case {
+        TgdFirstDayOfWeek first;
+        TgdShowDayNames names;
+        std::vector<std::string> texts;  // columns 2..8
+        int32_t mondayColumn;
+    };
+    const Case cases[] = {
+        {TgdFirstDayOfWeek::dowSunday, TgdShowDayNames::sdnFirstLetter, {"S", "M", "T", "W", "T", "F", "S"}, 3},
+        {TgdFirstDayOfWeek::dowMonday, TgdShowDayNames::sdnFirstLetter, {"M", "T", "W", "T", "F", "S", "S"}, 2},
+        {TgdFirstDayOfWeek::dowMonday, TgdShowDayNames::sdnShortDayNames, {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}, 2},
+    };
+    for (const Case& c : cases) {
+        PanelFixture f;
+        f.P().SetFirstDayOfWeek(c.first);
+        f.P().SetShowDayNames(c.names);
+        f.P().SetValue(TgdVariant(fw::Variant::FromDate(D(2001, 9, 12))));
+        TgdGrid& days = *f.P().DayGrid();
+        std::vector<std::string> texts;
+        for (int32_t col = 2; col <= 8; ++col) texts.push_back(days.GetCellValue(col, 2).Value().AsString());
+        EXPECT_EQ(texts, c.texts) << static_cast<int>(c.first);
+        int32_t row = 0, col = 0;
+        ASSERT_TRUE(f.P().Calendar().FindCell(D(2001, 9, 10), row, col));  // a Monday
+        EXPECT_EQ(col, c.mondayColumn);
+        EXPECT_EQ(days.GetCellValue(col, row).Value().AsString(), "10");
+    }
 }
 
 TEST(DateTimePanel, AcceptingBuildsTheTimeFromTheFields) {
