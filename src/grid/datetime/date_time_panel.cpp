@@ -66,6 +66,11 @@ void TgdTimeEdit::DoExit() {
     TEdit::DoExit();
 }
 
+void TgdTimeEdit::Change() {
+    TEdit::Change();
+    panel_.TimeTextChanged();
+}
+
 void TgdYearEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
     panel_.YearKeyDown(Key, Shift);
     if (Key) TEdit::KeyDown(Key, Shift);
@@ -712,6 +717,12 @@ void TgdDateTime::Arrange() {
     SetClientWidth(clientW);
     SetClientHeight(clientH);
     arranging_ = false;
+}
+
+void TgdDateTime::TimeTextChanged() {
+    // The fields and buttons are made one after the other; nothing to follow until all are.
+    if (!hourEdit_ || !minuteEdit_ || !secondEdit_ || !okButton_ || !cancelButton_) return;
+    UpdateButtons();
 }
 
 void TgdDateTime::UpdateButtons() {

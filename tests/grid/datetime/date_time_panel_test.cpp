@@ -230,6 +230,16 @@ TEST(DateTimePanel, TypingIntoTheTimeAndYearFields) {
     EXPECT_EQ(f.P().MinuteEdit()->Text(), "00") << "only digits";
     driver.PressKey(fw::VK_UP);
     EXPECT_EQ(f.P().MinuteEdit()->Text(), "01");
+    // Deleting a field's text leaves nothing to accept until the field is filled again.
+    f.P().MinuteEdit()->SelectAll();
+    driver.PressKey(fw::VK_BACK);
+    ASSERT_EQ(f.P().MinuteEdit()->Text(), "");
+    EXPECT_FALSE(f.P().OkButton()->Enabled());
+    EXPECT_FALSE(f.P().CancelButton()->Enabled());
+    driver.Focus(*f.P().HourEdit());
+    EXPECT_EQ(f.P().MinuteEdit()->Text(), "01") << "leaving it brings back its last number";
+    EXPECT_TRUE(f.P().OkButton()->Enabled());
+    EXPECT_TRUE(f.P().CancelButton()->Enabled());
     // A typed two-digit year lands within 50 years; Enter applies it.
     driver.Focus(*f.P().YearEdit());
     f.P().YearEdit()->SelectAll();
