@@ -106,6 +106,47 @@ TEST(DateTimePanel, TheDayNamesHeadTheirWeekdays) {
     }
 }
 
+// Which buttons show and where the focus goes first, by display and mode: a drop-down date
+// picks by a click and has none; a drop-down time has OK alone; a popup has both.
+TEST(DateTimePanel, TheButtonsAndTheFirstFocusFollowTheDisplayAndTheMode) {
+    struct Case {
+        TgdDateTimeDisplay display;
+        bool popup, ok, cancel, hourFirst;
+        fw::TColor fields;
+    };
+    const Case cases[] = {
+        {TgdDateTimeDisplay::dtDate, false, false, false, false, fw::cl3DLight},
+        {TgdDateTimeDisplay::dtTime, false, true, false, true, fw::cl3DLight},
+        {TgdDateTimeDisplay::dtDateTime, false, true, false, false, fw::cl3DLight},
+        {TgdDateTimeDisplay::dtDate, true, true, true, false, fw::clWindow},
+        {TgdDateTimeDisplay::dtTime, true, true, true, true, fw::clWindow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.display) * 10 + (c.popup ? 1 : 0));
+        PanelFixture f;
+        testsupport::FormDriver driver(f.form);
+        f.form.SetBounds(0, 0, 400, 400);
+        f.P().SetDateTimeDisplay(c.display);
+        f.P().SetPopup(c.popup);
+        driver.Show();
+        f.def->Show();
+        driver.ProcessMessages();
+        EXPECT_EQ(f.P().OkButton()->Visible(), c.ok);
+        EXPECT_EQ(f.P().CancelButton()->Visible(), c.cancel);
+        if (c.popup) {
+            EXPECT_EQ(f.P().OkButton()->Height(), 27);
+            EXPECT_GE(f.P().OkButton()->Width(), 75);
+        }
+        EXPECT_EQ(f.P().YearEdit()->Color(), c.fields);
+        f.P().FocusFirst();
+        EXPECT_EQ(f.P().HourEdit()->Focused(), c.hourFirst);
+        EXPECT_EQ(f.P().DayGrid()->Focused(), !c.hourFirst);
+        if (c.hourFirst) {
+            EXPECT_EQ(f.P().HourEdit()->SelLength(), 2) << "its text selected";
+        }
+    }
+}
+
 TEST(DateTimePanel, AcceptingBuildsTheTimeFromTheFields) {
     PanelFixture f;
     int accepted = 0, cancelled = 0;
@@ -247,5 +288,31 @@ TEST(DateTimePanel, TypingIntoTheTimeAndYearFields) {
     driver.PressKey(fw::VK_RETURN);
     EXPECT_EQ(f.P().Calendar().ViewYear, 1960);
     EXPECT_EQ(f.P().YearEdit()->Text(), "1960");
+    EXPECT_EQ(f.P().YearEdit()->SelLength(), 4) << "an applied year is selected whole";
+    // A year outside the limits stays for correction on Enter and goes when the field is left.
+    int accepted = 0, cancelled = 0;
+    f.P().OnAccept = [&](fw::TObject*) { ++accepted; };
+    f.P().OnCancel = [&](fw::TObject*) { ++cancelled; };
+    driver.TypeKeys("3000");
+    driver.PressKey(fw::VK_RETURN);
+    EXPECT_EQ(f.P().YearEdit()->Text(), "3000");
+    EXPECT_EQ(accepted, 0);
+    driver.Focus(*f.P().DayGrid());
+    EXPECT_EQ(f.P().YearEdit()->Text(), "1960");
+    // Esc first takes a changed text back, then cancels; Enter on the shown year accepts.
+    driver.Focus(*f.P().YearEdit());
+    f.P().YearEdit()->SelectAll();
+    driver.TypeKeys("1999");
+    driver.PressKey(fw::VK_ESCAPE);
+    EXPECT_EQ(f.P().YearEdit()->Text(), "1960");
+    EXPECT_EQ(f.P().YearEdit()->SelStart(), 0);
+    EXPECT_EQ(cancelled, 0);
+    driver.PressKey(fw::VK_ESCAPE);
+    EXPECT_EQ(cancelled, 1);
+    driver.Focus(*f.P().YearEdit());
+    driver.PressKey(fw::VK_UP);
+    EXPECT_EQ(f.P().Calendar().ViewYear, 1961);
+    driver.PressKey(fw::VK_RETURN);
+    EXPECT_EQ(accepted, 1);
 }
 }  // namespace date_time_panel_test
