@@ -66,6 +66,11 @@ void TgdTimeEdit::DoExit() {
     TEdit::DoExit();
 }
 
+void TgdTimeEdit::Change() {
+    TEdit::Change();
+    panel_.TimeTextChanged();
+}
+
 void TgdYearEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
     panel_.YearKeyDown(Key, Shift);
     if (Key) TEdit::KeyDown(Key, Shift);
@@ -714,6 +719,12 @@ void TgdDateTime::Arrange() {
     arranging_ = false;
 }
 
+void TgdDateTime::TimeTextChanged() {
+    // The fields and buttons are made one after the other; nothing to follow until all are.
+    if (!hourEdit_ || !minuteEdit_ || !secondEdit_ || !okButton_ || !cancelButton_) return;
+    UpdateButtons();
+}
+
 void TgdDateTime::UpdateButtons() {
     bool filled = !hourEdit_->Text().empty() && !minuteEdit_->Text().empty() &&
                   (!showSeconds_ || !secondEdit_->Text().empty());
@@ -728,7 +739,9 @@ void TgdDateTime::DayCellLoaded(int32_t col, int32_t row, TgdVariant& value) {
     const TgdCalendarRow& r = model_.RowTable[static_cast<size_t>(row - 1)];
     if (r.Kind == TgdCalendarRow::rkDayNames) {
         if (col < 2) return;
-        int32_t weekday = model_.FirstDayOfWeek == TgdFirstDayOfWeek::dowSunday ? col - 1 : col % 7 + 1;
+        // Columns 2..8 are the weekdays from the first day of the week on (1 Sunday .. 7
+        // Saturday); with Monday first the last column wraps round to Sunday.
+        int32_t weekday = model_.FirstDayOfWeek == TgdFirstDayOfWeek::dowSunday ? col - 1 : (col - 1) % 7 + 1;
         const std::string& name = FormatSettings().ShortDayNames[static_cast<size_t>(weekday - 1)];
         if (model_.ShowDayNames == TgdShowDayNames::sdnFirstLetter)
             value = TgdVariant(AnsiUpperCase(name.substr(0, 1)));

@@ -44,6 +44,8 @@ public:
     void KeyDown(uint16_t& Key, fw::TShiftState Shift) override;
     void KeyPress(char& Key) override;
     void DoExit() override;
+    // Every change of the text, typed, deleted or set: the panel's buttons follow.
+    void Change() override;
 
 private:
     TgdDateTime& panel_;
@@ -172,6 +174,9 @@ public:
     void TimeKeyDown(TgdTimeEdit& edit, uint16_t& Key, fw::TShiftState Shift);
     void TimeKeyPress(TgdTimeEdit& edit, char& Key);
     void TimeFieldExit(TgdTimeEdit& edit);
+    // A time field's text changed: OK and Cancel are enabled only while every shown number
+    // field holds text.
+    void TimeTextChanged();
     void YearKeyDown(uint16_t& Key, fw::TShiftState Shift);
     void YearKeyPress(char& Key);
     void YearExit();

@@ -6,6 +6,7 @@
 
 #include "framework/core/clock.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/keys.h"
 #include "framework/widgets/messages.h"
 #include "grid/datagrid/data_grid.h"
 #include "support/ui/form_driver.h"
@@ -483,6 +484,101 @@ TEST(DataGridMouse, DraggingASelectedHeadingMovesTheColumn) {
         EXPECT_EQ(g.ColSelection().IsSelected(4), mode == TgdColSelectMode::csMulti);
         EXPECT_EQ(g.CurrentDataCol(), 2);
         EXPECT_TRUE(f.clicks.empty());  // a move is no click
+    }
+}
+
+// While a move or a resize is dragged its feedback is inverted over the grid: the move's
+// insertion marker two pixels across at the target's leading edge (its trailing edge past the
+// origin), over the lines shown, never inside the moved block or over fixed lines; the resize
+// line along the edge being dragged.
+TEST(DataGridMouse, TheDragFeedbackLiesAcrossTheLinesItConcerns) {
+    enum Kind { kRows, kCols, kRowResize };
+    struct Case {
+        const char* what;
+        Kind kind;
+        int32_t first, last;  // the selected block
+        int32_t press, target;
+        int32_t cols, fixedRows;
+        // The marker's rectangle on the grid (empty: nothing changes).
+        std::function<fw::TRect(TgdGrid&)> marker;
+    };
+    auto gridEnd = [](TgdGrid& g) { return std::min(g.CellBounds(g.Cols(), 1).Right, g.ClientWidth()); };
+    auto lastRowEnd = [](TgdGrid& g) { return g.CellBounds(1, g.Rows()).Bottom; };
+    const Case cases[] = {
+        {"rows down: below the target", kRows, 2, 2, 2, 4, 4, 0,
+         [&](TgdGrid& g) {
+             int32_t y = g.CellBounds(1, 4).Top + g.GetRowHeight(4);
+             return fw::TRect{0, y, gridEnd(g), y + 2};
+         }},
+        {"rows up: above the target", kRows, 5, 5, 5, 2, 4, 0,
+         [&](TgdGrid& g) {
+             int32_t y = g.CellBounds(1, 2).Top;
+             return fw::TRect{0, y, gridEnd(g), y + 2};
+         }},
+        {"rows: columns past the window", kRows, 2, 2, 2, 4, 12, 0,
+         [&](TgdGrid& g) {
+             int32_t y = g.CellBounds(1, 4).Top + g.GetRowHeight(4);
+             return fw::TRect{0, y, g.ClientWidth(), y + 2};
+         }},
+        {"rows: inside the block", kRows, 2, 5, 2, 4, 4, 0, [](TgdGrid&) { return fw::TRect{}; }},
+        {"rows: over a fixed row", kRows, 4, 4, 4, 1, 4, 2, [](TgdGrid&) { return fw::TRect{}; }},
+        {"columns right: after the target", kCols, 1, 1, 1, 3, 4, 0,
+         [&](TgdGrid& g) {
+             int32_t x = g.CellBounds(3, 1).Left + g.GetColWidth(3);
+             return fw::TRect{x, 0, x + 2, lastRowEnd(g)};
+         }},
+        {"columns left: before the target", kCols, 4, 4, 4, 2, 4, 0,
+         [&](TgdGrid& g) {
+             int32_t x = g.CellBounds(2, 1).Left;
+             return fw::TRect{x, 0, x + 2, lastRowEnd(g)};
+         }},
+        {"columns: inside the block", kCols, 1, 3, 1, 2, 4, 0, [](TgdGrid&) { return fw::TRect{}; }},
+        {"row resize: a line across", kRowResize, 0, 0, 2, 0, 4, 0,
+         [&](TgdGrid& g) {
+             int32_t y = g.CellBounds(0, 2).Top + g.GetRowHeight(2) - 1 + 10;
+             return fw::TRect{0, y, gridEnd(g), y + 1};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetCols(c.cols);
+        g.SetFixedRowCount(c.fixedRows);
+        g.SetRowSelectMode(TgdRowSelectMode::rsMulti);
+        if (c.kind == kRows) g.SelectRowRange(c.first, c.last, false, true);
+        if (c.kind == kCols) g.SelectColRange(c.first, c.last, true);
+        f.driver.ProcessMessages();
+        fw::TPoint from, to;
+        if (c.kind == kRows) {
+            from = {3, f.Centre(0, c.press).Y};
+            to = {3, f.Centre(0, c.target).Y};
+        } else if (c.kind == kCols) {
+            from = {f.Centre(c.press, 0).X, 3};
+            to = {f.Centre(c.target, 0).X, 3};
+        } else {
+            from = {3, g.CellBounds(0, c.press).Top + g.GetRowHeight(c.press) - 1};
+            to = {3, from.Y + 10};
+        }
+        f.Down(from);
+        ASSERT_EQ(g.MouseStatus(), c.kind == kRows ? msMoveRows : c.kind == kCols ? msMoveCols : msResizeRow);
+        f.Move(to);
+        auto dragging = testsupport::Snapshot(g);
+        f.driver.PressKey(fw::VK_ESCAPE);
+        ASSERT_EQ(g.MouseStatus(), msNone);
+        auto still = testsupport::Snapshot(g);
+        const fw::TRect want = c.marker(g);
+        int changedOutside = 0, unchangedInside = 0;
+        for (int y = 0; y < still->Height(); ++y)
+            for (int x = 0; x < still->Width(); ++x) {
+                uint32_t a = dragging->PixelColor(x, y) & 0xFFFFFF, b = still->PixelColor(x, y) & 0xFFFFFF;
+                bool inside = x >= want.Left && x < want.Right && y >= want.Top && y < want.Bottom;
+                if (inside && a != (~b & 0xFFFFFF)) ++unchangedInside;
+                if (!inside && a != b) ++changedOutside;
+            }
+        EXPECT_EQ(unchangedInside, 0) << "the marker is inverted over all of its place";
+        EXPECT_EQ(changedOutside, 0) << "and nowhere else";
+        f.Up(to);
     }
 }
 

@@ -3,6 +3,10 @@
 // the forms of older streams, and saves to files and the registry stand-in.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "framework/core/component_stream.h"
 #include "framework/core/registry.h"
 #include "grid/datagrid/combo_grid.h"
@@ -89,6 +93,55 @@ TEST(GridStreaming, ADefaultGridWritesOnlyWhatHasNoDefault) {
     fw::TMemoryStream none;
     fw::WriteComponentToStream(none, *a.grid);
     EXPECT_TRUE(Contains(none, "Rows"));
+}
+
+// Beside its published settings a form's grid carries its image list names when it has some,
+// its column collection and its stored cells (an empty store: the end mark and no pictures),
+// and neither while its streaming is suspended.
+TEST(GridStreaming, TheDefinedPropertiesAFormStreamCarries) {
+    struct Case {
+        const char* what;
+        std::function<void(TgdGrid&)> prepare;
+        std::vector<std::string> present, absent;
+    };
+    const std::string emptyData = std::string("\x04" "Data\x0A\x08\x00\x00\x00", 10) + std::string(8, '\0');
+    const Case cases[] = {
+        {"an empty store", [](TgdGrid& g) { g.SetStoreData(true); }, {emptyData}, {"ImageListIds"}},
+        {"image lists named",
+         [](TgdGrid& g) {
+             g.ImageListIds().Add("Faces");
+             g.ImageListIds().Add("Marks");
+         },
+         {"ImageListIds", "Faces,Marks"}, {"\x04" "Data"}},
+        {"suspended",
+         [](TgdGrid& g) {
+             g.SetStoreData(true);
+             g.GetCol(3)->SetWidth(99);
+             g.SuspendStreaming(false);  // never below nothing
+             g.SuspendStreaming(true);
+         },
+         {}, {"ColProperties", "\x04" "Data"}},
+        {"resumed",
+         [](TgdGrid& g) {
+             g.SetStoreData(true);
+             g.GetCol(3)->SetWidth(99);
+             g.SuspendStreaming(true);
+             g.SuspendStreaming(false);
+         },
+         {"ColProperties", emptyData}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gridtest::GridOnForm f, back;
+        c.prepare(*f.grid);
+        fw::TMemoryStream m;
+        fw::WriteComponentToStream(m, *f.grid);
+        for (const std::string& t : c.present) EXPECT_TRUE(Contains(m, t)) << t;
+        for (const std::string& t : c.absent) EXPECT_FALSE(Contains(m, t)) << t;
+        m.SetPosition(0);
+        fw::ReadComponentFromStream(m, *back.grid);
+        EXPECT_EQ(back.grid->ImageListIds().CommaText(), f.grid->ImageListIds().CommaText());
+    }
 }
 
 TEST(GridStreaming, SavingOnlyColumnWidthsThenLoadingChangesTheWidthsOnly) {
@@ -418,6 +471,24 @@ TEST(GridCopying, AssignGridCopiesOnlyTheChosenParts) {
     EXPECT_EQ(b.grid->CellColor(3, 4), fw::clNone);
     EXPECT_FALSE(b.grid->StoreData());
     EXPECT_EQ(b.grid->GridMode(), TgdGridMode::gmEdit);
+}
+
+// A grid takes another's stored values, growing its store to the source's columns; from
+// itself it takes nothing.
+TEST(GridCopying, AssignDataTakesTheSourcesValues) {
+    gridtest::GridOnForm a, b;
+    a.grid->SetCols(6);
+    a.grid->SetRows(6);
+    a.grid->SetStoreData(true);
+    a.grid->SetCellValue(6, 6, TgdVariant(std::string("far")));
+    b.grid->SetStoreData(true);
+    b.grid->SetCellValue(1, 1, TgdVariant(std::string("mine")));
+    b.grid->AssignData(*b.grid);
+    EXPECT_EQ(b.grid->Store()->GetCell(1, 1).Value().AsString(), "mine");
+    b.grid->AssignData(*a.grid);
+    EXPECT_TRUE(b.grid->Store()->GetCell(1, 1).IsEmpty());
+    EXPECT_EQ(b.grid->Store()->GetCell(6, 6).Value().AsString(), "far");
+    EXPECT_EQ(b.grid->Store()->UsedCols(6), 6);
 }
 
 TEST(GridCopying, SettingsCopiedWithoutTheDataDropStoredValuesTheyCannotShow) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
@@ -72,6 +74,77 @@ TEST(DateTimePanel, TheValueTakesOnlyDatesAndNumbers) {
     f.P().SetValue(TgdVariant());
     EXPECT_TRUE(f.P().GetValue().IsEmpty());
     EXPECT_EQ(f.P().Calendar().ChosenDate, D(2001, 3, 10)) << "empty: today";
+}
+
+// The day-name row heads each weekday column with that column's day, whichever day the week
+// starts on: under "M" stand the Mondays.
+TEST(DateTimePanel, TheDayNamesHeadTheirWeekdays) {
+    struct Case {
+        TgdFirstDayOfWeek first;
+        TgdShowDayNames names;
+        std::vector<std::string> texts;  // columns 2..8
+        int32_t mondayColumn;
+    };
+    const Case cases[] = {
+        {TgdFirstDayOfWeek::dowSunday, TgdShowDayNames::sdnFirstLetter, {"S", "M", "T", "W", "T", "F", "S"}, 3},
+        {TgdFirstDayOfWeek::dowMonday, TgdShowDayNames::sdnFirstLetter, {"M", "T", "W", "T", "F", "S", "S"}, 2},
+        {TgdFirstDayOfWeek::dowMonday, TgdShowDayNames::sdnShortDayNames, {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}, 2},
+    };
+    for (const Case& c : cases) {
+        PanelFixture f;
+        f.P().SetFirstDayOfWeek(c.first);
+        f.P().SetShowDayNames(c.names);
+        f.P().SetValue(TgdVariant(fw::Variant::FromDate(D(2001, 9, 12))));
+        TgdGrid& days = *f.P().DayGrid();
+        std::vector<std::string> texts;
+        for (int32_t col = 2; col <= 8; ++col) texts.push_back(days.GetCellValue(col, 2).Value().AsString());
+        EXPECT_EQ(texts, c.texts) << static_cast<int>(c.first);
+        int32_t row = 0, col = 0;
+        ASSERT_TRUE(f.P().Calendar().FindCell(D(2001, 9, 10), row, col));  // a Monday
+        EXPECT_EQ(col, c.mondayColumn);
+        EXPECT_EQ(days.GetCellValue(col, row).Value().AsString(), "10");
+    }
+}
+
+// Which buttons show and where the focus goes first, by display and mode: a drop-down date
+// picks by a click and has none; a drop-down time has OK alone; a popup has both.
+TEST(DateTimePanel, TheButtonsAndTheFirstFocusFollowTheDisplayAndTheMode) {
+    struct Case {
+        TgdDateTimeDisplay display;
+        bool popup, ok, cancel, hourFirst;
+        fw::TColor fields;
+    };
+    const Case cases[] = {
+        {TgdDateTimeDisplay::dtDate, false, false, false, false, fw::cl3DLight},
+        {TgdDateTimeDisplay::dtTime, false, true, false, true, fw::cl3DLight},
+        {TgdDateTimeDisplay::dtDateTime, false, true, false, false, fw::cl3DLight},
+        {TgdDateTimeDisplay::dtDate, true, true, true, false, fw::clWindow},
+        {TgdDateTimeDisplay::dtTime, true, true, true, true, fw::clWindow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.display) * 10 + (c.popup ? 1 : 0));
+        PanelFixture f;
+        testsupport::FormDriver driver(f.form);
+        f.form.SetBounds(0, 0, 400, 400);
+        f.P().SetDateTimeDisplay(c.display);
+        f.P().SetPopup(c.popup);
+        driver.Show();
+        f.def->Show();
+        driver.ProcessMessages();
+        EXPECT_EQ(f.P().OkButton()->Visible(), c.ok);
+        EXPECT_EQ(f.P().CancelButton()->Visible(), c.cancel);
+        if (c.popup) {
+            EXPECT_EQ(f.P().OkButton()->Height(), 27);
+            EXPECT_GE(f.P().OkButton()->Width(), 75);
+        }
+        EXPECT_EQ(f.P().YearEdit()->Color(), c.fields);
+        f.P().FocusFirst();
+        EXPECT_EQ(f.P().HourEdit()->Focused(), c.hourFirst);
+        EXPECT_EQ(f.P().DayGrid()->Focused(), !c.hourFirst);
+        if (c.hourFirst) {
+            EXPECT_EQ(f.P().HourEdit()->SelLength(), 2) << "its text selected";
+        }
+    }
 }
 
 TEST(DateTimePanel, AcceptingBuildsTheTimeFromTheFields) {
@@ -198,6 +271,16 @@ TEST(DateTimePanel, TypingIntoTheTimeAndYearFields) {
     EXPECT_EQ(f.P().MinuteEdit()->Text(), "00") << "only digits";
     driver.PressKey(fw::VK_UP);
     EXPECT_EQ(f.P().MinuteEdit()->Text(), "01");
+    // Deleting a field's text leaves nothing to accept until the field is filled again.
+    f.P().MinuteEdit()->SelectAll();
+    driver.PressKey(fw::VK_BACK);
+    ASSERT_EQ(f.P().MinuteEdit()->Text(), "");
+    EXPECT_FALSE(f.P().OkButton()->Enabled());
+    EXPECT_FALSE(f.P().CancelButton()->Enabled());
+    driver.Focus(*f.P().HourEdit());
+    EXPECT_EQ(f.P().MinuteEdit()->Text(), "01") << "leaving it brings back its last number";
+    EXPECT_TRUE(f.P().OkButton()->Enabled());
+    EXPECT_TRUE(f.P().CancelButton()->Enabled());
     // A typed two-digit year lands within 50 years; Enter applies it.
     driver.Focus(*f.P().YearEdit());
     f.P().YearEdit()->SelectAll();
@@ -205,5 +288,31 @@ TEST(DateTimePanel, TypingIntoTheTimeAndYearFields) {
     driver.PressKey(fw::VK_RETURN);
     EXPECT_EQ(f.P().Calendar().ViewYear, 1960);
     EXPECT_EQ(f.P().YearEdit()->Text(), "1960");
+    EXPECT_EQ(f.P().YearEdit()->SelLength(), 4) << "an applied year is selected whole";
+    // A year outside the limits stays for correction on Enter and goes when the field is left.
+    int accepted = 0, cancelled = 0;
+    f.P().OnAccept = [&](fw::TObject*) { ++accepted; };
+    f.P().OnCancel = [&](fw::TObject*) { ++cancelled; };
+    driver.TypeKeys("3000");
+    driver.PressKey(fw::VK_RETURN);
+    EXPECT_EQ(f.P().YearEdit()->Text(), "3000");
+    EXPECT_EQ(accepted, 0);
+    driver.Focus(*f.P().DayGrid());
+    EXPECT_EQ(f.P().YearEdit()->Text(), "1960");
+    // Esc first takes a changed text back, then cancels; Enter on the shown year accepts.
+    driver.Focus(*f.P().YearEdit());
+    f.P().YearEdit()->SelectAll();
+    driver.TypeKeys("1999");
+    driver.PressKey(fw::VK_ESCAPE);
+    EXPECT_EQ(f.P().YearEdit()->Text(), "1960");
+    EXPECT_EQ(f.P().YearEdit()->SelStart(), 0);
+    EXPECT_EQ(cancelled, 0);
+    driver.PressKey(fw::VK_ESCAPE);
+    EXPECT_EQ(cancelled, 1);
+    driver.Focus(*f.P().YearEdit());
+    driver.PressKey(fw::VK_UP);
+    EXPECT_EQ(f.P().Calendar().ViewYear, 1961);
+    driver.PressKey(fw::VK_RETURN);
+    EXPECT_EQ(accepted, 1);
 }
 }  // namespace date_time_panel_test
