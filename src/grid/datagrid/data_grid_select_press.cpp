@@ -153,17 +153,11 @@ void TgdBaseGrid::RangePress(TShiftState shift, int32_t col, int32_t row) {
         MoveCurrentCell(col, row, true);
         return;
     }
+    // Shift extends a range that is there; with none yet the press starts one at the pressed
+    // cell, Shift or not.
     if (status_ == 3 && shift.Contains(ssShift)) {
         ExtendRange(col, row);
         return;
-    }
-    if (status_ != 3) {
-        // A range starts at the current cell when Shift extends from it.
-        if (shift.Contains(ssShift)) {
-            StartRange(Col(), Row());
-            ExtendRange(col, row);
-            return;
-        }
     }
     // A press on the one cell that already is the range and its anchor keeps it as it is.
     if (status_ == 3 && range_ == TCellRange_gd{col, row, col, row} && rangeAnchor_ == TCellCoord_gd{col, row}) return;

@@ -116,22 +116,33 @@ TEST(DataGridSelectPress, HeadingPressesSelectColumns) {
     EXPECT_EQ(g.Col(), 4);
 }
 
-TEST(DataGridSelectPress, ShiftPressesSpanACellRangeFromTheCurrentCell) {
+// Shift extends a cell range from its first cell; with no range yet a Shift press at a cell's
+// edge starts one at the pressed cell, as a plain press there does, not at the current cell.
+TEST(DataGridSelectPress, ShiftPressesExtendACellRangeFromItsFirstCell) {
     Fixture f;
     TgdGrid& g = *f.grid;
     f.Press(2, 2);
     f.PressEdge(4, 5, kShift);
     EXPECT_EQ(g.GridStatus(), 3);
-    EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 2, 4, 5}));
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{4, 5, 4, 5}));
+    EXPECT_EQ(g.Col(), 4);
+    EXPECT_EQ(g.Row(), 5);
     f.PressEdge(1, 1, kShift);
-    EXPECT_EQ(g.CellRange(), (TCellRange_gd{1, 1, 2, 2}));
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{1, 1, 4, 5}));
+    f.PressEdge(6, 7, kShift);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{4, 5, 6, 7}));
+    EXPECT_EQ(g.Col(), 4);  // the first cell stays current
+    EXPECT_EQ(g.Row(), 5);
     // Shift inside a cell is a click on it: the range goes.
     f.Press(4, 4, kShift);
     EXPECT_EQ(g.GridStatus(), 0);
     EXPECT_EQ(g.Col(), 4);
     EXPECT_EQ(g.Row(), 4);
-    f.PressEdge(2, 2, kShift);
-    EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 2, 4, 4}));
+    // The operation itself, called with the keys of a Shift press and no range.
+    g.RangePress({fw::ssShift, fw::ssLeft}, 2, 3);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 3, 2, 3}));
+    EXPECT_EQ(g.Col(), 2);
+    EXPECT_EQ(g.Row(), 3);
     f.Press(3, 3);
     EXPECT_EQ(g.GridStatus(), 0);
 }
