@@ -1415,8 +1415,9 @@ protected:
     // Gives the shown editor the focus when the grid has it and is not just taking it.
     void ActivateEditor();
     // The value painted for the current cell, when the editor holds another and the cell is
-    // not being edited (the window's data changed under it).
-    void SyncEditorValue(const TgdVariant& value);
+    // not being edited (the window's data changed under it); with aside also to an editor kept
+    // off its cell while the cell is out of view.
+    void SyncEditorValue(const TgdVariant& value, bool aside = false);
     void ColSettingsChanged(int32_t dataCol, bool headingOnly);
     bool EditorHoldsCurrentCell() const;
     // The owner lays the grid out again under the paint lock (settings reset, counts set):
