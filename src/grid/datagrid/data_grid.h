@@ -811,8 +811,11 @@ public:
     // Presses of the mouse that select: on a row-bar cell, on a heading, on a data cell
     // (a cell range); Shift extends from the current line, Ctrl toggles one line, both give
     // the lines up to the pressed one the current line's state.
-    void RowBarPress(fw::TShiftState shift, int32_t displayRow);
-    void HeadingPress(fw::TShiftState shift, int32_t displayCol);
+    // A plain left press on a selected row (column), or any press while rows (columns) cannot
+    // be selected, starts moving them instead (RowMoving, ColMoving): true then, also when the
+    // form began a drag of its own in its place.
+    bool RowBarPress(fw::TShiftState shift, int32_t displayRow);
+    bool HeadingPress(fw::TShiftState shift, int32_t displayCol);
     void RangePress(fw::TShiftState shift, int32_t displayCol, int32_t displayRow);
     // Lines that fit on one page counted from the top (left) line down (right), or from the
     // line before it up (left); 0 when none.
@@ -1427,6 +1430,8 @@ protected:
     void SelectionChanged(int32_t kind, bool byUser);
     // Fixed data lines take part in a selection only with SelectFixed (-1 leaves an axis out).
     bool SelectableLine(int32_t displayCol, int32_t displayRow) const;
+    // Whether a press on a row-bar cell (heading) moves lines rather than selecting them.
+    bool PressMovesLines(bool rows, fw::TShiftState shift, int32_t line) const;
     int32_t FitCount(bool rows, int32_t fromListPos, int step) const;
     void ChangeInsertRow(bool present);
     void CreateEditors();
@@ -1437,8 +1442,9 @@ protected:
     // Gives the shown editor the focus when the grid has it and is not just taking it.
     void ActivateEditor();
     // The value painted for the current cell, when the editor holds another and the cell is
-    // not being edited (the window's data changed under it).
-    void SyncEditorValue(const TgdVariant& value);
+    // not being edited (the window's data changed under it); with aside also to an editor kept
+    // off its cell while the cell is out of view.
+    void SyncEditorValue(const TgdVariant& value, bool aside = false);
     void ColSettingsChanged(int32_t dataCol, bool headingOnly);
     bool EditorHoldsCurrentCell() const;
     // The owner lays the grid out again under the paint lock (settings reset, counts set):

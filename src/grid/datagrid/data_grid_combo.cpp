@@ -13,7 +13,14 @@ namespace grid {
 using namespace fw;
 
 TgdDropDownForm* TgdBaseGrid::DropDownForm() {
-    if (!dropDownForm_) dropDownForm_ = new TgdDropDownForm(this);
+    if (!dropDownForm_) {
+        // Made hidden and disabled, in the grid's font; it is enabled as the list opens.
+        dropDownForm_ = new TgdDropDownForm(this);
+        dropDownForm_->SetVisible(false);
+        dropDownForm_->SetEnabled(false);
+        dropDownForm_->SetLeft(Left());
+        dropDownForm_->Font()->Assign(*Font());
+    }
     return dropDownForm_;
 }
 
@@ -252,6 +259,7 @@ void TgdBaseGrid::DropDownCombo() {
     SyncListToCell();
     PlaceDropDown();
     list->SetVisible(true);
+    DropDownForm()->SetEnabled(true);
     DropDownForm()->Show();
     RegisterDropDownGrid(this);
     Invalidate();

@@ -292,8 +292,9 @@ void TgdBaseGrid::ActivateEditor() {
         currentEditControl_->SetFocus();
 }
 
-void TgdBaseGrid::SyncEditorValue(const TgdVariant& value) {
-    if (!editorShown_ || cellEdited_ || editValueHeld_ || loadingEditor_) return;
+void TgdBaseGrid::SyncEditorValue(const TgdVariant& value, bool aside) {
+    const bool holds = editorShown_ || (aside && EditorHoldsCurrentCell());
+    if (!holds || cellEdited_ || editValueHeld_ || loadingEditor_) return;
     TgdVariant held = currentEditControl_->GetValue();
     if (VarToStr(held.Value()) == VarToStr(value.Value()) && held.IsNull() == value.IsNull()) return;
     originalValue_ = value;

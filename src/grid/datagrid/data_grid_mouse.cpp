@@ -103,6 +103,8 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     }
     TCellCoord_gd cell = CellAtPoint(X, Y);
     bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
+    TShiftState leftShift = Shift;
+    leftShift.Include(ssLeft);
     if (Button == mbRight) {
         if (cell.Col >= 0 && cell.Row >= 0 && !(cell.Col == Col() && cell.Row == Row()) &&
             ShownButtonType(cell.Col, cell.Row) == TgdButtonType::btNone && !(cell.Col == 0 && cell.Row == 0))
@@ -167,19 +169,9 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                 SelectRowRange(1, Rows(), true, true);
             }
         } else if (cell.Col == 0 && cell.Row >= 1 && SelectableLine(-1, cell.Row)) {
-            // A fixed row is selected as any other (with SelectFixed) but never moved.
-            bool moveBlock = RowMoving() && !shift && !ctrl && !IsInsertRow(cell.Row) && cell.Row >= FixedRows() &&
-                             (rowSel_.IsSelected(cell.Row) || RowSelectMode() == TgdRowSelectMode::rsNone);
-            if (moveBlock && (rowSel_.Count() > 0 || RowSelectMode() == TgdRowSelectMode::rsNone)) {
-                // Without row selection the pressed row becomes current and may be dragged.
-                if (RowSelectMode() == TgdRowSelectMode::rsNone) MoveCurrentCell(Col(), cell.Row, true);
-                if (RowSelectMode() != TgdRowSelectMode::rsNone || Row() == cell.Row) StartLineMove(true, cell.Row);
-            } else {
-                RowBarPress(Shift, cell.Row);
-                if (RowSelectMode() != TgdRowSelectMode::rsNone) {
-                    dragStart_ = shift && rowSel_.Count() > 0 ? rowSel_.First() : cell.Row;
-                    SetMouseStatus(msRows);
-                }
+            if (!RowBarPress(leftShift, cell.Row) && RowSelectMode() != TgdRowSelectMode::rsNone) {
+                dragStart_ = shift && rowSel_.Count() > 0 ? rowSel_.First() : cell.Row;
+                SetMouseStatus(msRows);
             }
         } else if (cell.Row == 0 && cell.Col >= 1 && !shift && !ctrl && !Shift.Contains(ssAlt) &&
                    HeadingPressApplies(X, Y, cell.Col)) {
@@ -187,19 +179,9 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
             PressHeading(cell.Col);
         } else if (cell.Row == 0 && cell.Col >= 1 && SelectableLine(cell.Col, -1)) {
             // Without column selection a heading press with ColMoving drags that one column.
-            const bool noColSelect = ColSelectMode() == TgdColSelectMode::csNone;
-            bool moveBlock = ColMoving() && !shift && !ctrl && cell.Col >= FixedCols() &&
-                             (noColSelect || colSel_.IsSelected(cell.Col));
-            if (noColSelect && ColMoving()) {
-                if (moveBlock && CanMoveTo(-1, -1, true)) StartLineMove(false, cell.Col);
-            } else if (moveBlock) {
-                StartLineMove(false, cell.Col);
-            } else {
-                HeadingPress(Shift, cell.Col);
-                if (ColSelectMode() == TgdColSelectMode::csMulti) {
-                    dragStart_ = shift && colSel_.Count() > 0 ? colSel_.First() : cell.Col;
-                    SetMouseStatus(msCols);
-                }
+            if (!HeadingPress(leftShift, cell.Col) && ColSelectMode() == TgdColSelectMode::csMulti) {
+                dragStart_ = shift && colSel_.Count() > 0 ? colSel_.First() : cell.Col;
+                SetMouseStatus(msCols);
             }
         } else if (cell.Col >= FixedCols() && cell.Row >= 1) {
             // Fixed data rows only stay in view while the others scroll: their cells are cells
@@ -218,9 +200,11 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                     (status_ == 3 || rangeAnchor_ == TCellCoord_gd{cell.Col, cell.Row}))
                     SetMouseStatus(msRange);
             } else if (GridMode() == TgdGridMode::gmListBox && RowSelectMode() != TgdRowSelectMode::rsNone) {
-                RowBarPress(Shift, cell.Row);
-                dragStart_ = cell.Row;
-                SetMouseStatus(msRows);
+                // A list box takes a press on a row's cell as one on its row-bar cell.
+                if (!RowBarPress(leftShift, cell.Row)) {
+                    dragStart_ = cell.Row;
+                    SetMouseStatus(msRows);
+                }
             } else {
                 if (status_ != 0 && CanMoveTo(-1, -1, true)) {
                     DropSelection(1 | 2 | 4);

@@ -48,13 +48,36 @@ bool TgdBaseGrid::SelectableLine(int32_t displayCol, int32_t displayRow) const {
     return true;
 }
 
-void TgdBaseGrid::RowBarPress(TShiftState shift, int32_t row) {
-    if (row < 1 || row > RowCount() - 1 || !SelectableLine(-1, row)) return;
-    if (RowSelectMode() == TgdRowSelectMode::rsNone) {
-        MoveCurrentCell(Col(), row, true);
-        return;
+bool TgdBaseGrid::PressMovesLines(bool rows, TShiftState shift, int32_t line) const {
+    // A fixed line is selected as any other (with SelectFixed) but never moved, nor are lines
+    // while a fixed one is among the selected; the blank insert row stays last.
+    const bool plainLeft = shift.Contains(ssLeft) && !shift.Contains(ssShift) && !shift.Contains(ssCtrl);
+    if (rows) {
+        if (!RowMoving() || IsInsertRow(line) || line < FixedRows() ||
+            (fixedRowCount_ > 0 && rowSel_.Count() > 0 && rowSel_.First() <= fixedRowCount_))
+            return false;
+        return RowSelectMode() == TgdRowSelectMode::rsNone || (plainLeft && rowSel_.IsSelected(line));
     }
-    if ((row != Row() || !rowSel_.IsSelected(row)) && !CanMoveTo(-1, -1, true)) return;
+    if (!ColMoving() || line < FixedCols() ||
+        (fixedColCount_ > 0 && colSel_.Count() > 0 && colSel_.First() <= fixedColCount_))
+        return false;
+    return ColSelectMode() == TgdColSelectMode::csNone || (plainLeft && colSel_.IsSelected(line));
+}
+
+bool TgdBaseGrid::RowBarPress(TShiftState shift, int32_t row) {
+    if (row < 1 || row > RowCount() - 1 || !SelectableLine(-1, row)) return false;
+    if (RowSelectMode() == TgdRowSelectMode::rsNone) {
+        // Without row selection the pressed row becomes current, and may then be dragged.
+        MoveCurrentCell(Col(), row, true);
+        if (Row() != row || !PressMovesLines(true, shift, row)) return false;
+        StartLineMove(true, row);
+        return true;
+    }
+    if ((row != Row() || !rowSel_.IsSelected(row)) && !CanMoveTo(-1, -1, true)) return false;
+    if (PressMovesLines(true, shift, row)) {
+        StartLineMove(true, row);
+        return true;
+    }
     rowSel_.SetSize(RowCount());
     if (colSel_.Count() > 0) {
         DropSelection(2);
@@ -99,16 +122,23 @@ void TgdBaseGrid::RowBarPress(TShiftState shift, int32_t row) {
     }
     SelectionChanged(stRows, true);
     FireCellChangeEvents();
+    return false;
 }
 
-void TgdBaseGrid::HeadingPress(TShiftState shift, int32_t col) {
-    if (col < 1 || col > ColCount() - 1 || !SelectableLine(col, -1)) return;
-    if (ColSelectMode() != TgdColSelectMode::csMulti) {
-        // Without column selection a heading press is a press on the column's current cell.
+bool TgdBaseGrid::HeadingPress(TShiftState shift, int32_t col) {
+    if (col < 1 || col > ColCount() - 1 || !SelectableLine(col, -1)) return false;
+    if (ColSelectMode() != TgdColSelectMode::csMulti && !ColMoving()) {
+        // Without column selection or moving a heading press is a press on the column's
+        // current cell.
         MoveCurrentCell(col, Row(), true);
-        return;
+        return false;
     }
-    if (!CanMoveTo(-1, -1, true)) return;
+    if (!CanMoveTo(-1, -1, true)) return false;
+    if (PressMovesLines(false, shift, col)) {
+        StartLineMove(false, col);
+        return true;
+    }
+    if (ColSelectMode() != TgdColSelectMode::csMulti) return false;
     colSel_.SetSize(ColCount());
     if (rowSel_.Count() > 0) {
         DropSelection(1);
@@ -145,6 +175,7 @@ void TgdBaseGrid::HeadingPress(TShiftState shift, int32_t col) {
     }
     SelectionChanged(stCols, true);
     FireCellChangeEvents();
+    return false;
 }
 
 void TgdBaseGrid::RangePress(TShiftState shift, int32_t col, int32_t row) {
@@ -153,17 +184,11 @@ void TgdBaseGrid::RangePress(TShiftState shift, int32_t col, int32_t row) {
         MoveCurrentCell(col, row, true);
         return;
     }
+    // Shift extends a range that is there; with none yet the press starts one at the pressed
+    // cell, Shift or not.
     if (status_ == 3 && shift.Contains(ssShift)) {
         ExtendRange(col, row);
         return;
-    }
-    if (status_ != 3) {
-        // A range starts at the current cell when Shift extends from it.
-        if (shift.Contains(ssShift)) {
-            StartRange(Col(), Row());
-            ExtendRange(col, row);
-            return;
-        }
     }
     // A press on the one cell that already is the range and its anchor keeps it as it is.
     if (status_ == 3 && range_ == TCellRange_gd{col, row, col, row} && rangeAnchor_ == TCellCoord_gd{col, row}) return;

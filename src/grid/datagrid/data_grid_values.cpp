@@ -76,7 +76,12 @@ void TgdBaseGrid::SetCellValue(int32_t dataCol, int32_t dataRow, const TgdVarian
     // Painted at once into the grid's buffer: a grid that keeps no values shows the value
     // until the cell is painted again.
     TRect rect = RangeRectOf(ComputeLayout(), col, row, col, row, true);
-    if (rect.IsEmpty()) return;
+    if (rect.IsEmpty()) {
+        // Scrolled out of view there is nothing to paint, but the current cell's editor, kept
+        // aside meanwhile, takes the value as a paint would have given it.
+        if (current) SyncEditorValue(v, true);
+        return;
+    }
     TCanvas& c = Canvas();
     TRegion clip(rect);
     c.SelectClipRegion(&clip);

@@ -42,6 +42,15 @@ TEST(CellValue, ReadsAskTheOwnerEveryTime) {
     EXPECT_EQ(fw::VarToStr(read.Value()), "7");
     EXPECT_TRUE(g.GetCellValue(4, 1).IsEmpty());  // outside the columns
     EXPECT_TRUE(g.GetCellValue(1, 0).IsEmpty());
+    // A cell without a control has no value: the owner is not asked.
+    loads = 0;
+    g.OnCellLoaded = [&](fw::TObject*, int32_t, int32_t, TgdVariant& value) {
+        ++loads;
+        value = TgdVariant("given");
+    };
+    g.GetCol(3)->SetControlType(TgdControlType::ctNone);
+    EXPECT_TRUE(g.GetCellValue(3, 2).IsEmpty());
+    EXPECT_EQ(loads, 0);
 }
 
 TEST(CellValue, ReadingAnotherCellInsideTheLoadIsRefused) {

@@ -495,6 +495,25 @@ TEST(ComboDropDown, ANewListTakesTheGridsLookAndListBehaviour) {
     EXPECT_FALSE(list->HeadingOn());
 }
 
+// The lists' window is made hidden and disabled, in the grid's font and at its left; it is
+// enabled as a list opens in it.
+TEST(ComboDropDown, TheListsWindowStartsDisabledInTheGridsFont) {
+    gridtest::GridOnForm f;
+    f.grid->SetLeft(7);
+    f.grid->Font()->SetSize(13);
+    TgdDropDownForm* window = f.grid->DropDownForm();
+    EXPECT_FALSE(window->Visible());
+    EXPECT_FALSE(window->Enabled());
+    EXPECT_EQ(window->Font()->Size(), 13);
+    EXPECT_EQ(window->Font()->Name(), f.grid->Font()->Name());
+    EXPECT_EQ(window->Left(), 7);
+    NamesGrid g(TgdDropDownStyle::ddDropDownList);
+    g.shown->driver.PressKey(fw::VK_F4);
+    ASSERT_TRUE(g.grid->ComboDroppedDown());
+    EXPECT_TRUE(g.grid->DropDownForm()->Visible());
+    EXPECT_TRUE(g.grid->DropDownForm()->Enabled());
+}
+
 TEST(ComboDropDown, KeysChooseInTheOpenList) {
     NamesGrid g(TgdDropDownStyle::ddDropDownList);
     g.shown->driver.PressKey(fw::VK_F4);

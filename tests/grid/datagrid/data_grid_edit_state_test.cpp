@@ -307,6 +307,47 @@ TEST(DataGridEditState, TheEditorIsOverItsCellOnScreenOrAway) {
     }
 }
 
+// A value the owner writes into the current cell while the teacher has scrolled the cell out
+// of view reaches the editor kept aside at once: brought back, the editor holds the new text,
+// not the old one.
+TEST(DataGridEditState, AValueWrittenWhileTheCellIsOutOfViewReachesTheEditorKeptAside) {
+    struct Case {
+        const char* then;
+        std::function<void(Sheet&)> act;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"nothing yet", [](Sheet&) {}, "World"},
+        {"F2", [](Sheet& s) { s.driver.PressKey(fw::VK_F2); }, "World"},
+        {"the row brought back into view under the paint lock",
+         [](Sheet& s) {
+             s.grid->SetPaintLock(true);
+             s.grid->SetTopRow(1);
+             s.grid->SetPaintLock(false);
+             s.driver.ProcessMessages();
+         },
+         "World"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.then);
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        g.SetRows(40);
+        s.data[{2, 3}] = "Hello";
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(3);
+        s.driver.ProcessMessages();
+        ASSERT_EQ(g.TextControl().Box().Text(), "Hello");
+        g.Perform(fw::WM_VSCROLL, fw::SB_BOTTOM, 0);
+        s.driver.ProcessMessages();
+        ASSERT_FALSE(g.TextControl().Visible());
+        s.data[{2, 3}] = "World";
+        g.SetCellValue(2, 3, TgdVariant("World"));
+        k.act(s);
+        EXPECT_EQ(g.TextControl().Box().Text(), k.text);
+    }
+}
+
 TEST(DataGridEditState, LeftAndRightWrapIntoTheNextRowWithTabRowWrap) {
     struct Case {
         bool wrap;

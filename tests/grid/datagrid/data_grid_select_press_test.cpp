@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/widgets/forms.h"
+#include "framework/widgets/messages.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 #include "support/ui/form_driver.h"
@@ -116,24 +117,90 @@ TEST(DataGridSelectPress, HeadingPressesSelectColumns) {
     EXPECT_EQ(g.Col(), 4);
 }
 
-TEST(DataGridSelectPress, ShiftPressesSpanACellRangeFromTheCurrentCell) {
+// Shift extends a cell range from its first cell; with no range yet a Shift press at a cell's
+// edge starts one at the pressed cell, as a plain press there does, not at the current cell.
+TEST(DataGridSelectPress, ShiftPressesExtendACellRangeFromItsFirstCell) {
     Fixture f;
     TgdGrid& g = *f.grid;
     f.Press(2, 2);
     f.PressEdge(4, 5, kShift);
     EXPECT_EQ(g.GridStatus(), 3);
-    EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 2, 4, 5}));
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{4, 5, 4, 5}));
+    EXPECT_EQ(g.Col(), 4);
+    EXPECT_EQ(g.Row(), 5);
     f.PressEdge(1, 1, kShift);
-    EXPECT_EQ(g.CellRange(), (TCellRange_gd{1, 1, 2, 2}));
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{1, 1, 4, 5}));
+    f.PressEdge(6, 7, kShift);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{4, 5, 6, 7}));
+    EXPECT_EQ(g.Col(), 4);  // the first cell stays current
+    EXPECT_EQ(g.Row(), 5);
     // Shift inside a cell is a click on it: the range goes.
     f.Press(4, 4, kShift);
     EXPECT_EQ(g.GridStatus(), 0);
     EXPECT_EQ(g.Col(), 4);
     EXPECT_EQ(g.Row(), 4);
-    f.PressEdge(2, 2, kShift);
-    EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 2, 4, 4}));
+    // The operation itself, called with the keys of a Shift press and no range.
+    g.RangePress({fw::ssShift, fw::ssLeft}, 2, 3);
+    EXPECT_EQ(g.CellRange(), (TCellRange_gd{2, 3, 2, 3}));
+    EXPECT_EQ(g.Col(), 2);
+    EXPECT_EQ(g.Row(), 3);
     f.Press(3, 3);
     EXPECT_EQ(g.GridStatus(), 0);
+}
+
+// A press on a heading or row-bar cell moves lines instead of selecting them: a plain left
+// press on a selected line, or any press while that kind of line cannot be selected; not while
+// a fixed line is selected. The press operations do it themselves, as the mouse does.
+TEST(DataGridSelectPress, PressesOnMovableLinesStartAMove) {
+    const fw::TShiftState left{fw::ssLeft}, shiftLeft{fw::ssShift, fw::ssLeft}, ctrlLeft{fw::ssCtrl, fw::ssLeft};
+    struct Case {
+        const char* what;
+        bool rows;
+        bool selectLines;   // csMulti / rsMulti, else csNone / rsNone
+        bool moving;        // ColMoving / RowMoving
+        int32_t fixed;      // fixed data lines
+        std::vector<int32_t> selected;
+        fw::TShiftState keys;
+        int32_t pressed;
+        uint8_t status;     // the mouse status the press leaves
+        int32_t current;    // the current column (row) afterwards
+    } cases[] = {
+        {"heading, no column selection", false, false, true, 0, {}, left, 3, msMoveCols, 1},
+        {"heading, no column selection, Shift", false, false, true, 0, {}, shiftLeft, 3, msMoveCols, 1},
+        {"heading, no column selection nor moving", false, false, false, 0, {}, left, 3, msNone, 3},
+        {"selected heading", false, true, true, 0, {3}, left, 3, msMoveCols, 1},
+        {"selected heading with Ctrl", false, true, true, 0, {3}, ctrlLeft, 3, msNone, 3},
+        {"selected heading, a fixed column selected too", false, true, true, 1, {1, 3}, left, 3, msNone, 3},
+        {"row bar, no row selection", true, false, true, 0, {}, left, 5, msMoveRows, 5},
+        {"row bar, no row selection nor moving", true, false, false, 0, {}, left, 5, msNone, 5},
+        {"selected row", true, true, true, 0, {4}, left, 4, msMoveRows, 1},
+        {"selected row, a fixed row selected too", true, true, true, 1, {1, 4}, left, 4, msNone, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetFixedColCount(c.fixed);
+        g.SetFixedRowCount(c.fixed);
+        g.SetCurrentDataCol(1);
+        g.SetCurrentDataRow(1);
+        if (c.rows) {
+            g.SetRowSelectMode(c.selectLines ? TgdRowSelectMode::rsMulti : TgdRowSelectMode::rsNone);
+            g.SetRowMoving(c.moving);
+            for (int32_t r : c.selected) g.SelectRowRange(r, r, false, true);
+            g.RowBarPress(c.keys, c.pressed);
+        } else {
+            g.SetColSelectMode(c.selectLines ? TgdColSelectMode::csMulti : TgdColSelectMode::csNone);
+            g.SetColMoving(c.moving);
+            for (int32_t col : c.selected) g.SelectColRange(col, col, true);
+            g.HeadingPress(c.keys, c.pressed);
+        }
+        EXPECT_EQ(g.MouseStatus(), c.status);
+        EXPECT_EQ(c.rows ? g.Row() : g.Col(), c.current);
+        if (c.status != msNone) EXPECT_EQ((c.rows ? g.RowSelection() : g.ColSelection()).Count(), int32_t(c.selected.size()));
+        g.Perform(fw::WM_LBUTTONUP, 0, fw::MakeLParam(1, 1));
+        EXPECT_EQ(g.MouseStatus(), msNone);
+    }
 }
 
 // A fixed column's heading and a fixed row's row-bar cell select their line as any other
