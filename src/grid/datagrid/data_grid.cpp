@@ -32,8 +32,9 @@ TgdBaseGrid::TgdBaseGrid(TComponent* AOwner) : TCustomGrid_gd(AOwner) {
     cols_.Col(0)->SetWidth(rowBarWidth_);
     SetRowHeight(0, headingHeight_);
     rows_.Row(0)->SetHeight(headingHeight_);
-    headingFont_.Assign(*Font());
+    headingFont_.AssignQuietly(*Font());
     headingFont_.OnChange = [this](fw::TPersistent*) { HeadingFontChanged(); };
+    headingFont_.OnAssigning = [this] { headingParentFont_ = false; };
     cellProps_.OnChanged = [this](int32_t col, int32_t row) {
         // A sheet laid out under the paint lock changes many cells, and is painted whole after.
         if (IsPaintLocked() || paintSettingsOnly_) return;

@@ -114,6 +114,21 @@ private:
     TgdBaseGrid& grid_;
 };
 
+// The grid's heading font. A font assigned into it from outside is a heading font of the
+// grid's own: the grid hears of it before the copy (HeadingParentFont goes off). The grid's
+// own copies of its parent's font go through AssignQuietly; a change of one attribute (a
+// stream read setting the name, height, style one by one) is no assignment.
+class TgdHeadingFont : public fw::TFont {
+public:
+    void Assign(const fw::TPersistent& source) override {
+        if (&source == this) return;
+        if (OnAssigning) OnAssigning();
+        fw::TFont::Assign(source);
+    }
+    void AssignQuietly(const fw::TFont& source) { fw::TFont::Assign(source); }
+    std::function<void()> OnAssigning;
+};
+
 // The mouse status: what a press started, until the button goes up.
 enum : uint8_t {
     msNone = 0, msRows = 1, msCols = 2, msRange = 3, msAllRows = 4, msResizeRow = 5, msResizeCol = 6,
@@ -175,6 +190,9 @@ public:
     void SetVersion(const std::string&) {}
     const fw::TFont& HeadingFont() const { return headingFont_; }
     fw::TFont& HeadingFont() { return headingFont_; }
+    // Copies f into the heading font (nothing for none or the heading font itself): the
+    // heading then keeps its own font, whatever happens to the parent's.
+    void SetHeadingFont(const fw::TFont* f);
     // The heading alignment, with the alignment of older streams kept beside it (0 left,
     // 1 right, 2 centre); an older stream's alignment equal to the kept one changes nothing.
     TgdHorzAlignment HeadingHorzAlignment() const { return headingHorzAlignment_; }
@@ -1542,7 +1560,7 @@ private:
     TgdVisibleItems visibleRows_;
     TgdCellPropSet cellProps_;
     std::unique_ptr<Tgd2DStorage> store_;
-    fw::TFont headingFont_;
+    TgdHeadingFont headingFont_;
     bool headingParentFont_ = true;
     bool alwaysShowFocus_ = false;
     int32_t fixedColCount_ = 0;
@@ -1554,6 +1572,9 @@ private:
     TgdDrawOverlap drawOverlap_ = TgdDrawOverlap::doDrawColOnTop;
     std::string checkBoxValues_;
     bool constructing_ = true;
+    // OnResize while the framework's size handling runs (it would fire it too early).
+    fw::TNotifyEvent heldOnResize_;
+    int32_t resizeHolds_ = 0;
     bool refreshingForSettings_ = false;
     bool cellLoading_ = false;
     int32_t lastLoadedRow_ = -1;

@@ -163,7 +163,8 @@ void TgdBaseGrid::DoPaint() {
 }
 
 void TgdBaseGrid::DoResize() {
-    if (OnResize) OnResize(this);
+    fw::TNotifyEvent handler = resizeHolds_ > 0 ? heldOnResize_ : OnResize;
+    if (handler) handler(this);
 }
 
 void TgdBaseGrid::DoHeadingClick(int32_t DataCol) {

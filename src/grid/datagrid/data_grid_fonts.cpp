@@ -37,13 +37,17 @@ void TgdBaseGrid::FontChanged() {
 
 void TgdBaseGrid::ParentFontChanged() {
     TCustomGrid_gd::ParentFontChanged();
-    if (HeadingParentFont() && Parent()) headingFont_.Assign(*Parent()->Font());
+    if (HeadingParentFont() && Parent()) headingFont_.AssignQuietly(*Parent()->Font());
+}
+
+void TgdBaseGrid::SetHeadingFont(const fw::TFont* f) {
+    if (f) headingFont_.Assign(*f);
 }
 
 void TgdBaseGrid::SetHeadingParentFont(bool v) {
     if (v == headingParentFont_) return;
     headingParentFont_ = v;
-    if (v && Parent()) headingFont_.Assign(*Parent()->Font());
+    if (v && Parent()) headingFont_.AssignQuietly(*Parent()->Font());
     Invalidate();
 }
 

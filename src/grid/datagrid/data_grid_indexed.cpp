@@ -293,7 +293,7 @@ void TgdBaseGrid::ValidateStoredData(int32_t dataCol, int32_t dataRow) {
     int32_t lastRow = std::min(Rows(), store_->LastUsedRow());
     int32_t firstRow = dataRow < 1 ? 1 : dataRow;
     if (dataRow >= 1) lastRow = std::min(dataRow, lastRow);
-    bool cleared = false;
+    bool cleared = false, currentDropped = false;
     for (int32_t r = firstRow; r <= lastRow; ++r) {
         int32_t used = std::min(lastCol, store_->UsedCols(r));
         for (int32_t c = firstCol; c <= used; ++c) {
@@ -305,9 +305,17 @@ void TgdBaseGrid::ValidateStoredData(int32_t dataCol, int32_t dataRow) {
             if (StoredKindFits(type, kind)) continue;
             store_->ClearCell(c, r);
             cleared = true;
+            // The current cell let go of the value too (unless the user's typing is pending
+            // there): it and its editor show the cell as it is stored now.
+            if (HasCurrentCell() && c == CurrentDataCol() && r == CurrentDataRow() && !editValueHeld_) {
+                currentCell_.ClearValue();
+                editorCell_ = {-1, -1};
+                currentDropped = true;
+            }
         }
     }
     if (cleared) Invalidate();
+    if (currentDropped) RefreshShownEditor();
 }
 
 void TgdBaseGrid::LineControlTypeChanged(bool row, int32_t index) {

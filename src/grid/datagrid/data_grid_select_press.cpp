@@ -197,6 +197,8 @@ void TgdBaseGrid::RangePress(TShiftState shift, int32_t col, int32_t row) {
 
 // ---- page sizes ----
 
+// A line's width or height already holds its grid line (its last pixel), so each line takes
+// its extent alone; the room starts one line width early, on the fixed part's last line.
 int32_t TgdBaseGrid::FitCount(bool rows, int32_t from, int step) const {
     TGridLayout l = ComputeLayout();
     const TAxisLayout& a = rows ? l.Vert : l.Horz;
@@ -211,8 +213,8 @@ int32_t TgdBaseGrid::FitCount(bool rows, int32_t from, int step) const {
         if (item < fixed) break;
         int32_t extent = rows ? GetRowHeight(item) : GetColWidth(item);
         if (extent <= 0) continue;
-        if (used + extent + lineWidth > available) break;
-        used += extent + lineWidth;
+        if (used + extent > available) break;
+        used += extent;
         ++count;
     }
     return count;

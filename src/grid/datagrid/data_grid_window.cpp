@@ -118,15 +118,18 @@ void TgdBaseGrid::WndProc(TMessage& Message) {
             // A list or calendar left open would stand beside a cell that moves away.
             CloseDropDowns(false);
             if ((code == SB_LINEUP || code == SB_PAGEUP) && first == fixed) return;
-            // The editor steps aside while the cells move under it.
+            // The editor steps aside while the cells move under it, and stays aside for the
+            // rest of the scroll: the bar's end-scroll, which follows every step and the
+            // thumb's release, brings it back over its cell where it is due.
             if (code != SB_ENDSCROLL && editorShown_) {
                 SuppressEditor(false);
                 if (!Focused() && CanEdit()) InvalidateCell(Col(), Row());
             }
             TCustomGrid_gd::WndProc(Message);
-            if (code == SB_ENDSCROLL || code == SB_THUMBPOSITION || code == SB_LINEDOWN || code == SB_LINEUP ||
-                code == SB_PAGEDOWN || code == SB_PAGEUP || code == SB_TOP || code == SB_BOTTOM)
+            if (code == SB_ENDSCROLL) {
                 ShowEditor();
+                Update();
+            }
             return;
         }
         default: break;
@@ -149,7 +152,25 @@ void TgdBaseGrid::DoEnter() {
 }
 
 void TgdBaseGrid::Resize() {
-    TCustomGrid_gd::Resize();
+    // The framework's own size handling ends by firing OnResize; the grid fires it itself,
+    // once per size change, after the top-left cell and the editor have followed the new
+    // size. A size change nested in this one (a scroll bar coming or going) reports itself.
+    if (resizeHolds_++ == 0) {
+        heldOnResize_ = std::move(OnResize);
+        OnResize = nullptr;
+    }
+    struct Release {
+        TgdBaseGrid& g;
+        ~Release() {
+            if (--g.resizeHolds_ > 0) return;
+            if (!g.OnResize) g.OnResize = std::move(g.heldOnResize_);
+            g.heldOnResize_ = nullptr;
+        }
+    };
+    {
+        Release release{*this};
+        TCustomGrid_gd::Resize();
+    }
     // The last page may have grown: the top-left cell is clamped again.
     SetTopLeft(LeftCol(), TopRow());
     if (!constructing_) DoResize();

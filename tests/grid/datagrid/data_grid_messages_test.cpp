@@ -1,5 +1,6 @@
 // The cursor passed on to the cell editors, heading accelerators, the grid's font reaching its
-// drop-down windows, and the own fonts and combo lists that scaling reaches.
+// drop-down windows, a heading font of the grid's own against its parent's font, and the own
+// fonts and combo lists that scaling reaches.
 #include <gtest/gtest.h>
 
 #include "framework/widgets/forms.h"
@@ -57,6 +58,42 @@ TEST(DataGridMessages, AFontChangeReachesTheDropDownWindows) {
     g.Font()->SetHeight(-20);
     EXPECT_EQ(list->Font()->Height(), -20);
     EXPECT_EQ(calendar->Font()->Height(), -20);
+}
+
+// A heading font given to the grid (by its setter, or assigned into the font the grid hands
+// out) is the grid's own: the form's font changing afterwards leaves it alone, until the
+// heading is told to follow its parent again. While it follows, a parent's new font keeps it
+// following.
+TEST(DataGridMessages, AHeadingFontOfItsOwnOutlivesTheFormsFont) {
+    struct Case {
+        const char* name;
+        void (*give)(TgdGrid&, const fw::TFont&);
+    };
+    const Case cases[] = {
+        {"setter", [](TgdGrid& g, const fw::TFont& f) { g.SetHeadingFont(&f); }},
+        {"assigned into", [](TgdGrid& g, const fw::TFont& f) { g.HeadingFont().Assign(f); }},
+        {"copied over", [](TgdGrid& g, const fw::TFont& f) { g.HeadingFont() = f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gridtest::ShownGrid s("Grid1", 300, 150, 3, 3);
+        TgdGrid& g = *s.grid;
+        s.form.Font()->SetSize(11);
+        ASSERT_TRUE(g.HeadingParentFont());
+        ASSERT_EQ(g.HeadingFont().Size(), 11);
+        fw::TFont big;
+        big.SetSize(18);
+        c.give(g, big);
+        EXPECT_FALSE(g.HeadingParentFont());
+        EXPECT_EQ(g.HeadingFont().Size(), 18);
+        s.form.Font()->SetSize(9);
+        EXPECT_EQ(g.HeadingFont().Size(), 18);
+        g.SetHeadingParentFont(true);
+        EXPECT_EQ(g.HeadingFont().Size(), 9);
+        s.form.Font()->SetSize(12);
+        EXPECT_TRUE(g.HeadingParentFont());
+        EXPECT_EQ(g.HeadingFont().Size(), 12);
+    }
 }
 
 TEST(DataGridMessages, ScalingReachesOwnFontsAndComboListsOnly) {

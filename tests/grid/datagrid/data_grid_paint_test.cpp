@@ -1,7 +1,11 @@
 // Painting a data grid whose values come from its owner through OnCellLoaded: headings, the
 // current-row arrow, check boxes, wrapped text, the order of the load events, exact
-// invalidation, and a wrong-typed value that paints empty and is reported once.
+// invalidation of a cell, a row and a band, the grid's colour beyond the cells, and a
+// wrong-typed value that paints empty and is reported once.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
 
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
@@ -118,6 +122,66 @@ TEST(DataGridPaint, AGradeSheetFedByOnCellLoaded) {
     g.InvalidateCell(g.DataToDisplayCol(4), g.DataToDisplayRow(5));
     g.PaintBuffer();
     EXPECT_EQ(s.log, (std::vector<std::string>{"row 5", "cell 4,5"}));
+}
+
+// What each invalidation repaints, seen through the cells loaded by the next paint: a row's
+// shown cells; from a column's left edge to the window's right edge; nothing for a column
+// outside the data or right of the window; everything for one at or left of the left column.
+TEST(DataGridPaint, EachInvalidationRepaintsItsBand) {
+    using Cells = std::set<std::pair<int, int>>;
+    auto columns = [](int first, int last) {
+        Cells out;
+        for (int r = 1; r <= 3; ++r)
+            for (int c = first; c <= last; ++c) out.insert({c, r});
+        return out;
+    };
+    struct Case {
+        const char* name;
+        int32_t leftCol;
+        std::function<void(TgdGrid&)> invalidate;
+        Cells loaded;
+    };
+    const Case cases[] = {
+        {"a row", 1, [](TgdGrid& g) { g.InvalidateRow(2); }, {{1, 2}, {2, 2}, {3, 2}}},
+        {"from column 2", 1, [](TgdGrid& g) { g.InvalidateFromDataCol(2); }, columns(2, 3)},
+        {"no data column", 1, [](TgdGrid& g) { g.InvalidateFromDataCol(0); }, {}},
+        {"past the last column", 1, [](TgdGrid& g) { g.InvalidateFromDataCol(11); }, {}},
+        {"right of the window", 1, [](TgdGrid& g) { g.InvalidateFromDataCol(8); }, {}},
+        {"left of the left column", 3, [](TgdGrid& g) { g.InvalidateFromDataCol(2); }, columns(3, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet s(10, 3);
+        TgdGrid& g = *s.grid;
+        g.SetScrollBars(fw::TScrollStyle::ssNone);
+        g.SetClientWidth(200);
+        g.SetLeftCol(c.leftCol);
+        ASSERT_EQ(g.LeftCol(), c.leftCol);
+        g.PaintBuffer();
+        Cells loaded;
+        g.OnCellLoaded = [&](fw::TObject*, int32_t col, int32_t row, TgdVariant&) { loaded.insert({col, row}); };
+        c.invalidate(g);
+        g.PaintBuffer();
+        EXPECT_EQ(loaded, c.loaded);
+    }
+}
+
+// Right of the last column, from the top down to the last row, and below the last row across
+// the whole width, the grid shows its own colour.
+TEST(DataGridPaint, BeyondTheCellsTheGridShowsItsColour) {
+    Sheet s(2, 2);
+    TgdGrid& g = *s.grid;
+    g.SetColor(0x123456);
+    g.Invalidate();
+    g.PaintBuffer();
+    const fw::TRect client = g.ClientRect();
+    const fw::TRect last = g.CellBounds(2, 2);
+    ASSERT_LT(last.Right, client.Right - 2);
+    ASSERT_LT(last.Bottom, client.Bottom - 2);
+    auto px = [&](int x, int y) { return g.BackBuffer().Canvas().Pixels(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(px(client.Right - 2, 5), 0x123456u);          // beside the heading
+    EXPECT_EQ(px(last.Right + 1, last.Bottom - 2), 0x123456u);
+    EXPECT_EQ(px(5, client.Bottom - 2), 0x123456u);          // below the row bar
 }
 
 TEST(DataGridPaint, AWrongTypedValuePaintsEmptyAndIsReportedOnce) {

@@ -121,6 +121,118 @@ TEST(DataGridScroll, FewRowsCountOneByOne) {
     EXPECT_EQ(g.TopRow(), g.MaxTopRow());
 }
 
+// Each scroll-bar code sent to a grid of 20 rows with room for 6 below its heading (a page
+// of 6, the last page starting at row 15) moves the top row by shown rows: a page is the rows
+// that fit whole, and a thumb is followed while dragged only with ThumbTracking.
+TEST(DataGridScroll, EachScrollCodeMovesTheTopRowByShownRows) {
+    struct Case {
+        const char* name;
+        int32_t from;
+        int code, pos;
+        bool tracking;
+        int32_t to;
+    };
+    const Case cases[] = {
+        {"line down", 1, fw::SB_LINEDOWN, 0, false, 2},
+        {"line up", 2, fw::SB_LINEUP, 0, false, 1},
+        {"page down", 1, fw::SB_PAGEDOWN, 0, false, 7},
+        {"page down to the last page", 13, fw::SB_PAGEDOWN, 0, false, 15},
+        {"page up", 15, fw::SB_PAGEUP, 0, false, 9},
+        {"top", 9, fw::SB_TOP, 0, false, 1},
+        {"bottom", 1, fw::SB_BOTTOM, 0, false, 15},
+        {"thumb position", 1, fw::SB_THUMBPOSITION, 5, false, 5},
+        {"thumb track, not followed", 1, fw::SB_THUMBTRACK, 5, false, 1},
+        {"thumb track, followed", 1, fw::SB_THUMBTRACK, 5, true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gridtest::ShownGrid s("Pages", 300, 100, 2, 20);
+        TgdGrid& g = *s.grid;
+        g.SetClientHeight(100);
+        ASSERT_EQ(g.ClientRect().Height(), 100);
+        fw::TScrollInfo si;
+        si.fMask = fw::SIF_RANGE | fw::SIF_PAGE;
+        ASSERT_TRUE(fw::GetScrollInfo(g.Handle(), fw::SB_VERT, si));
+        EXPECT_EQ(si.nMin, 1);
+        EXPECT_EQ(si.nMax, 20);
+        EXPECT_EQ(si.nPage, 6u);
+        g.SetThumbTracking(c.tracking);
+        g.SetTopRow(c.from);
+        ASSERT_EQ(g.TopRow(), c.from);
+        fw::SendMessage(g.Handle(), fw::WM_VSCROLL, static_cast<fw::WPARAM>(c.code) | (static_cast<fw::WPARAM>(c.pos) << 16));
+        EXPECT_EQ(g.TopRow(), c.to);
+        EXPECT_EQ(fw::GetScrollPos(g.Handle(), fw::SB_VERT), c.to);
+    }
+}
+
+// The top-left cell asked for lands on a shown line, in the direction of travel, and never
+// past the last full page. 10 columns of 64 with room for 2 beside the row bar; 20 rows of 14
+// with room for 6 below the heading.
+TEST(DataGridScroll, TheTopLeftCellLandsOnAShownLineWithinTheLastPage) {
+    struct Case {
+        const char* name;
+        std::function<void(TgdGrid&)> prepare;
+        int32_t fromCol, fromRow, col, row;  // asked for, from the top-left cell given first
+        int32_t leftCol, topRow;
+    };
+    auto hideCol = [](int32_t c) { return [c](TgdGrid& g) { g.GetCol(c)->SetVisible(false); }; };
+    const Case cases[] = {
+        {"past the last page", [](TgdGrid&) {}, 1, 1, 10, 18, 9, 15},
+        {"hidden column, going right", hideCol(4), 1, 1, 4, 1, 5, 1},
+        {"hidden column, going left", hideCol(4), 6, 1, 4, 1, 3, 1},
+        {"hidden first column: the next one", hideCol(1), 3, 1, 1, 1, 2, 1},
+        {"a hidden column where the last page would start", hideCol(8), 1, 1, 10, 1, 9, 1},
+        {"a hidden column on the last page", hideCol(9), 1, 1, 10, 1, 8, 1},
+        {"hidden row, going down", [](TgdGrid& g) { g.SetRowVisible(4, false); }, 1, 1, 1, 4, 1, 5},
+        {"hidden last row", [](TgdGrid& g) { g.SetRowVisible(20, false); }, 1, 1, 1, 20, 1, 14},
+        {"two fixed rows", [](TgdGrid& g) { g.SetFixedRowCount(2); }, 1, 3, 1, 20, 1, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gridtest::ShownGrid s("Lands", 200, 100, 10, 20);
+        TgdGrid& g = *s.grid;
+        g.SetScrollBars(fw::TScrollStyle::ssNone);
+        g.SetClientWidth(200);
+        g.SetClientHeight(100);
+        c.prepare(g);
+        g.SetLeftCol(c.fromCol);
+        g.SetTopRow(c.fromRow);
+        ASSERT_EQ(g.LeftCol(), c.fromCol);
+        ASSERT_EQ(g.TopRow(), c.fromRow);
+        g.SetLeftCol(c.col);
+        g.SetTopRow(c.row);
+        EXPECT_EQ(g.LeftCol(), c.leftCol);
+        EXPECT_EQ(g.TopRow(), c.topRow);
+    }
+}
+
+// A bar shows when the lines do not all fit, and for columns only when more than one shown
+// column is at stake: a single column wider than the window gets none.
+TEST(DataGridScroll, ABarShowsWhereTheShownLinesDoNotFit) {
+    struct Case {
+        const char* name;
+        int cols, rows;
+        std::vector<int> widths;
+        int bar;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"six rows fit exactly", 2, 6, {}, fw::SB_VERT, false},
+        {"seven rows do not", 2, 7, {}, fw::SB_VERT, true},
+        {"one column wider than the window", 1, 2, {500}, fw::SB_HORZ, false},
+        {"two columns, the second wider", 2, 2, {64, 500}, fw::SB_HORZ, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gridtest::ShownGrid s("Bars", 200, 100, c.cols, c.rows);
+        TgdGrid& g = *s.grid;
+        g.SetClientHeight(100);
+        for (size_t i = 0; i < c.widths.size(); ++i) g.GetCol(static_cast<int32_t>(i + 1))->SetWidth(c.widths[i]);
+        s.driver.ProcessMessages();
+        EXPECT_EQ(fw::IsScrollBarShown(g.Handle(), c.bar), c.shown);
+    }
+}
+
 // A bar told to show always shows at once, disabled while everything fits; a bar the grid
 // does not have at all never shows.
 TEST(DataGridScroll, AlwaysShowScrollBarShowsTheBarAtOnce) {

@@ -229,16 +229,18 @@ TEST(DataGridSelectPress, PageSizesCountWholeShownRows) {
     Fixture f;
     TgdGrid& g = *f.grid;
     g.SetRows(100);
-    // 280 pixels less the 15-pixel heading: rows of 14 pixels and a 1-pixel line each.
-    int32_t clientHeight = g.ClientRect().Height();
-    int32_t expected = (clientHeight - 15 + 1) / 15;
+    // The room below the 15-pixel heading, whose last pixel row is its line, filled with rows
+    // of 14 pixels, each holding its own line in its last pixel row.
+    const int32_t room = g.ClientRect().Height() - 15 + 1;
+    const int32_t expected = room / 14;
     EXPECT_EQ(g.RowsPerPageDown(), expected);
     EXPECT_EQ(g.RowsPerPageUp(), 0);  // nothing above the first row
     g.SetTopRow(30);
     EXPECT_EQ(g.RowsPerPageUp(), expected);
-    // A hidden row takes no room; a taller row takes more.
+    // A hidden row takes no room; a taller row takes more: rows 30 and 32 (29 pixels), then
+    // rows of 14 in what is left.
     g.SetRowVisible(31, false);
-    g.SetRowHeightOf(32, 14 + 15);
-    EXPECT_EQ(g.RowsPerPageDown(), expected - 1);
+    g.SetRowHeightOf(32, 29);
+    EXPECT_EQ(g.RowsPerPageDown(), 2 + (room - 14 - 29) / 14);
 }
 }  // namespace data_grid_select_press_test

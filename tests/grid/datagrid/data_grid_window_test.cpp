@@ -9,6 +9,7 @@
 #include "framework/widgets/timers.h"
 #include "framework/widgets/window_api.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid_on_form.h"
 #include "support/ui/form_driver.h"
 
 namespace data_grid_window_test {
@@ -147,6 +148,38 @@ TEST(DataGridWindow, ScrollBarMessagesMoveTheEditorAside) {
     g.Perform(fw::WM_VSCROLL, fw::SB_ENDSCROLL, 0);
     EXPECT_TRUE(g.EditorShown());
     EXPECT_TRUE(g.TextControl().Visible());
+    // A step that leaves the current cell on screen puts the editor aside as well, until the
+    // end-scroll that follows it: the editor then stands over the cell's new place.
+    g.SetCurrentDataRow(3);
+    ASSERT_TRUE(g.TextControl().Visible());
+    for (int code : {fw::SB_LINEDOWN, fw::SB_LINEUP}) {
+        SCOPED_TRACE(code);
+        const int32_t top = g.TextControl().Box().Top();
+        const int32_t shift = code == fw::SB_LINEDOWN ? -g.GetRowHeight(g.TopRow()) : g.GetRowHeight(g.TopRow() - 1);
+        g.Perform(fw::WM_VSCROLL, static_cast<fw::WPARAM>(code), 0);
+        EXPECT_FALSE(g.EditorShown());
+        EXPECT_FALSE(g.TextControl().Visible());
+        g.Perform(fw::WM_VSCROLL, fw::SB_ENDSCROLL, 0);
+        EXPECT_TRUE(g.TextControl().Visible());
+        EXPECT_EQ(g.TextControl().Box().Top(), top + shift);
+    }
+}
+
+// OnResize fires once for each change of the grid's size (a scroll bar that goes with it
+// changes the client size once more), after the top-left cell has followed the new size.
+TEST(DataGridWindow, OnResizeFiresOncePerSizeChangeAfterTheTopRowFollowed) {
+    gridtest::ShownGrid s("Grid1", 300, 100, 2, 20);
+    TgdGrid& g = *s.grid;
+    g.SetTopRow(20);
+    ASSERT_GT(g.TopRow(), 10);
+    std::vector<int32_t> seen;
+    g.OnResize = [&](fw::TObject*) { seen.push_back(g.TopRow()); };
+    g.SetBounds(0, 0, 300, 400);  // all rows fit: the vertical bar goes
+    EXPECT_FALSE(fw::IsScrollBarShown(g.Handle(), fw::SB_VERT));
+    EXPECT_EQ(seen, (std::vector<int32_t>{1, 1}));
+    seen.clear();
+    g.SetBounds(0, 0, 300, 420);
+    EXPECT_EQ(seen, (std::vector<int32_t>{1}));
 }
 
 TEST(DataGridWindow, TabIsWantedOnlyWithCellNavigation) {

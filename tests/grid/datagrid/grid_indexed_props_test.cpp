@@ -244,6 +244,39 @@ TEST(GridIndexedProps, ACheckBoxColumnKeepsStoredTextsAndDropsWhatItCannotShow) 
     EXPECT_EQ(g.Store()->GetCellType(2, 4), cstEmpty);
 }
 
+// A stored value that a change of the cell's control type drops is gone for the current cell
+// as well: the cell and its open editor show it empty, not the value they held before.
+TEST(GridIndexedProps, TheCurrentCellLetsGoOfAStoredValueItsCellCanNoLongerShow) {
+    struct Case {
+        const char* name;
+        void (*change)(TgdGrid&);
+    };
+    const Case cases[] = {
+        {"the row comes on top", [](TgdGrid& g) { g.SetDrawOverlap(TgdDrawOverlap::doDrawRowOnTop); }},
+        {"the column turns to text", [](TgdGrid& g) { g.GetCol(1)->SetControlType(TgdControlType::ctText); }},
+        {"the cell turns to a picture", [](TgdGrid& g) { g.SetCellControlType(1, 1, TgdControlType::ctPicture); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gridtest::ShownGrid s("Grid1", 300, 150, 2, 3);
+        TgdGrid& g = *s.grid;
+        g.SetStoreData(true);
+        g.GetCol(1)->SetControlType(TgdControlType::ctCheck);
+        g.EnsureRowObject(1).SetControlType(TgdControlType::ctText);
+        g.SetCellValue(1, 1, TgdVariant(1));
+        g.SetCellValue(1, 2, TgdVariant(1));
+        ASSERT_EQ(g.CurrentDataCol(), 1);
+        ASSERT_EQ(g.CurrentDataRow(), 1);
+        ASSERT_TRUE(g.GetCellValue(1, 1).IsInteger());
+        c.change(g);
+        EXPECT_EQ(g.Store()->GetCellType(1, 1), cstEmpty);
+        EXPECT_TRUE(g.GetCellValue(1, 1).IsEmpty());
+        g.MoveCurrentCell(1, 2);
+        g.MoveCurrentCell(1, 1);
+        EXPECT_TRUE(g.GetCellValue(1, 1).IsEmpty());
+    }
+}
+
 // A row given a control type of its own keeps only the stored values that type can show.
 TEST(GridIndexedProps, ARowsControlTypeDropsTheStoredValuesItCannotShow) {
     gridtest::GridOnForm s;

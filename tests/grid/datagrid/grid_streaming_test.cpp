@@ -78,6 +78,9 @@ TEST(GridStreaming, AFormsGridIsWrittenAndReadBackWhole) {
     fw::ReadComponentFromStream(m, *b.grid);
     ExpectFilled(*b.grid);
     EXPECT_EQ(b.grid->CellColor(1, 1), fw::clNone);
+    // The heading font's attributes read one by one are no font given to the heading: it
+    // still follows its parent.
+    EXPECT_TRUE(b.grid->HeadingParentFont());
 }
 
 TEST(GridStreaming, ADefaultGridWritesOnlyWhatHasNoDefault) {
