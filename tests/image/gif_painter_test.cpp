@@ -241,7 +241,9 @@ TEST_F(PainterTest, DefaultDrawingComposesIntoTheCachedBitmap) {
     EXPECT_EQ(gif.PainterCount(), 1);
 }
 
-TEST_F(PainterTest, AnExceptionInAPainterBecomesAWarning) {
+// A failure in a handler ends the play: a timed painter reports it as a warning; one playing
+// inside Draw leaves the picture and passes it on to Draw's caller, without the end event.
+TEST_F(PainterTest, AFailureEndsThePlayAsAWarningOrThroughDraw) {
     TGifPicture gif;
     Warnings w;
     w.Attach(gif);
@@ -257,12 +259,28 @@ TEST_F(PainterTest, AnExceptionInAPainterBecomesAWarning) {
     EXPECT_EQ(gif.PainterCount(), 0);
     EXPECT_EQ(painted, 2);
     EXPECT_TRUE(w.Has("handler failed"));
-    // The same inside Draw: Draw returns normally.
+    // Inside Draw the failure reaches Draw's caller once the painter has left the picture.
     gif.PaintOptions = {poAnimate, poPaintDirect};
     painted = 0;
     w.List.clear();
+    int ends = 0;
+    gif.OnAnimationEnd = [&](TGifPainter*) { ++ends; };
+    try {
+        gif.Draw(screen.Canvas(), fw::TRect(0, 0, 2, 2));
+        ADD_FAILURE() << "Draw returned normally";
+    } catch (const fw::Exception& e) {
+        EXPECT_STREQ(e.what(), "handler failed");
+    }
+    EXPECT_EQ(painted, 2);
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(w.List.empty());
+    EXPECT_EQ(gif.PainterCount(), 0);
+    EXPECT_EQ(gif.CurrentPainter(), nullptr);
+    // The picture draws again afterwards (the drawing flag did not stay set).
+    gif.OnFramePainted = [&](TGifPainter*) { ++painted; };
     EXPECT_NO_THROW(gif.Draw(screen.Canvas(), fw::TRect(0, 0, 2, 2)));
-    EXPECT_TRUE(w.Has("handler failed"));
+    EXPECT_EQ(painted, 4);
+    EXPECT_EQ(ends, 1);
 }
 
 TEST_F(PainterTest, HandlersCanRestartAndMoveTheActiveFrame) {
