@@ -94,6 +94,33 @@ TEST(GifFrameRender, MaskHoldsExactlyTheTransparentPixels) {
     EXPECT_EQ(none->GetBitmap()->PixelColor(3, 3), kGreen);
 }
 
+// Rendering reports its start, every 32nd row and its end with the frame as sender; a silent
+// abort raised by the progress handler leaves the frame without bitmap and raises nothing.
+TEST(GifFrameRender, RenderingReportsItsRowsAndASilentAbortLeavesNoBitmap) {
+    TGifPicture gif;
+    MakeScreen(gif, 3, 64);
+    TGifSubImage* f = AddFrame(gif, 0, 0, 3, 64, 1);
+    std::vector<std::string> events;
+    gif.OnProgress = [&](fw::TPersistent* sender, TProgressStage st, uint8_t pct, bool, const std::string& m) {
+        EXPECT_EQ(sender, f);
+        events.push_back(std::to_string(int(st)) + "/" + std::to_string(pct) + " " + m);
+    };
+    ASSERT_NE(f->GetBitmap(), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"0/0 Rendering...", "1/0 Rendering...", "1/50 Rendering...",
+                                                "2/100 Rendering..."}));
+    f->FreeBitmap();
+    events.clear();
+    gif.OnProgress = [&](fw::TPersistent*, TProgressStage st, uint8_t pct, bool, const std::string&) {
+        events.push_back(std::to_string(int(st)) + "/" + std::to_string(pct));
+        if (st == TProgressStage::psRunning) throw fw::EAbort("");
+    };
+    fw::TBitmap sentinel;
+    fw::TBitmap* b = &sentinel;
+    EXPECT_NO_THROW(b = f->GetBitmap());
+    EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"0/0", "1/0", "2/0"}));
+}
+
 TEST(GifFrameRender, IndexesOutsideTheTableRenderBlack) {
     // The rendered bitmap's colour table has 256 entries; those past the frame's colours are
     // black, and the indexes are copied as they are.
