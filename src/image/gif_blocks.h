@@ -491,7 +491,8 @@ private:
     void RenderWebDithered();
     void AssignBitmap(const fw::TBitmap& source);
     void AssignGraphic(const fw::TGraphic& source);
-    void Import8(fw::TBitmap& bitmap);
+    // reduced: the bitmap is this frame's own colour reduction, whose table is padded.
+    void Import8(fw::TBitmap& bitmap, bool reduced);
     void ImportPacked(fw::TBitmap& bitmap, int bits);
     void Import24(fw::TBitmap& bitmap);
     void ConversionProgress(int row);

@@ -281,7 +281,7 @@ void TGifSubImage::ConversionProgress(int row) {
                  kConverting);
 }
 
-void TGifSubImage::Import8(fw::TBitmap& bitmap) {
+void TGifSubImage::Import8(fw::TBitmap& bitmap, bool reduced) {
     int used = 0;
     for (int y = 0; y < Height(); ++y) {
         ConversionProgress(y);
@@ -289,10 +289,11 @@ void TGifSubImage::Import8(fw::TBitmap& bitmap) {
         std::memcpy(dst, bitmap.ScanLine(y), size_t(Width()));
         used = std::max<int>(used, *std::max_element(dst, dst + Width()) + 1);
     }
-    // A bitmap's table is often padded to 256 entries (a reduced one holds 216 cube colours);
-    // the entries past the highest index in use are left out.
+    // The table of a reduction made here is padded to 256 entries (the web cube fills 216 of
+    // them): the entries past the highest index in use are left out. A caller's own 8-bit
+    // bitmap keeps its whole palette.
     TPalette palette = bitmap.Palette();
-    if (palette.Count() > used) palette.Resize(std::max(used, 1));
+    if (reduced && palette.Count() > used) palette.Resize(std::max(used, 1));
     colorMap_.LoadFromPalette(palette);
 }
 
@@ -350,12 +351,14 @@ void TGifSubImage::AssignBitmap(const fw::TBitmap& source) {
     PlaceFrame(0, 0, source.Width(), source.Height());
     const fw::TPixelFormat pf = source.PixelFormat();
     std::unique_ptr<fw::TBitmap> work;
+    bool reduced = false;
     if (pf == fw::TPixelFormat::pf1bit || pf == fw::TPixelFormat::pf4bit || pf == fw::TPixelFormat::pf8bit) {
         work = std::make_unique<fw::TBitmap>(source);
     } else {
         work = ReduceBitmapColors(source, image_ ? image_->ReductionMethod : TColorReduction::rdWebCube,
                                   image_ ? image_->DitherKernel : TDitherMode::dkNearest, TPalette(),
                                   image_ ? image_->QuantizeBits : 8);
+        reduced = true;
         // A reduction that cannot be made keeps the true colours (up to 256 of them).
         if (work->Empty()) {
             work = std::make_unique<fw::TBitmap>(source);
@@ -366,7 +369,7 @@ void TGifSubImage::AssignBitmap(const fw::TBitmap& source) {
     Progress(this, TProgressStage::psStarting, 0, false, kConverting);
     try {
         switch (work->PixelFormat()) {
-            case fw::TPixelFormat::pf8bit: Import8(*work); break;
+            case fw::TPixelFormat::pf8bit: Import8(*work, reduced); break;
             case fw::TPixelFormat::pf4bit: ImportPacked(*work, 4); break;
             case fw::TPixelFormat::pf1bit: ImportPacked(*work, 1); break;
             default:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <limits>
 #include <set>
 #include <thread>
@@ -108,18 +109,25 @@ void TGifPainter::Step() {
     if (timer_) timer_->SetEnabled(false);
     int64_t wait = kDone;
     running_ = true;
+    std::exception_ptr failure;
     try {
         wait = Run();
     } catch (const std::exception& e) {
-        // Reported on this (the main) thread through the picture's warning event, never raised
-        // from a destructor or out of a timer.
+        // A failure ends the play. A painter playing inside Draw passes it on to Draw's caller
+        // once it has left the picture; a timed painter reports it on this (the main) thread
+        // through the picture's warning event, never raising it out of a timer.
         terminated_ = true;
         wait = kDone;
-        if (picture_) picture_->ReportWarning(picture_, 2, e.what());
+        if (Threaded()) {
+            if (picture_) picture_->ReportWarning(picture_, 2, e.what());
+        } else {
+            failure = std::current_exception();
+        }
     }
     running_ = false;
     if (wait == kDone || terminated_) {
         Finish();
+        if (failure) std::rethrow_exception(failure);
         return;
     }
     if (wait < 0) return;  // waits until stopped

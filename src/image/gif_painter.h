@@ -6,7 +6,8 @@
 // tick clock: each step paints one frame and sets the timer to the next frame's delay, so
 // painting and every event happen on the main thread and a fake clock decides in tests. A
 // painter without poThreaded plays its frames at once inside Draw (or StartPainter), waiting
-// through the painter sleep hook, and returns when the play ends.
+// through the painter sleep hook, and returns when the play ends; a failure during its play
+// reaches the caller of Draw (a timed painter reports it as a warning instead).
 #include <cstdint>
 #include <functional>
 #include <memory>

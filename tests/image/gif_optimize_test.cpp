@@ -79,6 +79,47 @@ TEST(GifOptimize, MaskingAddsBlackWhenNoFrameIsTransparent) {
     EXPECT_EQ(second->PixelAt(5, 0), 1);  // outside the first frame
 }
 
+// Two 4 x 4 frames of one colour each at the same place, through their own tables: pixels
+// showing the same colour become transparent, black is added to the frame's own table for
+// it, and a full table (no colour can be added) leaves the frame as it was.
+TEST(GifOptimize, MaskingComparesColoursThroughEachFramesTable) {
+    struct Row {
+        const char* name;
+        std::vector<uint32_t> first, second;  // each frame's local colours; pixels use index 1
+        int secondCount;                      // the second frame's table afterwards
+        bool masked;
+    };
+    std::vector<uint32_t> full;
+    for (uint32_t i = 0; i < 256; ++i) full.push_back(i * 0x010101u);
+    const Row rows[] = {
+        {"same table", {0x0000FF, 0x00FF00}, {0x0000FF, 0x00FF00}, 3, true},
+        {"another colour: nothing to mask, nothing added", {0x00FF00, 0x0000FF}, {0x0000FF, 0x00FF00, 0xFF0000}, 3,
+         false},
+        {"equal colours in different tables", {0x00FF00, 0x0000FF}, {0xFF0000, 0x0000FF}, 3, true},
+        {"a full table", full, full, 256, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TGifPicture gif;
+        TGifSubImage* frames[2];
+        for (int i = 0; i < 2; ++i) {
+            frames[i] = new TGifSubImage(&gif);
+            gif.AddFrame(frames[i]);
+            frames[i]->PlaceFrame(0, 0, 4, 4);
+            for (uint32_t c : i == 0 ? r.first : r.second) frames[i]->ColorMap().Add(c);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x) frames[i]->PixelAt(x, y) = 1;
+        }
+        gif.OptimizeFrames({ooMaskUnchanged});
+        TGifSubImage* second = frames[1];
+        EXPECT_EQ(second->ColorMap().Count(), r.secondCount);
+        EXPECT_EQ(AllTransparent(second), r.masked);
+        if (r.masked) EXPECT_EQ(second->ColorMap().Entry(second->TransparentColorIndex()), (TGifColor{0, 0, 0}));
+        if (r.secondCount == 256) EXPECT_FALSE(second->HasTransparency);
+        EXPECT_EQ(gif.GlobalColorMap().Count(), 0);
+    }
+}
+
 TEST(GifOptimize, AFrameAfterARestoringFrameIsComparedWithTheOneBefore) {
     TGifPicture gif;
     Frame(gif, 0, 0, 0, 5, 1, 2);

@@ -97,9 +97,10 @@ TEST_F(PainterTest, WaitsFollowDelayAndSpeed) {
     struct Case {
         int Speed, Delay, Expected;
     };
-    // Stored delay 1 is raised to 3 units; none (-1) and 0 wait the default 10 units.
+    // Stored delay 1 is raised to 3 units; none (-1) and 0 wait the default 10 units; a timed
+    // painter waits a long delay whole (only a play inside Draw cuts it to 1000 units).
     for (const Case& c : {Case{200, 10, 60}, Case{50, 10, 240}, Case{100, 1, 36}, Case{100, -1, 120},
-                          Case{100, 0, 120}, Case{100, 25, 300}}) {
+                          Case{100, 0, 120}, Case{100, 25, 300}, Case{100, 2000, 24000}}) {
         TGifPicture gif;
         MakeAnimation(gif, 4, 4, {c.Delay, 7});
         gif.PlaybackSpeed = c.Speed;
@@ -111,7 +112,7 @@ TEST_F(PainterTest, WaitsFollowDelayAndSpeed) {
         gif.Draw(screen.Canvas(), fw::TRect(0, 0, 4, 4));
         ASSERT_EQ(times.size(), 1u);  // the first frame at once
         EXPECT_EQ(screen.PixelColor(0, 0), kRed);
-        RunUntil([&] { return times.size() == 2; });
+        RunUntil([&] { return times.size() == 2; }, c.Expected + 10);
         ASSERT_EQ(times.size(), 2u) << c.Speed << " " << c.Delay;
         EXPECT_EQ(times[1] - start, uint64_t(c.Expected)) << c.Speed << " " << c.Delay;
         EXPECT_EQ(screen.PixelColor(0, 0), kGreen);
@@ -182,6 +183,34 @@ TEST_F(PainterTest, LoopCountsPlayThatManyTimesInsideDraw) {
     }
 }
 
+// Each pass after the first starts again at the frame that holds the loop extension, and the
+// loop count says how many passes there are; inside Draw a delay is cut to 1000 units.
+TEST_F(PainterTest, RepeatsStartAtTheLoopsFrame) {
+    struct Row {
+        int LoopFrame, Count;
+        std::vector<int> Shown;
+    };
+    for (const Row& r : {Row{1, 2, {0, 1, 2, 1, 2}}, Row{2, 3, {0, 1, 2, 2, 2}}, Row{0, 2, {0, 1, 2, 0, 1, 2}}}) {
+        TGifPicture gif;
+        MakeAnimation(gif, 2, 2, {2000, 5, 5});
+        auto l = std::make_unique<TGifAppExtNSLoop>(gif.Frames()[r.LoopFrame]);
+        l->LoopCount = uint16_t(r.Count);
+        gif.Frames()[r.LoopFrame]->AddExtension(std::move(l));
+        gif.PaintOptions = {poAnimate, poRepeat, poPaintDirect};
+        std::vector<int> shown;
+        std::vector<uint64_t> times;
+        gif.OnFramePaint = [&](TGifPainter* p) {
+            shown.push_back(p->ActiveFrame);
+            times.push_back(clock.Ticks);
+        };
+        fw::TBitmap screen = Screen(2, 2);
+        gif.Draw(screen.Canvas(), fw::TRect(0, 0, 2, 2));
+        EXPECT_EQ(shown, r.Shown) << r.LoopFrame;
+        ASSERT_GE(times.size(), 2u);
+        EXPECT_EQ(times[1] - times[0], 12000u) << r.LoopFrame;
+    }
+}
+
 TEST_F(PainterTest, EndlessLoopRunsUntilStopped) {
     TGifPicture gif;
     MakeAnimation(gif, 2, 2, {5, 5, 5}, 0);
@@ -241,7 +270,9 @@ TEST_F(PainterTest, DefaultDrawingComposesIntoTheCachedBitmap) {
     EXPECT_EQ(gif.PainterCount(), 1);
 }
 
-TEST_F(PainterTest, AnExceptionInAPainterBecomesAWarning) {
+// A failure in a handler ends the play: a timed painter reports it as a warning; one playing
+// inside Draw leaves the picture and passes it on to Draw's caller, without the end event.
+TEST_F(PainterTest, AFailureEndsThePlayAsAWarningOrThroughDraw) {
     TGifPicture gif;
     Warnings w;
     w.Attach(gif);
@@ -257,12 +288,28 @@ TEST_F(PainterTest, AnExceptionInAPainterBecomesAWarning) {
     EXPECT_EQ(gif.PainterCount(), 0);
     EXPECT_EQ(painted, 2);
     EXPECT_TRUE(w.Has("handler failed"));
-    // The same inside Draw: Draw returns normally.
+    // Inside Draw the failure reaches Draw's caller once the painter has left the picture.
     gif.PaintOptions = {poAnimate, poPaintDirect};
     painted = 0;
     w.List.clear();
+    int ends = 0;
+    gif.OnAnimationEnd = [&](TGifPainter*) { ++ends; };
+    try {
+        gif.Draw(screen.Canvas(), fw::TRect(0, 0, 2, 2));
+        ADD_FAILURE() << "Draw returned normally";
+    } catch (const fw::Exception& e) {
+        EXPECT_STREQ(e.what(), "handler failed");
+    }
+    EXPECT_EQ(painted, 2);
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(w.List.empty());
+    EXPECT_EQ(gif.PainterCount(), 0);
+    EXPECT_EQ(gif.CurrentPainter(), nullptr);
+    // The picture draws again afterwards (the drawing flag did not stay set).
+    gif.OnFramePainted = [&](TGifPainter*) { ++painted; };
     EXPECT_NO_THROW(gif.Draw(screen.Canvas(), fw::TRect(0, 0, 2, 2)));
-    EXPECT_TRUE(w.Has("handler failed"));
+    EXPECT_EQ(painted, 4);
+    EXPECT_EQ(ends, 1);
 }
 
 TEST_F(PainterTest, HandlersCanRestartAndMoveTheActiveFrame) {

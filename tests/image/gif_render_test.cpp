@@ -94,6 +94,33 @@ TEST(GifFrameRender, MaskHoldsExactlyTheTransparentPixels) {
     EXPECT_EQ(none->GetBitmap()->PixelColor(3, 3), kGreen);
 }
 
+// Rendering reports its start, every 32nd row and its end with the frame as sender; a silent
+// abort raised by the progress handler leaves the frame without bitmap and raises nothing.
+TEST(GifFrameRender, RenderingReportsItsRowsAndASilentAbortLeavesNoBitmap) {
+    TGifPicture gif;
+    MakeScreen(gif, 3, 64);
+    TGifSubImage* f = AddFrame(gif, 0, 0, 3, 64, 1);
+    std::vector<std::string> events;
+    gif.OnProgress = [&](fw::TPersistent* sender, TProgressStage st, uint8_t pct, bool, const std::string& m) {
+        EXPECT_EQ(sender, f);
+        events.push_back(std::to_string(int(st)) + "/" + std::to_string(pct) + " " + m);
+    };
+    ASSERT_NE(f->GetBitmap(), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"0/0 Rendering...", "1/0 Rendering...", "1/50 Rendering...",
+                                                "2/100 Rendering..."}));
+    f->FreeBitmap();
+    events.clear();
+    gif.OnProgress = [&](fw::TPersistent*, TProgressStage st, uint8_t pct, bool, const std::string&) {
+        events.push_back(std::to_string(int(st)) + "/" + std::to_string(pct));
+        if (st == TProgressStage::psRunning) throw fw::EAbort("");
+    };
+    fw::TBitmap sentinel;
+    fw::TBitmap* b = &sentinel;
+    EXPECT_NO_THROW(b = f->GetBitmap());
+    EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"0/0", "1/0", "2/0"}));
+}
+
 TEST(GifFrameRender, IndexesOutsideTheTableRenderBlack) {
     // The rendered bitmap's colour table has 256 entries; those past the frame's colours are
     // black, and the indexes are copied as they are.
@@ -255,6 +282,56 @@ TEST(GifFrameConvert, EightBitBitmapsKeepIndexesAndPalette) {
     EXPECT_EQ(f->PixelAt(0, 1), 0);
     ASSERT_EQ(f->ColorMap().Count(), 3);
     EXPECT_EQ(f->ColorMap().Entry(2), (TGifColor{70, 80, 90}));
+}
+
+// The colour table a frame takes from a bitmap: a caller's 8-bit bitmap keeps its whole
+// palette, used or not; a bitmap the frame reduces itself keeps only the entries up to the
+// highest index its pixels use (the reduction's table is padded to 256 entries).
+TEST(GifFrameConvert, OnlyTheFramesOwnReductionLosesItsUnusedEntries) {
+    struct Row {
+        const char* name;
+        fw::TPixelFormat format;
+        int paletteEntries;  // the caller's palette (8-bit rows)
+        TColorReduction method;
+        fw::TColor fill;  // the colour of the true-colour rows
+        int expected;
+    };
+    const Row rows[] = {
+        {"8-bit, 16 entries, pixels 0 and 1", fw::TPixelFormat::pf8bit, 16, TColorReduction::rdWebCube, 0, 16},
+        {"8-bit, 256 entries, pixels 0 and 1", fw::TPixelFormat::pf8bit, 256, TColorReduction::rdWebCube, 0, 256},
+        {"red through the web cube (index 180)", fw::TPixelFormat::pf24bit, 0, TColorReduction::rdWebCube, kRed,
+         181},
+        {"grey 10 through the grey scale", fw::TPixelFormat::pf24bit, 0, TColorReduction::rdGrayScale,
+         0x0A0A0A, 11},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fw::TBitmap src(4, 40, r.format);
+        if (r.format == fw::TPixelFormat::pf8bit) {
+            std::vector<fw::TPaletteEntry> pal;
+            for (int i = 0; i < r.paletteEntries; ++i)
+                pal.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 0});
+            src.SetPalette(fw::TPalette(pal));
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 4; ++x) src.ScanLine(y)[x] = uint8_t((x + y) % 2);
+        } else {
+            src.Canvas().Brush().SetColor(r.fill);
+            src.Canvas().FillRect(fw::TRect(0, 0, 4, 40));
+        }
+        TGifPicture gif;
+        gif.ReductionMethod = r.method;
+        gif.AddFrame(src);
+        TGifSubImage* f = gif.Frames()[0];
+        ASSERT_EQ(f->ColorMap().Count(), r.expected);
+        if (r.format == fw::TPixelFormat::pf8bit) {
+            EXPECT_EQ(f->PixelAt(0, 0), 0);
+            EXPECT_EQ(f->PixelAt(1, 0), 1);
+            EXPECT_EQ(f->ColorMap().Entry(r.expected - 1),
+                      (TGifColor{uint8_t(r.expected - 1), uint8_t(256 - r.expected), uint8_t((r.expected - 1) * 7)}));
+        } else {
+            EXPECT_EQ(f->PixelAt(3, 39), r.expected - 1);
+        }
+    }
 }
 
 TEST(GifFrameConvert, TrueColourBitmapsAreReducedAsThePictureSays) {

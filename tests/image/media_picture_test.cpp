@@ -77,6 +77,8 @@ TEST(ImageLibrary, ScrollMessageTagsAndDefaults) {
              Case{"no tags at all", 255, -13, "SYSTEM", 128, 1, " Invallid message format ! "},
              // A value runs to the next tag of the list: without that tag the default stands.
              Case{"/fn|Arial/sm|Hi/eo|", 255, -13, "SYSTEM", 128, 1, "Hi"},
+             // The next tag before the tag: an empty value, which changes nothing.
+             Case{"/eo|/sm|Hello", 255, -13, "SYSTEM", 128, 1, ""},
          }) {
         fw::TFont font;
         int speed = 9;
@@ -96,6 +98,10 @@ TEST(ImageLibrary, ScrollMessageTagsAndDefaults) {
     fw::TColor back = 0;
     ApplyScrollMessage("/ft|1010/bc|", font, speed, message, back);
     EXPECT_EQ(font.Style(), (fw::TFontStyles{fw::TFontStyle::fsBold, fw::TFontStyle::fsUnderline}));
+    // Missing style characters are off; a size given after a height replaces it.
+    ApplyScrollMessage("/fh|-20/fn|Arial/fs|14/ft|1/bc|", font, speed, message, back);
+    EXPECT_EQ(font.Style(), (fw::TFontStyles{fw::TFontStyle::fsBold}));
+    EXPECT_EQ(font.Size(), 14);
     EXPECT_THROW(ApplyScrollMessage("/fc|red/fh|", font, speed, message, back), fw::EConvertError);
 }
 
@@ -160,6 +166,136 @@ TEST(MediaPicture, StretchRatioKeepsProportions) {
     EXPECT_FALSE(mp.StretchRatio());
     mp.SetStretchRatio(true);
     EXPECT_FALSE(mp.Stretch());
+}
+
+// Without stretching the bitmap stands at its natural size at (0, 0), even when larger than
+// the control, or centred; Stretch fills the client area. Both paint paths place it alike and
+// every paint ends with OnPaint from the control.
+TEST(MediaPicture, PaintPlacesThePictureByItsMode) {
+    TMediaPicture mp(nullptr);
+    mp.SetBounds(0, 0, 100, 100);
+    int paints = 0;
+    mp.OnPaint = [&](fw::TObject* sender) {
+        EXPECT_EQ(sender, &mp);
+        ++paints;
+    };
+    const fw::TColor face = fw::ColorToRGB(fw::clBtnFace), red = fw::ColorToRGB(fw::clRed),
+                     blue = fw::ColorToRGB(fw::clBlue);
+    struct Row {
+        const char* name;
+        int size;
+        bool center, stretch;
+        std::vector<std::pair<fw::TPoint, bool>> inside;  // points and whether the picture covers them
+    };
+    const Row rows[] = {
+        {"natural size at the corner", 20, false, false, {{{0, 0}, true}, {{19, 19}, true}, {{20, 20}, false}}},
+        {"centred", 20, true, false, {{{39, 39}, false}, {{40, 40}, true}, {{59, 59}, true}, {{60, 60}, false}}},
+        {"stretched", 20, true, true, {{{0, 0}, true}, {{99, 99}, true}}},
+        {"larger than the control", 300, false, false, {{{0, 0}, true}, {{99, 99}, true}}},
+    };
+    for (const Row& r : rows) {
+        fw::TBitmap b(r.size, r.size, fw::TPixelFormat::pf24bit);
+        b.Canvas().Brush().SetColor(fw::clRed);
+        b.Canvas().FillRect(fw::TRect(0, 0, r.size, r.size));
+        b.Canvas().Brush().SetColor(fw::clBlue);
+        b.Canvas().FillRect(fw::TRect(0, 0, 5, 5));  // marks the bitmap's own corner
+        mp.Picture().Bitmap().Assign(b);
+        mp.SetCenter(r.center);
+        mp.SetStretch(r.stretch);
+        for (bool viaGraphic : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (viaGraphic ? " through the graphic" : ""));
+            mp.PicLibPalette = !viaGraphic;
+            const int before = paints;
+            mp.Repaint();
+            mp.PaintBuffer();
+            EXPECT_EQ(paints, before + 1);
+            for (const auto& [pt, covered] : r.inside) {
+                const fw::TColor c = mp.BackBuffer().PixelColor(pt.X, pt.Y);
+                if (covered)
+                    EXPECT_TRUE(c == red || c == blue) << pt.X << "," << pt.Y;
+                else
+                    EXPECT_EQ(c, face) << pt.X << "," << pt.Y;
+            }
+            if (!r.center || r.size > 100) EXPECT_EQ(mp.BackBuffer().PixelColor(2, 2), blue);
+        }
+    }
+}
+
+// The overlay's shadow is the same text drawn first, two pixels right and down.
+TEST(MediaPicture, OverlayShadowFallsTwoPixelsBelowAndRight) {
+    TMediaPicture mp(nullptr);
+    mp.SetBounds(0, 0, 100, 60);
+    fw::TBitmap b(100, 60, fw::TPixelFormat::pf24bit);
+    b.Canvas().Brush().SetColor(fw::clWhite);
+    b.Canvas().FillRect(fw::TRect(0, 0, 100, 60));
+    mp.Picture().Bitmap().Assign(b);
+    mp.Font()->SetColor(fw::clRed);
+    mp.Font()->SetHeight(-30);
+    mp.SetText("I");
+    mp.SetTextLeft(20);
+    mp.SetTextTop(10);
+    mp.TextShadowColor = fw::clBlue;
+    for (bool shadow : {false, true}) {
+        mp.SetTextShadow(shadow);
+        mp.Repaint();
+        mp.PaintBuffer();
+        fw::TRect red(100, 60, 0, 0), blue(100, 60, 0, 0);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const fw::TColor c = mp.BackBuffer().PixelColor(x, y);
+                fw::TRect* box = c == fw::ColorToRGB(fw::clRed) ? &red : c == fw::ColorToRGB(fw::clBlue) ? &blue : nullptr;
+                if (!box) continue;
+                box->Left = std::min(box->Left, x), box->Top = std::min(box->Top, y);
+                box->Right = std::max(box->Right, x + 1), box->Bottom = std::max(box->Bottom, y + 1);
+            }
+        ASSERT_LT(red.Left, red.Right) << shadow;
+        EXPECT_GE(red.Left, 20);
+        EXPECT_GE(red.Top, 10);
+        if (!shadow) {
+            EXPECT_GT(blue.Left, blue.Right);  // no blue at all
+        } else {
+            // The text covers the shadow but for its right and bottom edges.
+            EXPECT_EQ(blue.Right - red.Right, 2);
+            EXPECT_EQ(blue.Bottom - red.Bottom, 2);
+        }
+    }
+}
+
+// The control describes its own kinds itself: a resource by the picture's bitmap, an icon,
+// metafile or text file by the file, and a missing one as "ERR".
+TEST(MediaPicture, ImageInfoOfTheControlsOwnKinds) {
+    testsupport::TempProgramFolder dir;
+    TMediaPicture mp(nullptr);
+    mp.Picture().Bitmap().Assign(Colourful(6, 4));
+    ASSERT_TRUE(mp.ReadImageInfo("C:\\PICS\\LOGO.RES"));
+    EXPECT_EQ(mp.ImageInfo().Kind, "RES");
+    EXPECT_EQ(mp.ImageInfo().Type, "BMP");
+    EXPECT_EQ(mp.ImageInfo().Width, 6);
+    EXPECT_EQ(mp.ImageInfo().Height, 4);
+    EXPECT_EQ(mp.ImageInfo().Size, 40 + 4 * 20);  // header and 4 rows of 18 bytes padded to 20
+    testsupport::WriteFile(dir.File("m.scm"), "/sm|Hi/eo|");
+    ASSERT_TRUE(mp.ReadImageInfo(dir.File("m.scm")));
+    EXPECT_EQ(mp.ImageInfo().Kind, "SCM");
+    EXPECT_EQ(mp.ImageInfo().Type, "SCM");
+    EXPECT_EQ(mp.ImageInfo().Size, 10);
+    EXPECT_EQ(mp.ImageInfo().Info1, 0);
+    EXPECT_FALSE(mp.ReadImageInfo(dir.File("none.ico")));
+    const TMediaImageInfo& e = mp.ImageInfo();
+    EXPECT_EQ(e.Kind, "ERR");
+    EXPECT_EQ(e.Type, "ERR");
+    for (int v : {int(e.Width), int(e.Height), int(e.Info1), int(e.Info2), int(e.Info3), int(e.Size)}) EXPECT_EQ(v, -1);
+}
+
+// Every read of MediaName loads the file again.
+TEST(MediaPicture, EveryReadOfTheNameLoadsAgain) {
+    testsupport::TempProgramFolder dir;
+    TMediaPicture mp(nullptr);
+    Colourful(7, 5).SaveToFile(dir.File("p.bmp"));
+    mp.SetMediaName(dir.File("p.bmp"));
+    EXPECT_EQ(mp.Picture().Width(), 7);
+    Colourful(9, 5).SaveToFile(dir.File("p.bmp"));
+    EXPECT_EQ(mp.MediaName(), fw::UpperCase(dir.File("p.bmp")));
+    EXPECT_EQ(mp.Picture().Width(), 9);
 }
 
 TEST(MediaPicture, SingleBorderFramesThePicture) {
@@ -559,6 +695,13 @@ TEST(MediaPicture, MediaFilesOpenInTheLinkedPlayer) {
         EXPECT_EQ(mp.MediaProgress(), -1);
     }
     fw::SetClock(nullptr);
+    // A linked player that goes leaves no link behind.
+    fw::TForm form(nullptr);
+    auto* mp = new TMediaPicture(&form);
+    auto* player = new TMIMediaPlayer(&form);
+    mp->SetMediaPlayer(player);
+    delete player;
+    EXPECT_EQ(mp->MediaPlayer(), nullptr);
 }
 
 // A video file plays in the window it is linked to: a red video made at test time shows red

@@ -198,6 +198,13 @@ int Frames(const std::string& file, const std::string& prefix) {
     fw::TFakeClock clock;
     fw::SetClock(&clock);
     SetPainterSleep([&clock](uint32_t ms) { clock.Advance(ms); });
+    // A failure during the play leaves through StartPainter: the clock goes back first.
+    struct Restore {
+        ~Restore() {
+            SetPainterSleep(nullptr);
+            fw::SetClock(nullptr);
+        }
+    } restore;
     fw::TBitmap screen(gif.Width(), gif.Height(), fw::TPixelFormat::pf32bit);
     screen.Canvas().Brush().SetColor(gif.AnimationBackground());
     screen.Canvas().FillRect(fw::TRect(0, 0, gif.Width(), gif.Height()));
@@ -214,8 +221,6 @@ int Frames(const std::string& file, const std::string& prefix) {
     };
     gif.StartPainter(nullptr, screen.Canvas(), {poTransparent, poAnimate},
                      fw::TRect(0, 0, gif.Width(), gif.Height()));
-    SetPainterSleep(nullptr);
-    fw::SetClock(nullptr);
     return failed ? 1 : 0;
 }
 
