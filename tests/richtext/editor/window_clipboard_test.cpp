@@ -243,6 +243,39 @@ TEST(RtEditClipboard, PasteDoesNothingReadOnlyOrWithoutEditPermission) {
     }
 }
 
+TEST(RtEditClipboard, SaveForUndoNamesTheEditorWhenPastingDroppingAndTyping) {
+    const std::vector<std::string> ways = {"paste", "drop", "typing"};
+    for (const std::string& way : ways) {
+        SCOPED_TRACE(way);
+        EditForm f;
+        f.Load(Rtf("abc def ghi"));
+        std::vector<fw::TObject*> senders;
+        f.E().SaveForUNDO = [&](fw::TObject* sender) {
+            senders.push_back(sender);
+            // fired before the text changes, so the handler can keep it
+            EXPECT_EQ(f.Text(), "abc def ghi");
+        };
+        if (way == "paste") {
+            Fill("new ");
+            f.E().MoveCursorToOffset(4);
+            f.edit->PasteFromClipboard();
+            EXPECT_EQ(f.Text(), "abc new def ghi");
+        } else if (way == "drop") {
+            f.E().SelectOffsets(0, 4);
+            const fw::TPoint drop = f.At(8);
+            f.edit->MouseMove({}, drop.X, drop.Y);
+            f.edit->DragDrop(f.edit, drop.X, drop.Y);
+            EXPECT_EQ(f.Text(), "def abc ghi");
+        } else {
+            f.E().MoveCursorToOffset(3);
+            f.E().InputText("x", true);
+            EXPECT_EQ(f.Text(), "abcx def ghi");
+        }
+        ASSERT_EQ(senders.size(), 1u);
+        EXPECT_EQ(senders[0], static_cast<fw::TObject*>(f.edit));
+    }
+}
+
 TEST(RtEditClipboard, BeforePasteHandlerCanRefuse) {
     EditForm f;
     f.Load(Rtf("stay"));
