@@ -439,9 +439,17 @@ TEST(RtRichText, DestroyedEditorLeavesItsToolbarWithoutAnEditor) {
     auto* third = new TRtRichText(&other);
     third->SetParent(&other);
     third->SetRtToolBar(bar);
+    auto* ruler = new TRtRuler(&other);
+    ruler->SetParent(&other);
+    third->SetRtRuler(ruler);
     EXPECT_EQ(bar->RtfEdit, third);
+    EXPECT_EQ(ruler->RtfEdit, third);
     delete third;
     EXPECT_EQ(bar->RtfEdit, nullptr);
+    // so does its ruler, with the editor's text and page
+    EXPECT_EQ(ruler->RtfEdit, nullptr);
+    EXPECT_EQ(ruler->TextEngine(), nullptr);
+    EXPECT_EQ(ruler->Header, nullptr);
 }
 
 TEST(RtRichText, OutsideScrollBarScrollsTheTextAndIsForgottenWhenFreed) {

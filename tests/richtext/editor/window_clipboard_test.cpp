@@ -276,6 +276,40 @@ TEST(RtEditClipboard, SaveForUndoNamesTheEditorWhenPastingDroppingAndTyping) {
     }
 }
 
+TEST(RtEditClipboard, PasteTakesTheTextUpToItsFirstNulWithoutShowingProgress) {
+    EditForm f;
+    f.Load(Rtf("abcd"));
+    fw::TClipboard& cb = fw::Clipboard();
+    cb.Open();
+    cb.Clear();
+    cb.SetFormatData(fw::CF_TEXT, std::string("XY\0ZZ", 5) + std::string(3000, 'x'));
+    cb.Close();
+    int gauge = 0;
+    f.E().OnSetGaugeValue = [&](TRtRTFText*, int) { ++gauge; };
+    f.E().MoveCursorToOffset(4);
+    f.edit->PasteFromClipboard();
+    EXPECT_EQ(f.Text(), "abcdXY");
+    EXPECT_EQ(gauge, 0);
+    // the progress display is back for the next load
+    f.E().LoadFromString(Rtf(std::string(3000, 'y')), "RTF");
+    EXPECT_GT(gauge, 0);
+}
+
+TEST(RtEditClipboard, CopyKeepsTheProtectionMarkUnlessToldToDropIt) {
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "dropped" : "kept");
+        EditForm f;
+        f.Load(Rtf("open {\\shad fixed} open"));
+        TProtectProp pp;
+        if (drop) pp.Include(ppDontCopyProtectedAttribute);
+        f.edit->SetProtectedProp(pp);
+        f.edit->CopyText(true);
+        const std::string rtf = fw::Clipboard().GetFormatData(kRtfFormat);
+        EXPECT_NE(rtf.find("fixed"), std::string::npos);
+        EXPECT_EQ(rtf.find("\\shad") == std::string::npos, drop) << rtf;
+    }
+}
+
 TEST(RtEditClipboard, BeforePasteHandlerCanRefuse) {
     EditForm f;
     f.Load(Rtf("stay"));
