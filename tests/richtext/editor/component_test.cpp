@@ -379,6 +379,45 @@ TEST(RtRichText, DeferredUpdateBringsTheToolbarToTheCursor) {
     EXPECT_TRUE(f.bar->FindIconButton(0, rtgStyle, 2)->Down());
 }
 
+TEST(RtRichText, ADraggedRulerMarkerChangesTheTextAndReportsOneChange) {
+    // the marker dragged, by how many pixels; its value afterwards (twips)
+    struct Case {
+        const char* Name;
+        const char* Rtf;
+        bool Border;
+        int Dx;
+        int32_t Value;
+    };
+    const Case cases[] = {
+        {"left indent", kGrades, false, 96, 1440},
+        {"right cell border",
+         "{\\rtf1\\ansi\\f0 \\trowd\\cellx2880\\cellx5760\\pard\\intbl A\\cell B\\cell\\row\\pard after\\par}", true,
+         -96, 6000 + 1440},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ComponentForm f(c.Rtf);
+        f.ruler->SetOptions({TRtAllRulerOption::wrShowTabStops});  // no snapping
+        f.driver->ProcessMessages();
+        if (c.Border) f.ruler->SetIndents(0, 0, 0, f.E().AddTableDef("", 720, 6000, 0));  // the cell's borders
+        TIndentMarker& marker = c.Border ? static_cast<TIndentMarker&>(*f.ruler->RightBorderMarker) : *f.ruler->LeftMarker;
+        ASSERT_TRUE(marker.Visible());
+        int changes = 0;
+        f.ed->OnChange = [&](fw::TObject*) { ++changes; };
+        f.ed->Modified = false;
+        const int x = marker.Width() / 2, y = 2;
+        f.driver->DragAt(marker, x, y, x + c.Dx, y);
+        EXPECT_FALSE(marker.Pressed());
+        EXPECT_EQ(marker.Value(), c.Value);
+        if (!c.Border) {
+            EXPECT_EQ(f.E().Paragraphs->IndentLeft, 1440);
+            EXPECT_EQ(f.E().Paragraphs->IndentFirst, -1440) << "the first line keeps its place";
+        }
+        EXPECT_EQ(changes, 1);
+        EXPECT_TRUE(f.ed->Modified);
+    }
+}
+
 TEST(RtRichText, DestroyedEditorLeavesItsToolbarWithoutAnEditor) {
     ComponentForm f;
     // A second editor shares the toolbar and is the one it shows.
@@ -400,9 +439,17 @@ TEST(RtRichText, DestroyedEditorLeavesItsToolbarWithoutAnEditor) {
     auto* third = new TRtRichText(&other);
     third->SetParent(&other);
     third->SetRtToolBar(bar);
+    auto* ruler = new TRtRuler(&other);
+    ruler->SetParent(&other);
+    third->SetRtRuler(ruler);
     EXPECT_EQ(bar->RtfEdit, third);
+    EXPECT_EQ(ruler->RtfEdit, third);
     delete third;
     EXPECT_EQ(bar->RtfEdit, nullptr);
+    // so does its ruler, with the editor's text and page
+    EXPECT_EQ(ruler->RtfEdit, nullptr);
+    EXPECT_EQ(ruler->TextEngine(), nullptr);
+    EXPECT_EQ(ruler->Header, nullptr);
 }
 
 TEST(RtRichText, OutsideScrollBarScrollsTheTextAndIsForgottenWhenFreed) {

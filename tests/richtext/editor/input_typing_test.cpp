@@ -336,7 +336,7 @@ TEST(InputTyping, SaveForUndoFiresOncePerParagraphAndForEveryEnter) {
     Editor ed;
     ed.Load(Doc("abc\\par def\\par"));
     int fired = 0;
-    ed.e.SaveForUNDO = [&](TRtRTFTextInput*) { ++fired; };
+    ed.e.SaveForUNDO = [&](fw::TObject*) { ++fired; };
     ed.At(1);
     ed.Type("x");
     ed.Type("y");

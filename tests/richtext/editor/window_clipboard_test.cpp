@@ -243,6 +243,73 @@ TEST(RtEditClipboard, PasteDoesNothingReadOnlyOrWithoutEditPermission) {
     }
 }
 
+TEST(RtEditClipboard, SaveForUndoNamesTheEditorWhenPastingDroppingAndTyping) {
+    const std::vector<std::string> ways = {"paste", "drop", "typing"};
+    for (const std::string& way : ways) {
+        SCOPED_TRACE(way);
+        EditForm f;
+        f.Load(Rtf("abc def ghi"));
+        std::vector<fw::TObject*> senders;
+        f.E().SaveForUNDO = [&](fw::TObject* sender) {
+            senders.push_back(sender);
+            // fired before the text changes, so the handler can keep it
+            EXPECT_EQ(f.Text(), "abc def ghi");
+        };
+        if (way == "paste") {
+            Fill("new ");
+            f.E().MoveCursorToOffset(4);
+            f.edit->PasteFromClipboard();
+            EXPECT_EQ(f.Text(), "abc new def ghi");
+        } else if (way == "drop") {
+            f.E().SelectOffsets(0, 4);
+            const fw::TPoint drop = f.At(8);
+            f.edit->MouseMove({}, drop.X, drop.Y);
+            f.edit->DragDrop(f.edit, drop.X, drop.Y);
+            EXPECT_EQ(f.Text(), "def abc ghi");
+        } else {
+            f.E().MoveCursorToOffset(3);
+            f.E().InputText("x", true);
+            EXPECT_EQ(f.Text(), "abcx def ghi");
+        }
+        ASSERT_EQ(senders.size(), 1u);
+        EXPECT_EQ(senders[0], static_cast<fw::TObject*>(f.edit));
+    }
+}
+
+TEST(RtEditClipboard, PasteTakesTheTextUpToItsFirstNulWithoutShowingProgress) {
+    EditForm f;
+    f.Load(Rtf("abcd"));
+    fw::TClipboard& cb = fw::Clipboard();
+    cb.Open();
+    cb.Clear();
+    cb.SetFormatData(fw::CF_TEXT, std::string("XY\0ZZ", 5) + std::string(3000, 'x'));
+    cb.Close();
+    int gauge = 0;
+    f.E().OnSetGaugeValue = [&](TRtRTFText*, int) { ++gauge; };
+    f.E().MoveCursorToOffset(4);
+    f.edit->PasteFromClipboard();
+    EXPECT_EQ(f.Text(), "abcdXY");
+    EXPECT_EQ(gauge, 0);
+    // the progress display is back for the next load
+    f.E().LoadFromString(Rtf(std::string(3000, 'y')), "RTF");
+    EXPECT_GT(gauge, 0);
+}
+
+TEST(RtEditClipboard, CopyKeepsTheProtectionMarkUnlessToldToDropIt) {
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "dropped" : "kept");
+        EditForm f;
+        f.Load(Rtf("open {\\shad fixed} open"));
+        TProtectProp pp;
+        if (drop) pp.Include(ppDontCopyProtectedAttribute);
+        f.edit->SetProtectedProp(pp);
+        f.edit->CopyText(true);
+        const std::string rtf = fw::Clipboard().GetFormatData(kRtfFormat);
+        EXPECT_NE(rtf.find("fixed"), std::string::npos);
+        EXPECT_EQ(rtf.find("\\shad") == std::string::npos, drop) << rtf;
+    }
+}
+
 TEST(RtEditClipboard, BeforePasteHandlerCanRefuse) {
     EditForm f;
     f.Load(Rtf("stay"));

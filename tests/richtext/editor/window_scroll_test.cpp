@@ -359,6 +359,43 @@ TEST(WindowScroll, TheEngineFollowsTheClientSizeAndWordWrap) {
     EXPECT_FALSE(f.ed->EditBoxModes.Contains(rtemLimitTextWidth));
 }
 
+TEST(WindowScroll, ANewSizeReachesTheEngineAtOnceAndAnAutoZoomFollowsOnce) {
+    // word wrap, auto zoom, auto-zoom messages waiting after the resize
+    struct Case {
+        bool Wrap;
+        TRtAutoZoom Zoom;
+        int Posted;
+    };
+    const std::vector<Case> cases = {
+        {false, TRtAutoZoom::rtAutoZoomOff, 0},      {true, TRtAutoZoom::rtAutoZoomOff, 0},
+        {false, TRtAutoZoom::rtAutoZoomWidth, 1},    {true, TRtAutoZoom::rtAutoZoomWidth, 0},
+        {false, TRtAutoZoom::rtAutoZoomFullPage, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Wrap ? "word wrap, " : "no word wrap, ") + "auto zoom " +
+                     std::to_string(static_cast<int>(c.Zoom)));
+        EditorForm f(300, 200, c.Wrap);
+        f.ed->SetScrollBars(fw::TScrollStyle::ssBoth);
+        f.Load(Doc(std::string(300, 'w')));
+        f.ed->SetAutoZoom(c.Zoom);
+        f.ed->SetBounds(10, 10, 420, 260);
+        TRtEditorEngine& e = f.E();
+        // the text area of the new size, before any posted message is handled
+        EXPECT_EQ(e.WindowWidth, f.ed->TextAreaWidth());
+        EXPECT_EQ(e.WindowHeight, f.ed->TextAreaHeight());
+        EXPECT_EQ(f.ed->TextAreaWidth(), 418);
+        int posted = 0;
+        fw::TMsg msg;
+        while (fw::PeekMessage(msg, f.ed->Handle(), WM_RT_AUTOZOOM, WM_RT_AUTOZOOM, fw::PM_REMOVE)) {
+            ++posted;
+            fw::DispatchMessage(msg);
+        }
+        EXPECT_EQ(posted, c.Posted);
+        EXPECT_EQ(e.WindowWidth, f.ed->TextAreaWidth());
+        EXPECT_EQ(f.ed->AutoZoom(), c.Zoom);
+    }
+}
+
 // ---- caret and focus ----
 
 TEST(WindowScroll, TheCaretFollowsTheCursorWhileTheControlHasTheFocus) {

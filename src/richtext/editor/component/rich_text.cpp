@@ -112,10 +112,11 @@ void TRtCustomRichText::BindRuler(TRtBasicRulerType* ruler) {
     r->CanEdit = [this] { return CanEdit(); };
     r->DoChange = [this] { DoChange(); };
     r->ApplyTabs = [this](TRtCustomRuler* sender, bool remove, TTabSet set) { ApplyTabs(sender, remove, set); };
+    // The ruler asks the edit permission first and reports the finished change itself
+    // (DoChange above), so these only change the text.
     r->SetParIndents = [this](int32_t first, int32_t left, int32_t right, int live) {
         if (!CanEdit()) return;
         Engine().SetIndents(live != 0, first, left, right);
-        if (!live) DoChange();
     };
     // The ruler's x of a marker is the editor's x of the same screen column.
     r->IndentLine = [this, r](int32_t x, bool show) {
@@ -125,7 +126,6 @@ void TRtCustomRichText::BindRuler(TRtBasicRulerType* ruler) {
     r->SetCellBorders = [this](int32_t left, int32_t right, int live) {
         if (!CanEdit()) return;
         Engine().SetTableIndents(live != 0, left, right);
-        if (!live) DoChange();
     };
 }
 

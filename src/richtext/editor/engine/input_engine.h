@@ -17,6 +17,11 @@
 #include "richtext/editor/engine/paint_engine.h"
 #include "richtext/editor/engine/rt_font.h"
 
+namespace fw {
+class TPersistent;
+using TObject = TPersistent;
+}  // namespace fw
+
 namespace richtext {
 
 class TRtRTFTextInput;
@@ -133,7 +138,9 @@ public:
 
     // hooks of the owning editor
     std::function<void(TRtRTFTextInput*)> OnCursorMovedHook;
-    std::function<void(TRtRTFTextInput*)> SaveForUNDO;
+    // Before a change that may need an undo copy; the Sender is the owning editor (nil for an
+    // engine without one), also when the editor itself fires it (paste, drop).
+    std::function<void(fw::TObject*)> SaveForUNDO;
     std::function<void(TRtRTFTextInput*)> OnNewParCreatedEvent;
     // The selection's remembered screen rectangle (drag and drop) is invalid.
     std::function<void(TRtRTFTextInput*)> OnSelectionRectInvalid;

@@ -69,7 +69,7 @@ bool TRtRTFTextInput::HasTextSelection() const { return MarkedCount > 0 || (SelS
 void TRtRTFTextInput::FireSaveForUndo(bool always) {
     if (!SaveForUNDO) return;
     if (always || HasTextSelection() || CurPar != st_->LastUndoPar) {
-        SaveForUNDO(this);
+        SaveForUNDO(Editor);
         st_->LastUndoPar = CurPar;
     }
 }
@@ -413,7 +413,7 @@ int TRtRTFTextInput::DeleteAtCursor() {
 
 int TRtRTFTextInput::TypeEnter(bool pageBreak) {
     if (SaveForUNDO) {
-        SaveForUNDO(this);
+        SaveForUNDO(Editor);
         st_->LastUndoPar = CurPar;
     }
     int kind = 0;

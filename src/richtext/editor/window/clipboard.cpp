@@ -173,7 +173,7 @@ void TRtCustomRtfEdit::PasteFromClipboard() {
             data += '\0';
             ms.Write(data.data(), static_cast<int64_t>(data.size()));
             ms.SetPosition(0);
-            if (e.SaveForUNDO) e.SaveForUNDO(&e);
+            if (e.SaveForUNDO) e.SaveForUNDO(this);
             // one undo step: the deletion of the selection, the paragraph pasted into and the
             // paragraphs the paste adds
             e.NextUndoGroup();

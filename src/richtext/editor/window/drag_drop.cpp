@@ -57,7 +57,7 @@ void TRtCustomRtfEdit::DragDrop(fw::TObject* source, int x, int y) {
     TRtEditorEngine& e = Engine();
     const fw::TPoint pt = State::TextPoint(e, x, y);
     e.MoveCursorToPoint(x, y, false, true);
-    if (e.SaveForUNDO) e.SaveForUNDO(&e);
+    if (e.SaveForUNDO) e.SaveForUNDO(this);
     // a drop, with the removal of text moved within the editor, is one step of undo
     e.NextUndoGroup();
     auto* otherEdit = dynamic_cast<TRtCustomRtfEdit*>(source);

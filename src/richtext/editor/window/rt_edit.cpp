@@ -230,12 +230,11 @@ void TRtCustomRtfEdit::WndProc(fw::TMessage& m) {
         break;
     case fw::WM_SIZE:
         TRtCustomRtfEditPrint::WndProc(m);
-        if (s.AutoZoom == TRtAutoZoom::rtAutoZoomOff || Engine().WordWrap) {
-            UpdateClientSize();
-        } else {
-            // However many sizes arrive, the zoom is fitted once to the last of them.
-            PostAutoZoom();
-        }
+        // The engine takes the new text area at once (its bars and clip margins follow it);
+        // an auto zoom without word wrap is fitted afterwards, once, to the last of however
+        // many sizes arrive.
+        UpdateClientSize();
+        if (s.AutoZoom != TRtAutoZoom::rtAutoZoomOff && !Engine().WordWrap) PostAutoZoom();
         return;
     case WM_RT_UPDATE: break;
     case fw::WM_SETTEXT: {
