@@ -249,6 +249,8 @@ void TRtCustomRichText::UpdateToolControls(bool force) {
         replaceDialog->OnReplace = [this](fw::TObject* d) { ReplaceDialogReplace(d); };
     }
     if (findDialog || replaceDialog) dialogEditor = this;
+    // Whoever shows the undo command learns what the last change was.
+    if (e.OnUNDOKindChanged) e.OnUNDOKindChanged(&e, e.UndoKind());
 }
 
 void TRtCustomRichText::DetachToolControls() {
@@ -267,6 +269,8 @@ void TRtCustomRichText::DetachToolControls() {
 }
 
 void TRtCustomRichText::DoEditState(fw::TObject* sender, bool selectionMarked, bool clipboardNotEmpty) {
+    // Under the update lock the edit state is neither reported nor shown on the tools.
+    if (UpdateLockCount() > 0) return;
     TRtCustomRtfEdit::DoEditState(sender, selectionMarked, clipboardNotEmpty);
     commands_->DoEditState(selectionMarked, clipboardNotEmpty);
 }

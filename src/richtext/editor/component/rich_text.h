@@ -161,6 +161,7 @@ private:
     void TakeFocusIfPossible();
     void ClearEditFlag();
     bool LoadFileKeepingOld(const std::string& fileName);
+    void SaveReportingFailure();
 
     std::unique_ptr<TRtSetModeControl> modeControl_;
     std::unique_ptr<TRtToolCommands> commands_;

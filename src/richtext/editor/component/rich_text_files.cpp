@@ -145,6 +145,16 @@ void TRtCustomRichText::Save() {
     }
 }
 
+// Save, with a file the system refuses to write reported as the load result 5 rather than
+// raised: the commands that save before they close or replace the text keep it then.
+void TRtCustomRichText::SaveReportingFailure() {
+    try {
+        Save();
+    } catch (...) {
+        SetLoadResult(rtlrFailed);
+    }
+}
+
 bool TRtCustomRichText::CanClose() {
     SetLoadResult(rtlrDone);
     if (St().EditFlag) {
@@ -152,7 +162,7 @@ bool TRtCustomRichText::CanClose() {
         int answer = fw::MessageBox(Cut255(RtMessage(kMsgSaveChanged)), Cut255(fw::ApplicationTitle()),
                                     fw::MB_YESNOCANCEL | fw::MB_TASKMODAL);
         if (answer == fw::IDYES)
-            Save();
+            SaveReportingFailure();
         else if (answer == fw::IDCANCEL)
             SetLoadResult(rtlrCancelled);
     }
