@@ -788,6 +788,21 @@ TEST(RtRichText, CanCloseAsksOnlyForChangedText) {
     }
 }
 
+TEST(RtRichText, TheFileNameAndItsFolderReachTheStatusItems) {
+    testsupport::TempProgramFolder folder;
+    ComponentForm f;
+    std::vector<std::pair<int, std::string>> items;
+    f.E().OnSetStatusString = [&](TRtRTFText*, int kind, const std::string& text, const std::string&) {
+        items.emplace_back(kind, text);
+    };
+    f.ed->SaveToFile(folder.File("term.rtf"));
+    const std::vector<std::pair<int, std::string>> expected = {{20, folder.File("term.rtf")},
+                                                               {21, folder.Path()}};
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(f.E().StatusText(20), folder.File("term.rtf"));
+    f.E().OnSetStatusString = nullptr;
+}
+
 TEST(RtRichText, NewDocumentEmptiesTextAndName) {
     ComponentForm f;
     f.ed->SetLastFileName("/tmp/x.rtf");

@@ -192,7 +192,10 @@ fw::TColor TRtCustomRichText::HighLightTextColor() const {
 void TRtCustomRichText::SetHighLightTextColor(fw::TColor c) { Engine().HighlightTextColor = static_cast<uint32_t>(c); }
 
 void TRtCustomRichText::SetLastFileName(const std::string& fileName) {
-    lastFileName_ = fileName;
+    TRtEditorEngine& e = Engine();
+    e.FileName = fileName;
+    e.NotifyStatus(20);
+    e.NotifyStatus(21);
     if (OnChangeLastFilename) OnChangeLastFilename(this);
 }
 

@@ -93,7 +93,8 @@ public:
     fw::TColor HighLightTextColor() const;
     void SetHighLightTextColor(fw::TColor c);
     std::string InitialDir;
-    const std::string& LastFileName() const { return lastFileName_; }
+    // The text's file name, kept by the text engine (its status items 20 and 21 show it).
+    const std::string& LastFileName() const { return Engine().FileName; }
     void SetLastFileName(const std::string& fileName);
 
     TRtSetModeControl& ModeControl() { return *modeControl_; }
@@ -173,7 +174,6 @@ private:
     fw::TComponent* actionList_ = nullptr;
     fw::TScrollBar* vertBar_ = nullptr;
     fw::TScrollBar* horzBar_ = nullptr;
-    std::string lastFileName_;
     bool openDialogActive_ = false;
     bool processingMessages_ = false;
 };

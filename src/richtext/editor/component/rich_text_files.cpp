@@ -135,8 +135,8 @@ void TRtCustomRichText::SaveAsDialog(std::string& fileName) {
 
 void TRtCustomRichText::Save() {
     SelectTextLayer(0);
-    if (!lastFileName_.empty()) {
-        SaveToFile(lastFileName_);
+    if (!LastFileName().empty()) {
+        SaveToFile(std::string(LastFileName()));
         if (LoadResult() == rtlrDone) ClearEditFlag();
     } else {
         std::string name;
@@ -178,7 +178,7 @@ bool TRtCustomRichText::LoadFileKeepingOld(const std::string& fileName) {
     e.TextSaveFormat = "RTF";
     e.SaveToStream(old);
     e.TextSaveFormat = savedFormat;
-    const std::string oldName = lastFileName_;
+    const std::string oldName = LastFileName();
     const bool oldEdited = St().EditFlag, oldModified = Modified;
 
     std::string why;
