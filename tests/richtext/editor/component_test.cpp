@@ -12,6 +12,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/graphics/printer.h"
 #include "framework/system/image_files.h"
+#include "framework/widgets/clipboard.h"
 #include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/forms.h"
 #include "richtext/document/rt_framework.h"
@@ -337,6 +338,81 @@ TEST(RtRichText, BoldOnTheToolbarWritesBoldIntoTheText) {
     f.Click(rtgAlign, 4);
     EXPECT_EQ(f.E().CurPar->Alignment, 1);
     EXPECT_TRUE(f.bar->FindIconButton(0, rtgAlign, 4)->Down());
+}
+
+TEST(RtRichText, ToolbarAndEditStateWaitForTheUpdateLock) {
+    ComponentForm f;
+    f.bar->Setsel_EditIcons({TwpTbIcon4::SelCopy, TwpTbIcon4::SelCut, TwpTbIcon4::SelPaste});
+    fw::Clipboard().SetAsText("x");
+    f.ed->SetCursorOffset(0);
+    f.ed->DoEditState(f.ed, false, true);  // nothing selected: Copy and Cut off
+    ASSERT_FALSE(f.bar->FindIconButton(0, rtgEdit, 1)->Enabled());
+    int reports = 0;
+    f.ed->EditStateEvent = [&](fw::TObject*, bool, bool) { ++reports; };
+    f.ed->SelectRange(0, 6);  // "Grades"
+    const std::string before = f.Rtf();
+    const auto words = f.ed->ToolState().Words;
+
+    // Under the lock a toolbar click, a list choice and an edit-state report do nothing.
+    f.ed->BeginUpdate();
+    int kind = rtselIconDown;
+    f.ed->IconSelection(f.bar->FindIconButton(0, rtgStyle, 2), kind, "RTI_BOLD", rtgStyle, 2, 0);
+    EXPECT_EQ(kind, rtselIconDown);
+    kind = rtselSize;
+    f.ed->ListSelection(f.bar, kind, " 14", 14);
+    EXPECT_EQ(kind, rtselSize);
+    f.ed->DoEditState(f.ed, true, true);
+    EXPECT_EQ(reports, 0);
+    f.ed->EndUpdate();
+    EXPECT_EQ(f.Rtf(), before);
+    EXPECT_EQ(f.ed->ToolState().Words, words);
+
+    // Afterwards the selection's edit state reaches the clipboard icons at once.
+    f.E().RequestUpdate(4);
+    f.driver->ProcessMessages();
+    EXPECT_EQ(reports, 1);
+    for (int n : {1, 2, 3}) {
+        EXPECT_FALSE(f.ed->ToolState().Disabled(rtgEdit, n)) << n;
+        EXPECT_TRUE(f.bar->FindIconButton(0, rtgEdit, n)->Enabled()) << n;
+    }
+    // And the next click works.
+    f.Click(rtgStyle, 2);
+    EXPECT_NE(f.Rtf().find("\\b Grades"), std::string::npos) << f.Rtf();
+}
+
+TEST(RtRichText, BorderIconsSwitchTheBordersOfTheCursorCell) {
+    ComponentForm f;
+    f.ed->SetCursorOffset(18);
+    f.ed->InsertTable(2, 2, false);
+    TParagraph* cell = f.E().CurPar;
+    ASSERT_TRUE(cell && (cell->Flags & parIsCell));
+    auto icon = [&](int number, int kind) {
+        f.ed->IconSelection(nullptr, kind, "", rtgTable, number, 0);
+        return kind;
+    };
+    // A press of Left sets the left border; its release (the second click) takes it away.
+    EXPECT_EQ(icon(3, rtselIconDown), 0);
+    EXPECT_EQ(cell->Border & brdLeft, brdLeft);
+    EXPECT_EQ(icon(3, rtselIconUp), 0);
+    EXPECT_EQ(cell->Border & brdLeft, 0);
+    icon(13, rtselIconDown);  // all on
+    EXPECT_EQ(cell->Border & 0x3C, 0x3C);
+    EXPECT_FALSE(f.ed->ToolState().Pressed(rtgTable, 13));  // a one-shot command
+    icon(2, rtselIconDown);  // all off
+    EXPECT_EQ(cell->Border & 0x3C, 0);
+    icon(15, rtselIconDown);  // outer
+    EXPECT_EQ(cell->Border & 0x3C, 0x3C);
+}
+
+TEST(RtRichText, ToolsLearnTheKindOfTheLastChange) {
+    ComponentForm f;
+    f.ed->SetCursorOffset(0);
+    f.ed->TypeString("New ");
+    ASSERT_NE(f.E().UndoKind(), 0);
+    std::vector<int> kinds;
+    f.E().OnUNDOKindChanged = [&](TRtRTFText*, int kind) { kinds.push_back(kind); };
+    f.ed->UpdateToolControls(true);
+    EXPECT_EQ(kinds, (std::vector<int>{f.E().UndoKind()}));
 }
 
 TEST(RtRichText, TablePickerSweepInsertsABorderedTableThroughTheComponent) {
@@ -716,6 +792,25 @@ TEST(RtRichText, SaveWithoutANameIsSaveAsAndCancelLeavesTheNameEmpty) {
     }
 }
 
+TEST(RtRichText, AFailedSaveBeforeTheTextIsReplacedKeepsItAndRaisesNothing) {
+    testsupport::TempProgramFolder folder;
+    enum Road { CloseIcon, NewIcon, Open };
+    for (Road road : {CloseIcon, NewIcon, Open}) {
+        ComponentForm f;
+        f.ed->SetLastFileName(folder.File("gone/mine.rtf"));  // a folder that no longer exists
+        ASSERT_TRUE(f.ed->CanEdit());                         // the teacher changed the text
+        testsupport::ScriptedDialogs dialogs;
+        if (road != CloseIcon) dialogs.Answer(fw::IDYES);  // "Save changed text?"
+        int kind = rtselIconDown;
+        if (road == CloseIcon) EXPECT_NO_THROW(f.ed->IconSelection(nullptr, kind, "", rtgFile, 5, 0)) << road;
+        if (road == NewIcon) EXPECT_NO_THROW(f.ed->IconSelection(nullptr, kind, "", rtgFile, 2, 0)) << road;
+        if (road == Open) EXPECT_NO_THROW(f.ed->OpenDialog()) << road;
+        EXPECT_EQ(f.ed->LoadResult(), rtlrFailed) << road;
+        EXPECT_NE(f.Text().find("Grades of the term"), std::string::npos) << road;
+        EXPECT_EQ(f.ed->LastFileName(), folder.File("gone/mine.rtf")) << road;
+    }
+}
+
 TEST(RtRichText, CanCloseAsksOnlyForChangedText) {
     struct Case {
         bool changed;
@@ -738,6 +833,21 @@ TEST(RtRichText, CanCloseAsksOnlyForChangedText) {
         EXPECT_EQ(f.ed->CanClose(), c.result) << c.changed << " " << c.answer;
         EXPECT_EQ(dialogs.Count(), c.boxes);
     }
+}
+
+TEST(RtRichText, TheFileNameAndItsFolderReachTheStatusItems) {
+    testsupport::TempProgramFolder folder;
+    ComponentForm f;
+    std::vector<std::pair<int, std::string>> items;
+    f.E().OnSetStatusString = [&](TRtRTFText*, int kind, const std::string& text, const std::string&) {
+        items.emplace_back(kind, text);
+    };
+    f.ed->SaveToFile(folder.File("term.rtf"));
+    const std::vector<std::pair<int, std::string>> expected = {{20, folder.File("term.rtf")},
+                                                               {21, folder.Path()}};
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(f.E().StatusText(20), folder.File("term.rtf"));
+    f.E().OnSetStatusString = nullptr;
 }
 
 TEST(RtRichText, NewDocumentEmptiesTextAndName) {

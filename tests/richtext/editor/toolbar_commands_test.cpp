@@ -54,6 +54,34 @@ TEST(RtToolCommands, BoldOnASelectionWritesBold) {
     EXPECT_EQ(t.ed.Body().find("\\b "), std::string::npos) << t.ed.Body();
 }
 
+TEST(RtToolCommands, StyleIconsAddTheirStyleAndReleasesTakeItAway) {
+    struct Row {
+        int number;
+        TOneWrtStyle bit;
+    };
+    const Row rows[] = {{3, afsItalic},    {4, afsUnderline}, {5, afsHyperLink},
+                        {6, afsStrikeOut}, {10, afsIsRTFCode}, {11, afsProtected}};
+    for (const Row& r : rows) {
+        Commands t;
+        const TLine* line = t.ed.e.Paragraphs->FirstLine;
+        t.ed.e.SelectOffsets(0, 5);
+        EXPECT_EQ(t.Icon(rtgStyle, r.number, 6), 0) << r.number;
+        EXPECT_TRUE(line->Attrs[0].Style.Contains(r.bit)) << r.number;
+        EXPECT_FALSE(line->Attrs[6].Style.Contains(r.bit)) << r.number;  // only the selection
+        // The release removes it again, protected text included.
+        t.ed.e.SelectOffsets(0, 5);
+        EXPECT_EQ(t.Icon(rtgStyle, r.number, 7), 0) << r.number;
+        EXPECT_FALSE(line->Attrs[0].Style.Contains(r.bit)) << r.number;
+    }
+    // Hidden presses alternate: the first hides, the second shows again.
+    Commands t;
+    for (bool hidden : {true, false}) {
+        t.ed.e.SelectOffsets(0, 5);
+        t.Icon(rtgStyle, 9, 6);
+        EXPECT_EQ(t.ed.e.Paragraphs->FirstLine->Attrs[0].Style.Contains(afsHidden), hidden);
+    }
+}
+
 TEST(RtToolCommands, SuperReleasesSubAndLeavesOnlySuper) {
     Commands t;
     t.ed.e.SelectOffsets(0, 5);
@@ -136,6 +164,41 @@ TEST(RtToolCommands, SizeListChangesOnlyTheSize) {
     t.c.ListSelection(nullptr, typ, " 8", 8);
     EXPECT_EQ(t.c.LoadResult, 4);
     EXPECT_EQ(t.ed.Body(), body);
+}
+
+TEST(RtToolCommands, EachListChoiceChangesItsOwnAttribute) {
+    struct Row {
+        int kind;
+        const char* text;
+        int number;
+        const char* font;      // the first character's font afterwards ("" : unchanged)
+        int color;             // its colour byte afterwards
+        int parColor, shading; // the paragraph's colour index and shading afterwards
+        int alignment;
+    };
+    const Row rows[] = {
+        {1, "Courier New", 0, "Courier New", 0x00, 0, 0, 0},
+        {3, "19", 19, "", 0x03, 0, 0, 0},  // text colour: the low four bits of the number
+        {4, "5", 5, "", 0x50, 0, 0, 0},
+        {10, "4", 4, "", 0x00, 4, 100, 0},  // paragraph colour with full shading
+        {11, "", 1, "", 0x00, 0, 0, 1},
+        {5, "Heading", 2, "", 0x00, 0, 0, 0},  // paragraph style: nothing to change
+    };
+    for (const Row& r : rows) {
+        Commands t;
+        t.ed.e.SelectOffsets(0, 5);
+        int typ = r.kind;
+        t.c.ListSelection(nullptr, typ, r.text, r.number);
+        EXPECT_EQ(typ, 0) << r.kind;
+        const TAttr& a = t.ed.e.Paragraphs->FirstLine->Attrs[0];
+        EXPECT_EQ(t.ed.e.Header->FontNames[a.Font], *r.font ? r.font : "Arial") << r.kind;
+        EXPECT_EQ(a.Size, 10) << r.kind;  // \fs20 is 10 points
+        EXPECT_EQ(a.Color, r.color) << r.kind;
+        EXPECT_EQ(t.ed.e.CurPar->ShadingColors >> 4, r.parColor) << r.kind;
+        EXPECT_EQ(t.ed.e.CurPar->ParShading, r.shading) << r.kind;
+        EXPECT_EQ(t.ed.e.CurPar->Alignment, r.alignment) << r.kind;
+        EXPECT_EQ(t.changes, 1) << r.kind;
+    }
 }
 
 TEST(RtToolCommands, SelectAllShowsPressedForAWholeSelectionEitherWay) {

@@ -192,7 +192,10 @@ fw::TColor TRtCustomRichText::HighLightTextColor() const {
 void TRtCustomRichText::SetHighLightTextColor(fw::TColor c) { Engine().HighlightTextColor = static_cast<uint32_t>(c); }
 
 void TRtCustomRichText::SetLastFileName(const std::string& fileName) {
-    lastFileName_ = fileName;
+    TRtEditorEngine& e = Engine();
+    e.FileName = fileName;
+    e.NotifyStatus(20);
+    e.NotifyStatus(21);
     if (OnChangeLastFilename) OnChangeLastFilename(this);
 }
 
@@ -249,6 +252,8 @@ void TRtCustomRichText::UpdateToolControls(bool force) {
         replaceDialog->OnReplace = [this](fw::TObject* d) { ReplaceDialogReplace(d); };
     }
     if (findDialog || replaceDialog) dialogEditor = this;
+    // Whoever shows the undo command learns what the last change was.
+    if (e.OnUNDOKindChanged) e.OnUNDOKindChanged(&e, e.UndoKind());
 }
 
 void TRtCustomRichText::DetachToolControls() {
@@ -267,6 +272,8 @@ void TRtCustomRichText::DetachToolControls() {
 }
 
 void TRtCustomRichText::DoEditState(fw::TObject* sender, bool selectionMarked, bool clipboardNotEmpty) {
+    // Under the update lock the edit state is neither reported nor shown on the tools.
+    if (UpdateLockCount() > 0) return;
     TRtCustomRtfEdit::DoEditState(sender, selectionMarked, clipboardNotEmpty);
     commands_->DoEditState(selectionMarked, clipboardNotEmpty);
 }

@@ -93,7 +93,8 @@ public:
     fw::TColor HighLightTextColor() const;
     void SetHighLightTextColor(fw::TColor c);
     std::string InitialDir;
-    const std::string& LastFileName() const { return lastFileName_; }
+    // The text's file name, kept by the text engine (its status items 20 and 21 show it).
+    const std::string& LastFileName() const { return Engine().FileName; }
     void SetLastFileName(const std::string& fileName);
 
     TRtSetModeControl& ModeControl() { return *modeControl_; }
@@ -161,6 +162,7 @@ private:
     void TakeFocusIfPossible();
     void ClearEditFlag();
     bool LoadFileKeepingOld(const std::string& fileName);
+    void SaveReportingFailure();
 
     std::unique_ptr<TRtSetModeControl> modeControl_;
     std::unique_ptr<TRtToolCommands> commands_;
@@ -172,7 +174,6 @@ private:
     fw::TComponent* actionList_ = nullptr;
     fw::TScrollBar* vertBar_ = nullptr;
     fw::TScrollBar* horzBar_ = nullptr;
-    std::string lastFileName_;
     bool openDialogActive_ = false;
     bool processingMessages_ = false;
 };

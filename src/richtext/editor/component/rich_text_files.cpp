@@ -135,13 +135,23 @@ void TRtCustomRichText::SaveAsDialog(std::string& fileName) {
 
 void TRtCustomRichText::Save() {
     SelectTextLayer(0);
-    if (!lastFileName_.empty()) {
-        SaveToFile(lastFileName_);
+    if (!LastFileName().empty()) {
+        SaveToFile(std::string(LastFileName()));
         if (LoadResult() == rtlrDone) ClearEditFlag();
     } else {
         std::string name;
         SaveAsDialog(name);
         SetLastFileName(name);
+    }
+}
+
+// Save, with a file the system refuses to write reported as the load result 5 rather than
+// raised: the commands that save before they close or replace the text keep it then.
+void TRtCustomRichText::SaveReportingFailure() {
+    try {
+        Save();
+    } catch (...) {
+        SetLoadResult(rtlrFailed);
     }
 }
 
@@ -152,7 +162,7 @@ bool TRtCustomRichText::CanClose() {
         int answer = fw::MessageBox(Cut255(RtMessage(kMsgSaveChanged)), Cut255(fw::ApplicationTitle()),
                                     fw::MB_YESNOCANCEL | fw::MB_TASKMODAL);
         if (answer == fw::IDYES)
-            Save();
+            SaveReportingFailure();
         else if (answer == fw::IDCANCEL)
             SetLoadResult(rtlrCancelled);
     }
@@ -168,7 +178,7 @@ bool TRtCustomRichText::LoadFileKeepingOld(const std::string& fileName) {
     e.TextSaveFormat = "RTF";
     e.SaveToStream(old);
     e.TextSaveFormat = savedFormat;
-    const std::string oldName = lastFileName_;
+    const std::string oldName = LastFileName();
     const bool oldEdited = St().EditFlag, oldModified = Modified;
 
     std::string why;

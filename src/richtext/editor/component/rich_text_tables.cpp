@@ -22,6 +22,7 @@ void TRtCustomRichText::BindCommands() {
     c.Engine = &Engine();
     c.Tools = &tools_;
     c.Controller = modeControl_.get();
+    c.UpdateLocked = [this] { return UpdateLockCount() > 0; };
     c.CanEdit = [this] { return CanEdit(); };
     c.DoChange = [this] { DoChange(); };
     c.CopyToClipboard = [this] { CopyToClipboard(); };
@@ -49,7 +50,7 @@ void TRtCustomRichText::BindCommands() {
     c.ScrollCursorIntoView = [this] { ScrollCursorIntoView(); };
     c.CanClose = [this] { return CanClose(); };
     c.Save = [this] {
-        Save();
+        SaveReportingFailure();
         return LoadResult();
     };
     c.CursorPage = [this] { return CursorPage(); };
@@ -65,8 +66,9 @@ void TRtCustomRichText::BindCommands() {
 
 void TRtCustomRichText::IconSelection(fw::TComponent* sender, int& kind, const std::string& name, int group,
                                       int number, int id) {
+    // Under the update lock a toolbar command does nothing at all.
+    if (UpdateLockCount() > 0) return;
     TRtToolCommands& c = *commands_;
-    c.UpdateLock = UpdateLockCount() > 0;
     c.HiddenToggle = hiddenToggle_;
     c.LoadResult = LoadResult();
     c.IconSelection(sender, kind, name, group, number, id);
@@ -78,8 +80,8 @@ void TRtCustomRichText::IconSelection(fw::TComponent* sender, int& kind, const s
 }
 
 void TRtCustomRichText::ListSelection(fw::TComponent* sender, int& kind, const std::string& text, int number) {
+    if (UpdateLockCount() > 0) return;
     TRtToolCommands& c = *commands_;
-    c.UpdateLock = UpdateLockCount() > 0;
     c.LoadResult = LoadResult();
     c.ListSelection(sender, kind, text, number);
     if (c.LoadResult != LoadResult()) SetLoadResult(c.LoadResult);

@@ -60,7 +60,7 @@ void TRtToolCommands::SetParColor(int shading, int color) {
 
 void TRtToolCommands::IconSelection(fw::TComponent* sender, int& typ, const std::string&, int group, int number,
                                     int) {
-    if (UpdateLock || typ == 0 || !Engine) return;
+    if (Locked() || typ == 0 || !Engine) return;
     if (Tools) Tools->TogglePressed(group, number);
     const bool pressed = typ == 6;
     // A command skipped because the text may not change: the icon shows its old state again, so
@@ -357,7 +357,7 @@ void TRtToolCommands::IconSelection(fw::TComponent* sender, int& typ, const std:
 }
 
 void TRtToolCommands::ListSelection(fw::TComponent*, int& typ, const std::string& text, int number) {
-    if (UpdateLock || typ == 0 || !Engine) return;
+    if (Locked() || typ == 0 || !Engine) return;
     if (!Editable() || Engine->ReadOnly) {
         LoadResult = 4;
         return;
@@ -399,7 +399,7 @@ void TRtToolCommands::ListSelection(fw::TComponent*, int& typ, const std::string
 }
 
 void TRtToolCommands::DoEditState(bool selectionPresent, bool clipboardNotEmpty) {
-    if (UpdateLock || !Tools) return;
+    if (Locked() || !Tools) return;
     if (Controller) Controller->SelectionPresent = selectionPresent;
     Tools->EnableIcon(rtgEdit, 3, clipboardNotEmpty);
     for (int n : {2, 5, 1}) Tools->EnableIcon(rtgEdit, n, selectionPresent);

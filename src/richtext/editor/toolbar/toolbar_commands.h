@@ -25,7 +25,9 @@ public:
     TRtRTFTextInput* Engine = nullptr;
     TRtToolState* Tools = nullptr;
     TRtSetModeControl* Controller = nullptr;
-    bool UpdateLock = false;    // the editor's update lock
+    // True while the editor's update lock is held: the commands then do nothing. Asked at every
+    // command, so a command that arrives under the lock leaves nothing behind for later ones.
+    std::function<bool()> UpdateLocked;
     bool HiddenToggle = false;  // Hidden presses add, then remove the hidden style
     int LoadResult = 0;         // 4: a list choice was not allowed
 
@@ -57,6 +59,7 @@ public:
 
 private:
     bool Editable() const { return !CanEdit || CanEdit(); }
+    bool Locked() const { return UpdateLocked && UpdateLocked(); }
     void Changed() {
         if (DoChange) DoChange();
     }
