@@ -17,7 +17,7 @@ public:
         bool Across = false;
     };
     virtual ~ICrossWordGenerator() = default;
-    virtual void SetGridSize(int columns, int rows) = 0;
+    virtual void SetGridSize(int rows, int columns) = 0;
     virtual void ResetGridSize() = 0;
     virtual void BuildPuzzle(bool wordFind, const std::vector<std::string>& words, bool showMessage) = 0;
     virtual bool Failed() const = 0;

@@ -64,7 +64,7 @@ void CrossWordObject::ResetGridSize() {
     columns_ = configuredColumns_;
 }
 
-void CrossWordObject::SetGridSize(int columns, int rows) {
+void CrossWordObject::SetGridSize(int rows, int columns) {
     rows_ = std::clamp(rows, 0, kMaxPuzzleSide);
     columns_ = std::clamp(columns, 0, kMaxPuzzleSide);
 }

@@ -67,8 +67,8 @@ public:
     void SetConfiguredSize(int rows, int columns);
     // Working size := configured size.
     void ResetGridSize() override;
-    // Working size := the given size (columns first, as the data layer calls it).
-    void SetGridSize(int columns, int rows) override;
+    // Working size := the given size.
+    void SetGridSize(int rows, int columns) override;
 
     // Lays the words out; afterwards Failed() tells whether a layout was found, and the
     // placement list holds the best layout (one record per word). A crossword's working size

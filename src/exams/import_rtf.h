@@ -37,7 +37,7 @@ public:
 
 extern TImportRTF* ImportRTF;
 
-// Reads file, loads it into reader (RTF when it starts with "{\rtf1", else plain text), starts
+// Reads file, loads it into reader (RTF, HTML or plain text, told apart by its content), starts
 // a new test, cuts the document into it at the markers (scratch serves for cutting) and saves
 // it. False when the file cannot be read or holds no question (the teacher was told); nothing
 // is created then and the test that was current stays current.

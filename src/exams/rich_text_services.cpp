@@ -16,10 +16,8 @@ void LoadEditorText(richtext::TRtCustomRichText& editor, const std::string& text
         RichTextServices().SetEditorText(editor, text);
         return;
     }
-    // The reader gets the text with zero bytes behind it, as the word editor hands it over.
-    std::string buffer = text;
-    buffer.resize(text.size() + 10, '\0');
-    editor.LoadFromBuffer(buffer.data(), static_cast<int32_t>(text.size()));
+    // Without the word editor the text is still read as what it is, as the word editor reads it.
+    editor.LoadTextDetectingFormat(text);
 }
 
 std::string EditorText(richtext::TRtCustomRichText& editor) {

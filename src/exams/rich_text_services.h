@@ -1,7 +1,8 @@
 #pragma once
 // The shared word editor's text services as the exam dialogs use them. The word editor is a
 // shell window, above this library, so the shell fills these at start-up; unset (the exam
-// tests), a text goes in and out of the control as it is and no word editor opens.
+// tests), a text is still read as what it is (RTF, HTML or plain text, by the same rule the word
+// editor loads with), comes out in the control's save format, and no word editor opens.
 #include <cstdint>
 #include <functional>
 #include <string>

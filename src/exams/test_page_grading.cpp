@@ -112,7 +112,9 @@ void TTestPage::DrawAnswerStatistics(const data::questiontype& q, int32_t& y) {
             const std::vector<int32_t> row = counts(k);
             for (int a = 1; a <= count; ++a) {
                 const int c = countOf(row, a);
-                DrawWrappedText(" " + Students(c) + " ( " + percent(c) + " %)" + " answered " + fw::IntToStr(a) + ". " +
+                // A matching item's lines always say "students", whatever the count.
+                DrawWrappedText(" " + fw::IntToStr(c) + " students ( " + percent(c) + " %)" + " answered " +
+                                    fw::IntToStr(a) + ". " +
                                     q.ANM[static_cast<size_t>(a)],
                                 0, y);
             }

@@ -110,7 +110,7 @@ bool TTestPage::BuildPuzzle(data::questiontype& q, int columnsLimit) {
             data::RaiseWordFindSize(q);
             gen.SetGridSize(q.MWAC, q.MWAC);
         } else {
-            gen.SetGridSize(columnsLimit, kPuzzleRowsLimit);
+            gen.SetGridSize(kPuzzleRowsLimit, columnsLimit);
         }
         const std::vector<std::string> words = PuzzleWords(q);
         gen.BuildPuzzle(wordFind, words, true);

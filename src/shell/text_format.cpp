@@ -98,20 +98,7 @@ void TWordEdit::SetEditorText(richtext::TRtCustomRichText& editor, const std::st
         editor.GetWritingFont().SetName(kPlainTextFontName);
         editor.GetWritingFont().SetSize(kPlainTextFontSize);
     }
-    // The reader gets the text with room to spare behind it, zero-filled. It reads what the
-    // text is, whatever load format a caller left: the RTF reader would pass over a plain text
-    // up to its first brace and leave the editor empty.
-    std::string buffer = text;
-    buffer.resize(text.size() + 10, '\0');
-    const std::string loadFormat = editor.TextLoadFormat();
-    editor.SetTextLoadFormat("AUTO");
-    try {
-        editor.LoadFromBuffer(buffer.data(), static_cast<int32_t>(text.size()));
-    } catch (...) {
-        editor.SetTextLoadFormat(loadFormat);
-        throw;
-    }
-    editor.SetTextLoadFormat(loadFormat);
+    editor.LoadTextDetectingFormat(text);
     if (plain) {
         editor.SelectAll();
         editor.GetWritingFont().SetName(kPlainTextFontName);

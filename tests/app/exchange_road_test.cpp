@@ -1,7 +1,9 @@
 // Importing from outside, end to end: a lesson fetched by its number from a partner-site
 // stand-in on the loopback (whose 200,000-byte page is kept to its first 149,000 bytes) opens
 // in the event editor and joins the planner; an RTF exam, cut at the default markers asked
-// for in the marker dialog, becomes a new test that opens in the test editor.
+// for in the marker dialog, becomes a new test that opens in the test editor; a plain text and
+// a web page under an .RTF name are read as what they are, and a document without a question is
+// refused.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -166,10 +168,13 @@ TEST_F(ExchangeRoad, ExamFromAnRtfDocumentOpensInTheTestEditor) {
         CloseMainWindow();
     });
 }
-TEST_F(ExchangeRoad, PlainTextUnderAnRtfNameImportsAndADocumentWithoutQuestionsIsRefused) {
+TEST_F(ExchangeRoad, PlainTextAndHtmlUnderAnRtfNameImportAndADocumentWithoutQuestionsIsRefused) {
     const std::string plain = Folder.File("geometry.rtf");
     std::ofstream(plain, std::ios::binary)
         << "$S$ Geometry\r\n1. What has four equal sides?\r\nA. a square\r\nB. a triangle\r\n";
+    const std::string page = Folder.File("shapes.rtf");
+    std::ofstream(page, std::ios::binary) << "<html><body><p>$S$ Shapes</p><p>1. How many sides has a "
+                                             "<b>triangle</b>?</p><p>A. three</p><p>B. four</p></body></html>";
     const std::string empty = Folder.File("notes.rtf");
     std::ofstream(empty, std::ios::binary) << "{\\rtf1\\ansi Only a few notes, no numbered lines.\\par}";
     Run([&] {
@@ -195,12 +200,25 @@ TEST_F(ExchangeRoad, PlainTextUnderAnRtfNameImportsAndADocumentWithoutQuestionsI
         data::GetIndexEntry(data::TestIndex, 1, file, comment, name);
         EXPECT_EQ(IniValues(file, {"Main/NumberSections", "Section1/NQ", "Section2/NQ", "2Quest1/QC"}), "2,0,1,2");
 
+        // A web page is read as HTML: its tags are no text, its words are.
+        import(page, "exchange-html-imported");
+        EXPECT_EQ(Dialogs.Records().back().Text, "Your exam has been imported and added to your list of exams.");
+        ASSERT_EQ(list.Items().Count(), before + 2);
+        ASSERT_EQ(data::IndexEntryCount(data::TestIndex), 2);
+        data::GetIndexEntry(data::TestIndex, 2, file, comment, name);
+        EXPECT_EQ(IniValues(file, {"Main/NumberSections", "Section1/NQ", "Section2/NQ", "2Quest1/QC"}), "2,0,1,2");
+        const std::string html = testsupport::ReadFile(file);
+        EXPECT_NE(html.find("QC1ANS= three"), std::string::npos) << html;
+        EXPECT_NE(html.find("triangle"), std::string::npos) << html;
+        EXPECT_EQ(html.find("<p>"), std::string::npos) << html;
+        EXPECT_EQ(html.find("<b>"), std::string::npos) << html;
+
         import(empty, "exchange-no-question-refused");
         EXPECT_EQ(Dialogs.Records().back().Text,
                   "Sorry, no question was found in " + empty +
                       ".  Check that the start of a question is typed as it appears in your document.");
-        EXPECT_EQ(list.Items().Count(), before + 1);
-        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 1);
+        EXPECT_EQ(list.Items().Count(), before + 2);
+        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 2);
         CloseMainWindow();
     });
 }

@@ -259,6 +259,16 @@ TEST_F(OnlineExamsRoad, PostRetrieveGradeAndPostGrades) {
             EXPECT_EQ(Items(view.FirstFieldLB->Items()),
                       (std::vector<std::string>{"grade summary", "Ann Lee", "Bo Chan"}));
             EXPECT_EQ(view.DeleteExam->Caption(), "Delete Entire EXAM");
+            // The summary counts each matching item's answers out of the two exams: Ann alone
+            // answered, Mars with 2 and Jupiter with 1.
+            std::vector<std::string> counts;
+            for (const exams::TDrawnText& t : PageTexts(view))
+                if (t.Text.find(" answered ") != std::string::npos || t.Text == "A. Mars:" || t.Text == "B. Jupiter:")
+                    counts.push_back(t.Text);
+            EXPECT_EQ(counts, (std::vector<std::string>{"A. Mars:", " 0 students ( 0 %) answered 1. The largest planet",
+                                                        " 1 students ( 50 %) answered 2. The red planet", "B. Jupiter:",
+                                                        " 1 students ( 50 %) answered 1. The largest planet",
+                                                        " 0 students ( 0 %) answered 2. The red planet"}));
             g.ProcessMessages();
             Screenshot(view, "online-grading-summary");
             // Ann's matching answers are both right.

@@ -162,5 +162,13 @@ TEST(HtmlExport, RandomValuesOfVersionsFormulasAndAnswers) {
     EXPECT_EQ(ExpandRandomValues("<RNUM7>", q, 2), "56");  // 5 * 10 + 6 with four variables
     q.MRO6F_[1] = "None";
     EXPECT_EQ(ExpandRandomValues("<RNUM2>", q, 1), "2");
+    // The answer without a picture ("None" or none chosen) is the stored answer as it is; a
+    // version without a stored answer gives nothing.
+    for (const char* picture : {"None", ""}) {
+        q.MRO2a = picture;
+        EXPECT_EQ(ExpandRandomValues("=<ANSWER>", q, 2), "=12.5") << picture;
+    }
+    q.QRANS_ = {"10"};
+    EXPECT_EQ(ExpandRandomValues("=<ANSWER>", q, 2), "=");
 }
 }  // namespace html_export_test

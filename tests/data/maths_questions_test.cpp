@@ -61,7 +61,7 @@ struct FakeGenerator : ICrossWordGenerator {
     std::vector<std::string> words;
     int gridColumns = 0;
     bool copied = false;
-    void SetGridSize(int columns, int) override { gridColumns = columns; }
+    void SetGridSize(int, int columns) override { gridColumns = columns; }
     void ResetGridSize() override { gridColumns = 25; }
     void BuildPuzzle(bool wf, const std::vector<std::string>& w, bool) override {
         wordFind = wf;

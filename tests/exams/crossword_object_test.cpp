@@ -219,6 +219,20 @@ TEST(CrossWordBuild, SingleWordTrimsToItsLengthPlusOne) {
     }
 }
 
+// Both sizes are given rows first; the working size is set apart from the configured one.
+TEST(CrossWordBuild, SizesAreGivenRowsThenColumns) {
+    CrossWordObject gen([](int32_t) { return 0; });
+    gen.SetConfiguredSize(12, 17);
+    gen.ResetGridSize();
+    EXPECT_EQ(gen.Rows(), 12);
+    EXPECT_EQ(gen.Columns(), 17);
+    gen.SetGridSize(10, 11);
+    EXPECT_EQ(gen.Rows(), 10);
+    EXPECT_EQ(gen.Columns(), 11);
+    EXPECT_EQ(gen.ConfiguredRows(), 12);
+    EXPECT_EQ(gen.ConfiguredColumns(), 17);
+}
+
 TEST(CrossWordBuild, ImpossibleListGrowsTheGridAtAttempts21_27_33) {
     testsupport::ScriptedDialogs dialogs;
     dialogs.AnswerOk();
@@ -273,7 +287,7 @@ TEST(CrossWordBuild, AGridWithoutCellsFitsNoWordFind) {
     }
     fw::SetRandSeed(5);
     CrossWordObject gen;
-    gen.SetGridSize(12, 0);
+    gen.SetGridSize(0, 12);
     gen.BuildPuzzle(false, {"ONE"}, false);
     EXPECT_FALSE(gen.Failed());
     EXPECT_GE(gen.Rows(), 1);

@@ -315,6 +315,36 @@ TEST_F(EditQuestionDialog, OnlyMatchingAndCrosswordKeepTheTextsBesideTheChoices)
     }
 }
 
+// A new question starts without random numbers: the options are hidden behind "Random
+// Options", and the group's controls work only while "Use Random Numbers" is ticked.
+TEST_F(EditQuestionDialog, ANewQuestionStartsWithoutRandomNumbers) {
+    NewQuestion();
+    EXPECT_EQ(form->RandOptButton->Caption(), "Random Options");
+    EXPECT_FALSE(form->RandOptButton->Font()->Style().Contains(fw::TFontStyle::fsBold));
+    EXPECT_FALSE(form->MathOptions->Visible());
+    EXPECT_EQ(form->NumberCols->Text(), "Automate");
+    EXPECT_TRUE(form->DisplayPoints->Checked());
+    EXPECT_EQ(form->AlignText->Text(), "Left");
+    EXPECT_EQ(form->FormatAnswer->Text(), "None");
+    EXPECT_EQ(form->NumberRandQuests->Text(), "1");
+    driver->Click("RandOptButton");
+    EXPECT_TRUE(form->RandOptButton->Font()->Style().Contains(fw::TFontStyle::fsBold));
+    fw::TControl* const group[] = {form->AnswerExpression, form->FormatAnswer, form->NumberRandQuests, form->NumberCols,
+                                   form->EditVars};
+    for (bool ticked : {false, true}) {
+        EXPECT_EQ(form->MathQuestion->Checked(), ticked);
+        EXPECT_EQ(form->MathAppend->Visible(), ticked);
+        EXPECT_EQ(form->MathAppendLabel->Visible(), ticked);
+        EXPECT_EQ(form->RandomBox->Visible(), ticked);
+        for (fw::TControl* c : group) EXPECT_EQ(c->Enabled(), ticked) << c->Name();
+        if (!ticked) driver->Click("MathQuestion");
+    }
+    driver->Click("RandOptButton");
+    EXPECT_EQ(form->RandOptButton->Caption(), "Random Options");
+    EXPECT_FALSE(form->RandOptButton->Font()->Style().Contains(fw::TFontStyle::fsBold));
+    EXPECT_FALSE(form->MathOptions->Visible());
+}
+
 TEST_F(EditQuestionDialog, PlaceholdersTakeTheNextNumberAndFillTheVariableList) {
     data::questionfields q = examstest::Question(data::qtFillIn, "What is <RNUM1> times <RNUM3>?", 1);
     q.MRO1 = 1;

@@ -136,6 +136,32 @@ TEST_F(ExamImport, PlainTextCutAtTheDefaultMarkers) {
     EXPECT_EQ(data::CurrentTest.TestName, "");
 }
 
+// The document is read as what it is, whatever load format the reader was left with (the word
+// editor is readied for RTF): without the word editor's service a plain text or an HTML page
+// under that format still gives its questions.
+TEST_F(ExamImport, TheDocumentIsReadAsWhatItIsWhateverTheReadersLoadFormat) {
+    const std::string html = std::string("<html><body><p>") + kExampleText + "</p></body></html>";
+    const std::string rtf = std::string("{\\rtf1\\ansi ") + kExampleText + "}";
+    // HTML drops the blank before the paragraph's end.
+    const std::string htmlStructure = "<>{}<Part one >{< What? >[< x >< y >]< Why? >[< z>]}";
+    struct Row {
+        const char* loadFormat;
+        std::string document, structure;
+    } rows[] = {{"RTF", kExampleText, kExampleStructure}, {"RTF", html, htmlStructure},
+                {"RTF", rtf, kExampleStructure},         {"HTML", kExampleText, kExampleStructure},
+                {"ANSI", rtf, kExampleStructure},        {"AUTO", html, htmlStructure}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.loadFormat) + ": " + r.document);
+        examstest::ClearCurrentTest();
+        richtext::TRtRichText reader, scratch;
+        reader.SetTextLoadFormat(r.loadFormat);
+        ASSERT_TRUE(ImportExamDocument(Write("doc.rtf", r.document), kDefaultSectionMarker, kDefaultQuestionMarker,
+                                       kDefaultChoiceMarker, reader, scratch));
+        EXPECT_EQ(Structure(), r.structure);
+        EXPECT_EQ(reader.TextLoadFormat(), r.loadFormat);
+    }
+}
+
 TEST_F(ExamImport, RulesOfTheCut) {
     struct Row {
         const char* text;
@@ -176,6 +202,17 @@ TEST_F(ExamImport, PiecesKeepTheirFormatting) {
     EXPECT_EQ(q->QS.find("Bold"), std::string::npos);
     ASSERT_EQ(q->QC, 1);
     EXPECT_EQ(q->ANS[1].substr(0, 4), " one");
+}
+
+// The file is read in blocks of 2039 bytes, each up to its first zero byte: a zero drops the
+// rest of its own block only.
+TEST_F(ExamImport, AZeroByteEndsOnlyTheBlockItIsIn) {
+    std::string bytes = "1. First?";
+    bytes += '\0';
+    bytes += std::string(2039 - bytes.size(), 'z');
+    bytes += " 2. Second?";
+    ASSERT_TRUE(Import(Write("zero.txt", bytes)));
+    EXPECT_EQ(Structure(), "<>{< First? >[]< Second?>[]}");
 }
 
 TEST_F(ExamImport, AHundredChoicesAtMost) {

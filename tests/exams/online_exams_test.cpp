@@ -209,6 +209,7 @@ TEST_F(OnlineExams, AddToGradebooksTakesTheCategoryOnlyWhenTheClassHasIt) {
     // After printing, the teacher is asked first; No ends it.
     dialogs.Answer(fw::IDNO);
     AddExamToGradebooks(false);
+    EXPECT_EQ(dialogs.Last().Text, "Would you like to add this exam to your gradebooks?");
     EXPECT_TRUE(labels.empty());
     dialogs.AnswerOk();
     AddExamToGradebooks(true);
@@ -599,6 +600,50 @@ TEST_F(OnlineExams, EssayDialogArrowsAndQuestions) {
     dialog.Prepare(blank, essay, 2, 1);
     EXPECT_EQ(dialog.StudentAnswer->Text(), "None");
     EXPECT_EQ(dialog.Points->Text(), "");
+}
+
+// The grade summary lists the exams by their first field ("# " and the position when it is
+// empty) and counts the answers under each question: per choice for a multiple choice, per item
+// and right-column number for a matching question, each count out of the exams listed.
+TEST_F(OnlineExams, SummaryCountsTheAnswersOfEveryExam) {
+    data::AppendQuestion(Question(data::qtMultipleChoice, "Which is a capital?", 2), 1);
+    ASSERT_TRUE(data::SaveTestFile());
+    HandIn("Ann", false);
+    HandIn("", false);
+    {
+        // Both match Dog with 2; Ann matches Cat with 1 and picks B, the other student picks A.
+        data::TestData exams;
+        ASSERT_TRUE(exams.ReadResultsFile(data::ExamsFilePath()));
+        exams.ExamAt(1)->AddAnswer(1, 2, "1");
+        exams.ExamAt(1)->AddAnswer(3, 0, "2");
+        exams.ExamAt(2)->AddAnswer(3, 0, "1");
+        ASSERT_TRUE(exams.WriteResultsFile(data::ExamsFilePath()));
+    }
+    testsupport::ModalScript modals;
+    std::vector<std::string> listed, lines;
+    modals.Then([&](testsupport::FormDriver& g) {
+        auto& view = static_cast<TEditTest&>(g.Form());
+        for (int i = 0; i < view.FirstFieldLB->Items().Count(); ++i) listed.push_back(view.FirstFieldLB->Items().Strings(i));
+        std::vector<TDrawnText> trace;
+        view.Page().Trace = &trace;
+        view.RedrawTest();
+        view.Page().Trace = nullptr;
+        for (const TDrawnText& t : trace)
+            if (t.Text.find(" answered ") != std::string::npos || t.Text == "A. Dog:" || t.Text == "B. Cat:")
+                lines.push_back(t.Text);
+        g.Click("ImportOKButton");
+    });
+    TEditTest::ShowGradedExams(0, "Planet Quiz");
+    EXPECT_EQ(listed, (std::vector<std::string>{"grade summary", "Ann", "# 2"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"A. Dog:",
+                                               " 0 students ( 0 %) answered 1. Meow",
+                                               " 2 students ( 100 %) answered 2. Woof",
+                                               "B. Cat:",
+                                               " 1 students ( 50 %) answered 1. Meow",
+                                               " 0 students ( 0 %) answered 2. Woof",
+                                               "1 student ( 50 %) answered A.",
+                                               "1 student ( 50 %) answered B.",
+                                               "0 students ( 0 %) answered C."}));
 }
 
 TEST_F(OnlineExams, GradingViewWithoutRecordShowsNothing) {

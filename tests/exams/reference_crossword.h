@@ -17,7 +17,7 @@ public:
     using CandidateRecord = exams::CrossWordObject::CandidateRecord;
 
     explicit ReferenceCrossWord(exams::PuzzleRandom random) : random_(std::move(random)) {}
-    void SetGridSize(int columns, int rows) {
+    void SetGridSize(int rows, int columns) {
         rows_ = rows;
         columns_ = columns;
     }

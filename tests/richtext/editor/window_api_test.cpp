@@ -145,6 +145,27 @@ TEST(RtEditApi, LoadFromBufferReadsLengthBytesInTheLoadFormat) {
     }
 }
 
+// A text given whole is read as what it is, whatever the load format, which stays as it was.
+TEST(RtEditApi, LoadTextDetectingFormatReadsWhatTheTextIs) {
+    struct Case {
+        std::string format, text, shown;
+    };
+    const std::vector<Case> cases = {
+        {"RTF", "plain words", "plain words"},
+        {"RTF", "<html><body><p>One</p><p>Two</p></body></html>", "One\r\nTwo"},
+        {"ANSI", "{\\rtf1 Bold {\\b text}}", "Bold text"},
+        {"HTML", "a < b", "a < b"},
+    };
+    for (const Case& c : cases) {
+        EditorForm f;
+        f.Load("{\\rtf1 old}");
+        f.edit->SetTextLoadFormat(c.format);
+        f.edit->LoadTextDetectingFormat(c.text);
+        EXPECT_EQ(f.Text(), c.shown) << c.format << " " << c.text;
+        EXPECT_EQ(f.edit->TextLoadFormat(), c.format);
+    }
+}
+
 TEST(RtEditApi, SetTextStringEmptyClearsAndKeepsTheLoadFormat) {
     EditorForm f;
     f.edit->SetTextLoadFormat("ANSI");

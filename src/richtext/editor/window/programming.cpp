@@ -91,6 +91,17 @@ void TRtCustomRtfEdit::LoadFromBuffer(const char* buffer, int32_t length) {
     Reformat();
 }
 
+void TRtCustomRtfEdit::LoadTextDetectingFormat(const std::string& text) {
+    // The text goes to the reader with room to spare behind it, zero-filled.
+    std::string buffer = text;
+    buffer.resize(text.size() + 10, '\0');
+    TRtEditorEngine& e = Engine();
+    const std::string loadFormat = e.TextLoadFormat;
+    Finally restore{[&e, &loadFormat] { e.TextLoadFormat = loadFormat; }};
+    e.TextLoadFormat = "AUTO";
+    LoadFromBuffer(buffer.data(), static_cast<int32_t>(text.size()));
+}
+
 void TRtCustomRtfEdit::LoadFromStream(fw::TStream& stream) {
     TRtEditorEngine& e = Engine();
     Finally invalidate{[this] { Invalidate(); }};

@@ -374,6 +374,10 @@ public:
     void SetTextLoadFormat(const std::string& format);
     // Loads length bytes of buffer in the load format (clears first unless insert-on-load).
     void LoadFromBuffer(const char* buffer, int32_t length);
+    // Loads a text as what it is, whatever load format a caller left: the readers tell RTF,
+    // HTML and plain text apart by the content (the RTF reader alone would pass over a plain
+    // text up to its first brace and leave the editor empty). The load format is kept.
+    void LoadTextDetectingFormat(const std::string& text);
     // The object environment, asking this control's edit permission before it inserts.
     TRtObjectEnv& GetObjectEnv();
     TRtFont& GetWritingFont();
