@@ -162,6 +162,15 @@ uint32_t KeyLengthOf(std::string_view line, uint32_t noKey) {
     throw fw::EOutOfMemory("The section [" + std::string(name) + "] is too large to be kept in memory");
 }
 
+// A NUL is the one byte a file cannot hold: the loader takes it for damage and drops the line
+// it stands in. Section names, keys and values are therefore taken without their NULs, when
+// written and when looked up alike, so what is written reads back whole from the file.
+bool HasNul(const std::string& text) { return text.find('\0') != std::string::npos; }
+std::string WithoutNul(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    return text;
+}
+
 }  // namespace
 
 void TMemIniFile::LoadFromText(const std::string& raw) {
@@ -445,6 +454,7 @@ void TMemIniFile::ReplaceLine(Section& sec, size_t i, std::string_view key, std:
 }
 
 std::string TMemIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) {
+    if (HasNul(section) || HasNul(key)) return ReadString(WithoutNul(section), WithoutNul(key), def);
     if (readPresent_ && section == readName_) {
         auto it = readFirst_.find(key);
         return it == readFirst_.end() ? def : readValues_[static_cast<size_t>(it->second)];
@@ -459,6 +469,8 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
 }
 
 void TMemIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+    if (HasNul(section) || HasNul(key) || HasNul(value))
+        return WriteString(WithoutNul(section), WithoutNul(key), WithoutNul(value));
     if (writeSection_ != kNoSection && section == writeName_) {
         auto it = writeFirst_.find(key);
         if (it != writeFirst_.end())
@@ -478,6 +490,7 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& key
 }
 
 void TMemIniFile::ReadSection(const std::string& section, std::vector<std::string>& list) {
+    if (HasNul(section)) return ReadSection(WithoutNul(section), list);
     list.clear();
     const uint32_t no = FindSection(section);
     if (no == kNoSection) return;
@@ -494,6 +507,7 @@ void TMemIniFile::ReadSections(std::vector<std::string>& list) {
 }
 
 void TMemIniFile::ReadSectionValues(const std::string& section, std::vector<std::string>& list) {
+    if (HasNul(section)) return ReadSectionValues(WithoutNul(section), list);
     list.clear();
     const uint32_t no = FindSection(section);
     if (no == kNoSection) return;
@@ -509,6 +523,7 @@ void TMemIniFile::DropWriteSelection() {
 }
 
 void TMemIniFile::EraseSection(const std::string& section) {
+    if (HasNul(section)) return EraseSection(WithoutNul(section));
     const uint32_t hash = FoldedHash(section);
     const uint32_t slot = FindSectionSlot(section, hash);
     if (slot == ItemIndex::kNone) return;
@@ -574,6 +589,7 @@ void TMemIniFile::JoinRepeatedSection(std::string_view name) {
 }
 
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) {
+    if (HasNul(section) || HasNul(key)) return DeleteKey(WithoutNul(section), WithoutNul(key));
     const uint32_t no = FindSection(section);
     if (no == kNoSection) return;
     Section& sec = sections_[no];
@@ -620,6 +636,7 @@ void TMemIniFile::UpdateFile() {
 }
 
 void TMemIniFile::SelectReadSection(const std::string& name) {
+    if (HasNul(name)) return SelectReadSection(WithoutNul(name));
     readName_ = name;
     readPresent_ = false;
     readValues_.clear();
@@ -649,6 +666,7 @@ void TMemIniFile::RebuildWriteKeys() {
 }
 
 void TMemIniFile::SelectWriteSection(const std::string& name) {
+    if (HasNul(name)) return SelectWriteSection(WithoutNul(name));
     if (name.empty()) {
         DropWriteSelection();
         return;

@@ -62,6 +62,8 @@ public:
     explicit TMemIniFile(const std::string& fileName);
     ~TMemIniFile() override;
 
+    // Section names, keys and values are taken without NUL bytes, written and looked up alike:
+    // a NUL is the one byte a file cannot hold.
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def) override;
     void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
     void ReadSection(const std::string& section, std::vector<std::string>& list) override;

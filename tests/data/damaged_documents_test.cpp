@@ -189,6 +189,62 @@ TEST(DocumentText, EveryControlByteButNulComesBackAsWritten) {
     }
 }
 
+// A NUL is the one byte a file cannot hold (the loader takes it for damage and drops the line
+// it stands in), so a NUL written into a section name, key or value is left out of the file:
+// the file reads back whole and sound, with every other byte of that text and the lines after
+// it. The same for a student's name in a class file.
+TEST(DocumentText, ANulWrittenIsLeftOutSoTheFileReadsBackWhole) {
+    const std::string nul(1, '\0');
+    struct {
+        const char* name;
+        std::string section, key, value;
+        std::string line;  // what the file holds for it
+        std::string read;  // what reads back, under the names as the writer spelt them too
+    } cases[] = {
+        {"in a value", "Notes", "k", "Ann" + nul + "Lee", "[Notes]\r\nk=AnnLee\r\n", "AnnLee"},
+        {"at the end of a value", "Notes", "k", "Ann" + nul + nul, "[Notes]\r\nk=Ann\r\n", "Ann"},
+        {"in a key", "Notes", "k" + nul + "2", "x", "[Notes]\r\nk2=x\r\n", "x"},
+        {"in a section name", "No" + nul + "tes", "k", "x", "[Notes]\r\nk=x\r\n", "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempProgramFolder home;
+        const std::string path = home.File("NOTES.INI");
+        {
+            TMemIniFile store(path);
+            store.WriteString(c.section, c.key, c.value);
+            store.WriteString("Notes", "after", "2");
+            store.WriteString("Later", "k", "3");
+            EXPECT_EQ(store.ReadString(c.section, c.key, "?"), c.read);
+            store.UpdateFile();
+        }
+        const std::string written = testsupport::ReadFile(path);
+        EXPECT_EQ(written.find('\0'), std::string::npos);
+        EXPECT_EQ(written.rfind(c.line, 0), 0u) << written;
+        TMemIniFile store(path);
+        EXPECT_EQ(store.TextDamage(), "");
+        EXPECT_EQ(store.ReadString(c.section, c.key, "?"), c.read);
+        EXPECT_EQ(store.ReadString("Notes", "after", "?"), "2");
+        EXPECT_EQ(store.ReadString("Later", "k", "?"), "3");
+    }
+
+    ClassFixture f;
+    f.cls->CLASSNAME = "Biology";
+    f.Student("Ann" + nul + "Lee", {});
+    f.Student("Bo Chan", {});
+    const std::string classPath = f.home.File("GBOOKS/BIO.CSF");
+    SaveClassFile(*f.cls, classPath);
+    datatest::RecordingDialogs dialogs;
+    TDocumentFile doc;
+    auto back = NewClassObject();
+    ASSERT_TRUE(ReadClassDocument(classPath, doc, *back));
+    EXPECT_FALSE(doc.Check.Damaged()) << doc.Check.Why;
+    ASSERT_EQ(StudentCount(*back), 2);
+    EXPECT_EQ(StudentAt(*back, 1)->FieldValues[0], "AnnLee");
+    EXPECT_EQ(StudentAt(*back, 2)->FieldValues[0], "Bo Chan");
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{});
+}
+
 // Each kind's check on a small sound file and on its count changed: the count key misspelt
 // (missing), not a number, negative, raised (a record missing below it) and lowered (the last record past
 // it, as a writer leaves a deleted one: no damage, and it is not read).

@@ -147,22 +147,54 @@ TEST(DataStartup, DatesReadWithoutAMonthTakeTodaysMonth) {
     DateSettingsRef() = savedSettings;
 }
 
+// The notice counts whole days from the release date to today: 360 days are not yet too old,
+// 361 are, whatever the time of day. The release date is the build's own, so a build started
+// on the day it was made is current.
 TEST(DataStartup, OutOfDateNoticeCountsFromTheRelease) {
     StartupScope scope;
     const std::string keep = ReleaseDateText;
+    // The clock and the release date go back also when a check below ends the test.
+    struct Restore {
+        std::string release;
+        ~Restore() {
+            fw::SetClock(nullptr);
+            ReleaseDateText = release;
+        }
+    } restore{keep};
     RecordingOpener opener;
-    {
+    struct {
+        const char* release;
+        int year, month, day;
+        double timeOfDay;
+        bool notice;
+    } cases[] = {
+        {"10-09-2000", 2001, 10, 4, 0.99, false},  // 360 days
+        {"10-09-2000", 2001, 10, 5, 0.01, true},   // 361 days
+        {"10-09-2000", 2026, 12, 1, 0.5, true},
+        {nullptr, 0, 0, 0, 0.5, false},  // the build's own date, on that day
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.release ? c.release : "build date");
+        ReleaseDateText = c.release ? c.release : keep;
+        double today = c.release ? fw::EncodeDate(c.year, c.month, c.day)
+                                 : DateStringToDayNumber("mm-dd-yyyy", keep, 1900) - DMYToDayNumber(30, 12, 1899, 0);
+        fw::TFakeClock clock(today + c.timeOfDay);
+        fw::SetClock(&clock);
+        opener.Opened.clear();
         testsupport::ScriptedDialogs dialogs;
-        CheckVersionAge();  // the build's own date: current
-        EXPECT_EQ(dialogs.Count(), 0u);
+        if (c.notice) dialogs.AnswerOk();
+        CheckVersionAge();
+        if (c.notice) {
+            ASSERT_EQ(dialogs.Count(), 1u);
+            EXPECT_EQ(dialogs.Last().Text, "Did you know there is a new version of Tallibar available at " +
+                                               ProductServerBase() + "?  This version is out of date.");
+            EXPECT_EQ(opener.Opened, std::vector<std::string>{ProductServerBase()});
+        } else {
+            EXPECT_EQ(dialogs.Count(), 0u);
+            EXPECT_TRUE(opener.Opened.empty());
+        }
+        fw::SetClock(nullptr);
     }
-    ReleaseDateText = "10-09-2000";
-    testsupport::ScriptedDialogs dialogs;
-    dialogs.AnswerOk();
-    CheckVersionAge();
-    EXPECT_NE(dialogs.Last().Text.find("This version is out of date."), std::string::npos);
-    EXPECT_EQ(opener.Opened.size(), 1u);
-    ReleaseDateText = keep;
 }
 
 TEST(DataStartup, InstallationFileMergesNewEntriesOnce) {
@@ -172,15 +204,18 @@ TEST(DataStartup, InstallationFileMergesNewEntriesOnce) {
               "[TEST2]\r\nFN=/old/TEST/BIO.TST\r\nN=Biology\r\nC=\r\n\r\n");
     fs::create_directories(scope.home.File("TEST"));
     WriteFile(scope.home.File("TEST/NEW.TST"), "[Main]\r\nTestName=Chemistry\r\nPTOI=1\r\n\r\n");
+    // Its file is there, so only the name already listed keeps the entry out.
+    WriteFile(scope.home.File("TEST/CHEM2.TST"), "[Main]\r\nTestName=Chemistry\r\n\r\n");
     // The installed class is there: an entry whose file is missing would be dropped at start.
     fs::create_directories(scope.home.File("GBOOKS"));
     WriteFile(scope.home.File("GBOOKS/MATH.CSF"), "[ClassH]\r\nCLASSNAME=Math\r\n");
     WriteFile(scope.home.File("TINSTALL.TST"),
-              "[Tests]\r\nNT=4\r\n\r\n"
+              "[Tests]\r\nNT=5\r\n\r\n"
               "[TEST1]\r\nFN=C:\\setup\\BIO.TST\r\nN=Biology\r\nC=listed under another number\r\n\r\n"
               "[TEST2]\r\nFN=C:\\setup\\algebra.tst\r\nN=Algebra II\r\nC=same file in other letters\r\n\r\n"
               "[TEST3]\r\nFN=C:\\setup\\NEW.TST\r\nN=Chem~!~@!a1~istry\r\nC=new\r\n\r\n"
               "[TEST4]\r\nFN=..\r\nN=Bad\r\nC=\r\n\r\n"
+              "[TEST5]\r\nFN=C:\\setup\\CHEM2.TST\r\nN=chemistry  \r\nC=same name, other file\r\n\r\n"
               "[GBOOKSs]\r\nNT=1\r\n\r\n[GBOOKS1]\r\nFN=X:\\GB\\MATH.CSF\r\nN=Math\r\nC=\r\n\r\n");
     testsupport::ScriptedDialogs dialogs;
     DataUnitStartup();
@@ -274,8 +309,8 @@ TEST(DataStartup, AutoSavedClassRecovery) {
     ASSERT_NE(n, -1);
     std::string file, comment, name;
     GetIndexEntry(GbooksIndex, n, file, comment, name);
-    EXPECT_EQ(file.rfind(scope.home.File("GBOOKS/"), 0), 0u);
-    EXPECT_EQ(file.substr(file.size() - 4), ".CSF");
+    // Named as a new class at its first save: from the display name "NAME".
+    EXPECT_EQ(file, scope.home.File("GBOOKS/NAME.CSF"));
     EXPECT_TRUE(fs::exists(file));
     EXPECT_FALSE(fs::exists(scope.home.File("ASAVEGBK.GBK")));
 }
