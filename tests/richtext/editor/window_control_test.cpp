@@ -366,10 +366,14 @@ TEST(RtWindowControl, MessagesReachTheirOperations) {
     EXPECT_EQ(changes, 1);
     ed.Perform(TRtCustomRtfEdit::CN_COMMAND, 0, 0);
     EXPECT_EQ(changes, 1);
-    // The window's text is loaded as the document.
+    // The window's text is loaded as the document, its format detected whatever the load
+    // format says (which it keeps), and the load is reported as a change.
+    ed.SetTextLoadFormat("ANSI");
     const std::string text = "{\\rtf1\\ansi From the window text.\\par}";
     ed.Perform(fw::WM_SETTEXT, 0, reinterpret_cast<fw::LPARAM>(text.c_str()));
     EXPECT_EQ(f.E().ParagraphText(0), "From the window text.");
+    EXPECT_EQ(ed.TextLoadFormat(), "ANSI");
+    EXPECT_EQ(changes, 2);
     // Erasing: only a window with a background picture or a transparent one leaves it.
     EXPECT_EQ(ed.Perform(fw::WM_ERASEBKGND), 0);
     fw::TPicture picture;
