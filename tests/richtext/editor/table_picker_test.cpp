@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/widgets/forms.h"
-#include "input_fixture.h"
+#include "richtext/document/rt_framework.h"
+#include "richtext/editor/component/rich_text.h"
 #include "richtext/editor/toolbar/table_picker.h"
 #include "support/ui/form_driver.h"
 
@@ -148,29 +151,76 @@ TEST(RtTablePicker, CancelInsertsNothingAndBordersCanBeSwitchedOff) {
 
 namespace {
 
+// The paragraphs of an editor's text: each cell as "#", other paragraphs by their text.
+std::vector<std::string> Shape(const TRtRTFTextInput& e) {
+    std::vector<std::string> out;
+    for (const TParagraph* p = e.Paragraphs; p; p = p->Next)
+        out.push_back((p->Flags & parIsCell) ? "#" : TRtRTFText::ParText(p));
+    return out;
+}
+
 TEST(RtTablePicker, TheTableGetsAParagraphOfItsOwn) {
+    const std::vector<std::string> cells(6, "#");
+    auto shape = [&](std::vector<std::string> before, std::vector<std::string> after) {
+        before.insert(before.end(), cells.begin(), cells.end());
+        before.insert(before.end(), after.begin(), after.end());
+        return before;
+    };
     struct Row {
+        const char* what;
         const char* rtf;
         int cursor;
-        int paragraphsBefore, paragraphsAfter;
-        int cursorPar;  // where the table goes in
+        std::vector<std::string> paragraphs;
+        int changes;  // the break of a line with text is a change of its own
     };
     const Row rows[] = {
-        {"{\\rtf1 Grades\\par}", 6, 2, 4, 1},   // end of a line with text: broken first
-        {"{\\rtf1 Grades\\par\\par}", 7, 3, 4, 1},  // an empty line: no extra break
+        {"end of a line with text: broken first", "{\\rtf1 Grades\\par}", 6, shape({"Grades", ""}, {"", ""}), 1},
+        {"middle of a line with text", "{\\rtf1 Grades}", 3, shape({"Gra", ""}, {"des"}), 1},
+        {"an empty line: no extra break", "{\\rtf1 Grades\\par\\par}", 7, shape({"Grades", ""}, {"", ""}), 0},
     };
     for (const Row& r : rows) {
-        rtinputtest::Editor ed;
-        ed.Load(r.rtf);
-        ASSERT_EQ(ed.e.ParagraphCount(), r.paragraphsBefore) << r.rtf;
-        ed.At(r.cursor);
-        PrepareTableParagraph(ed.e);
-        EXPECT_EQ(ed.e.ParagraphCount(), r.paragraphsAfter) << r.rtf;
-        int index = ed.e.CountParagraphsUpTo(ed.e.Paragraphs, ed.e.CurPar);
-        EXPECT_EQ(index, r.cursorPar) << r.rtf;
-        EXPECT_EQ(TRtRTFText::ParLength(ed.e.CurPar), 0) << r.rtf;
-        EXPECT_EQ(ed.e.ParagraphText(0), "Grades") << r.rtf;
+        SCOPED_TRACE(r.what);
+        InitializeRichTextDocument();
+        fw::TForm form;
+        form.SetBounds(0, 0, 500, 300);
+        auto* ed = new TRtRichText(&form);
+        ed->SetBounds(0, 0, 480, 280);
+        ed->SetParent(&form);
+        testsupport::FormDriver driver(form);
+        driver.Show();
+        ed->SetTextString(r.rtf);
+        ed->SetCursorOffset(r.cursor);
+        int changes = 0;
+        ed->OnChange = [&](fw::TObject*) { ++changes; };
+        testsupport::ModalScript script;
+        script.Then([](testsupport::FormDriver& d) {
+            auto& f = static_cast<TRtTableSelect&>(d.Form());
+            int h = f.CellSize();
+            f.PaintBox1->MouseDown(fw::mbLeft, {}, 3 * h, 2 * h);
+            f.PaintBox1->MouseUp(fw::mbLeft, {}, 3 * h, 2 * h);
+            d.Click("OKButton");
+        });
+        EXPECT_TRUE(ed->ShowTablePicker(nullptr));
+        EXPECT_EQ(Shape(ed->Engine()), r.paragraphs);
+        EXPECT_EQ(changes, r.changes);
+        EXPECT_EQ(ed->UpdateLockCount(), 0);
     }
+}
+
+// Without an editor to insert into the picker does not show.
+TEST(RtTablePicker, WithoutAnEditorNothingShows) {
+    fw::TForm host;
+    host.SetBounds(10, 10, 300, 200);
+    auto* anchor = new fw::TPanel(&host);
+    anchor->SetParent(&host);
+    testsupport::FormDriver hostDriver(host);
+    hostDriver.Show();
+    const int components = host.ComponentCount();
+    testsupport::ModalScript script;  // no step: a picker shown would fail the test
+    EXPECT_FALSE(ShowTablePicker(&host, nullptr, nullptr));
+    EXPECT_FALSE(ShowTablePicker(&host, anchor, nullptr));
+    EXPECT_TRUE(script.FormsShown().empty());
+    EXPECT_EQ(host.ComponentCount(), components);
 }
 
 }  // namespace
