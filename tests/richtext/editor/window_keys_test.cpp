@@ -184,7 +184,9 @@ TEST(WindowKeys, InsertTogglesOverwriteUnlessAlwaysInsert) {
     EXPECT_TRUE(f.E().InsertMode);
 }
 
-TEST(WindowKeys, ClipboardShortcutsAndPasteAskForEditPermission) {
+// The shortcuts reach the clipboard commands, which decide what a read-only text allows; only
+// Shift+Delete asks for the edit permission first.
+TEST(WindowKeys, ClipboardShortcutsReachTheClipboardCommands) {
     struct Case {
         const char* Name;
         KeyStep Key;
@@ -193,9 +195,9 @@ TEST(WindowKeys, ClipboardShortcutsAndPasteAskForEditPermission) {
     const std::vector<Case> cases = {
         {"Ctrl+C", {'C', kCtrl}, {"copy"}, {"copy"}},
         {"Ctrl+Insert", {fw::VK_INSERT, kCtrl}, {"copy"}, {"copy"}},
-        {"Ctrl+V", {'V', kCtrl}, {"paste"}, {}},
-        {"Shift+Insert", {fw::VK_INSERT, kShift}, {"paste"}, {}},
-        {"Ctrl+X", {'X', kCtrl}, {"cut"}, {}},
+        {"Ctrl+V", {'V', kCtrl}, {"paste"}, {"paste"}},
+        {"Shift+Insert", {fw::VK_INSERT, kShift}, {"paste"}, {"paste"}},
+        {"Ctrl+X", {'X', kCtrl}, {"cut"}, {"cut"}},
         {"Shift+Delete", {fw::VK_DELETE, kShift}, {"cut"}, {}},
         {"Ctrl+Shift+C is no shortcut", {'C', fw::TShiftState{fw::ssCtrl, fw::ssShift}}, {}, {}},
     };
@@ -217,6 +219,37 @@ TEST(WindowKeys, ClipboardShortcutsAndPasteAskForEditPermission) {
             EXPECT_EQ(rec->Calls, readOnly ? c.ReadOnly : c.Editable);
             EXPECT_EQ(rec->Engine().PlainText(), "some text");
         }
+    }
+}
+
+// On a read-only text the shortcuts change nothing: a cut only copies, a paste is refused;
+// Ctrl+X and Ctrl+V report the command as a change, as they do on any text.
+TEST(WindowKeys, ClipboardShortcutsOnAReadOnlyTextChangeNothing) {
+    struct Case {
+        const char* Name;
+        KeyStep Key;
+        std::string Clipboard;
+        int Changes;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl+X copies the selection", {'X', kCtrl}, "some", 2},
+        {"Ctrl+V", {'V', kCtrl}, "kept", 1},
+        {"Shift+Insert", {fw::VK_INSERT, kShift}, "kept", 0},
+        {"Shift+Delete", {fw::VK_DELETE, kShift}, "kept", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EditorForm f;
+        f.Load(Doc("some text"));
+        f.E().SelectOffsets(0, 4);
+        f.ed->SetReadOnly(true);
+        fw::Clipboard().SetAsText("kept");
+        int changes = 0;
+        f.ed->OnChange = [&](fw::TObject*) { ++changes; };
+        f.driver->PressKey(c.Key.Key, c.Key.Shift);
+        EXPECT_EQ(f.Text(), "some text");
+        EXPECT_EQ(fw::Clipboard().AsText(), c.Clipboard);
+        EXPECT_EQ(changes, c.Changes);
     }
 }
 
