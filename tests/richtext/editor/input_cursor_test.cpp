@@ -236,6 +236,44 @@ TEST(InputCursor, UpAndDownKeepTheColumn) {
     EXPECT_EQ(ed.e.XOfOffset(ed.e.CurPar, ed.e.CurLine, ed.e.CurPos), x);
 }
 
+TEST(InputCursor, UpAndDownPassOverHiddenParagraphs) {
+    Editor ed;
+    ed.Load(Doc("abc\\par hidden\\par xyz"));
+    ed.e.Paragraphs->Next->Flags |= parHidden;
+    ed.e.ReformatAll();
+    ed.At(1);
+    ed.e.MoveCursor(mcDown, false);
+    EXPECT_EQ(ed.e.CurPar, ed.e.LastParagraph());
+    ed.e.MoveCursor(mcUp, false);
+    EXPECT_EQ(ed.e.CurPar, ed.e.Paragraphs);
+}
+
+// Every movement starts a new place for typing; under the no-cursor paint mode nothing moves.
+TEST(InputCursor, MovementsLeaveTheTypedPlaceAndNoneRunWithoutACursor) {
+    const int kinds[] = {mcLeft, mcRight, mcUp, mcDown, mcWordLeft, mcWordRight, mcLineStart, mcLineEnd, mcTextStart,
+                         mcTextEnd, mcPageDown};
+    for (int kind : kinds) {
+        SCOPED_TRACE(kind);
+        Editor ed;
+        ed.Load(Doc("abc def\\par ghi"));
+        ed.At(3);
+        ed.Type("x");
+        ASSERT_TRUE(ed.e.PositionFromTyping);
+        ed.e.PaintMode |= rtpmNoCursor;
+        ed.e.MoveCursor(kind, false);
+        EXPECT_EQ(ed.Offset(), 4);
+        ed.e.PaintMode &= ~rtpmNoCursor;
+        ed.e.MoveCursor(kind, false);
+        EXPECT_FALSE(ed.e.PositionFromTyping);
+    }
+    Editor ed;
+    ed.Load(Doc("abc def"));
+    ed.At(0);
+    ed.e.PaintMode |= rtpmNoCursor;
+    ed.e.MoveCursorToPoint(100, 5, false, true);
+    EXPECT_EQ(ed.Offset(), 0) << "pointing at the text does not move it either";
+}
+
 TEST(InputCursor, HomeEndAndTheEndsOfTheText) {
     Editor ed;
     ed.Load(Doc("first\\par second\\par third\\par"));

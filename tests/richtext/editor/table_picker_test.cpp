@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/graphics/colors.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/window_api.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/component/rich_text.h"
 #include "richtext/editor/toolbar/table_picker.h"
@@ -42,28 +44,78 @@ TEST(RtTablePicker, SweepChoosesTheNearestGridLinesButNeverNone) {
 }
 
 TEST(RtTablePicker, SweepBeyondTheEdgeGrowsTheFormCellByCell) {
-    TRtTableSelect f(nullptr);
-    int h = f.CellSize();
-    int width = f.Width(), height = f.Height();
-    f.PaintBox1->MouseDown(fw::mbLeft, {}, h, h);
-    int steps = 0;
-    // Move right along the grid lines: each time the choice reaches the paint box's edge the
-    // form grows by one cell and 2 pixels.
-    for (int c = 2; c < 40 && f.Width() < width + 3 * (h + 2); ++c) {
-        int before = f.Width();
-        f.PaintBox1->MouseMove({}, c * h, h);
-        if (f.Width() != before) {
-            EXPECT_EQ(f.Width() - before, h + 2);
-            ++steps;
+    // Along the grid lines to the right, then downwards: each time the choice reaches the paint
+    // box's edge the form grows by one cell and 2 pixels in that direction only.
+    for (bool down : {false, true}) {
+        SCOPED_TRACE(down ? "down" : "right");
+        TRtTableSelect f(nullptr);
+        int h = f.CellSize();
+        int width = f.Width(), height = f.Height();
+        auto grown = [&] { return down ? f.Height() : f.Width(); };
+        const int start = grown();
+        f.PaintBox1->MouseDown(fw::mbLeft, {}, h, h);
+        int steps = 0;
+        for (int c = 2; c < 40 && grown() < start + 3 * (h + 2); ++c) {
+            int before = grown();
+            f.PaintBox1->MouseMove({}, down ? h : c * h, down ? c * h : h);
+            if (grown() != before) {
+                EXPECT_EQ(grown() - before, h + 2);
+                ++steps;
+            }
         }
+        EXPECT_EQ(steps, 3);
+        EXPECT_EQ(down ? f.Width() : f.Height(), down ? width : height);
+        // Without the button held, moving chooses nothing.
+        f.PaintBox1->MouseUp(fw::mbLeft, {}, 0, 0);
+        int cols = f.Cols, rows = f.Rows;
+        f.PaintBox1->MouseMove({}, h, h);
+        EXPECT_EQ(f.Cols, cols);
+        EXPECT_EQ(f.Rows, rows);
     }
-    EXPECT_EQ(steps, 3);
-    EXPECT_EQ(f.Height(), height);
-    // Without the button held, moving chooses nothing.
-    f.PaintBox1->MouseUp(fw::mbLeft, {}, 0, 0);
-    int cols = f.Cols;
-    f.PaintBox1->MouseMove({}, h, h);
-    EXPECT_EQ(f.Cols, cols);
+}
+
+TEST(RtTablePicker, ThePaintedGridShowsTheChosenCells) {
+    fw::TForm host;
+    host.SetBounds(10, 10, 300, 200);
+    testsupport::FormDriver hostDriver(host);
+    hostDriver.Show();
+    testsupport::ModalScript script;
+    script.Then([&](testsupport::FormDriver& d) {
+        auto& f = static_cast<TRtTableSelect&>(d.Form());
+        const int h = f.CellSize();
+        f.PaintBox1->MouseDown(fw::mbLeft, {}, 3 * h, 2 * h);
+        f.PaintBox1->MouseUp(fw::mbLeft, {}, 3 * h, 2 * h);
+        auto pic = testsupport::Snapshot(*f.PaintBox1);
+        ASSERT_TRUE(pic);
+        auto at = [&](int x, int y) { return fw::ColorToRGB(pic->Canvas().Pixels(x, y)); };
+        const fw::TColor highlight = fw::ColorToRGB(fw::clHighlight), line = fw::ColorToRGB(fw::clBtnShadow);
+        EXPECT_EQ(at(2 * h + h / 2, h + h / 2), highlight) << "inside the chosen 3 x 2 cells";
+        EXPECT_NE(at(3 * h + h / 2, h / 2), highlight) << "right of them";
+        EXPECT_NE(at(h / 2, 2 * h + h / 2), highlight) << "below them";
+        EXPECT_EQ(at(h, 3 * h + h / 2), line) << "a grid line across the whole box";
+        EXPECT_EQ(at(4 * h + h / 2, 3 * h), line);
+        d.Click("SpeedButton2");
+    });
+    EXPECT_FALSE(ShowTablePicker(&host, nullptr, [](int32_t, int32_t, bool) {}));
+}
+
+TEST(RtTablePicker, WithoutAnAnchorThePickerOpensAtTheMouse) {
+    fw::TForm host;
+    host.SetBounds(10, 10, 300, 200);
+    testsupport::FormDriver hostDriver(host);
+    hostDriver.Show();
+    fw::SetCursorPos(50, 60);
+    fw::TPoint mouse{};
+    fw::GetCursorPos(mouse);
+    fw::TPoint placed{-1, -1};
+    testsupport::ModalScript script;
+    script.Then([&](testsupport::FormDriver& d) {
+        placed = {d.Form().Left(), d.Form().Top()};
+        d.Click("SpeedButton2");
+    });
+    ShowTablePicker(&host, nullptr, [](int32_t, int32_t, bool) {});
+    EXPECT_EQ(placed.X, mouse.X);
+    EXPECT_EQ(placed.Y, mouse.Y);
 }
 
 TEST(RtTablePicker, DoubleClickWithOneColumnCancels) {

@@ -120,6 +120,8 @@ TEST(WindowKeys, MovingSelectingAndDeletingKeys) {
         {"Down keeps the column", words, 0, {{fw::VK_RIGHT, kNone}, {fw::VK_RIGHT, kNone}, {fw::VK_DOWN, kNone}},
          "one two three\r\nfour five", 16, ""},
         {"Ctrl+Enter breaks the page and types no Enter", words, 4, {{fw::VK_RETURN, kCtrl}}, "", -1, ""},
+        {"Ctrl+Shift+Backspace deletes one character", words, 8,
+         {{fw::VK_BACK, fw::TShiftState{fw::ssCtrl, fw::ssShift}}}, "one twothree\r\nfour five", 7, ""},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -268,6 +270,11 @@ TEST(WindowKeys, TabMovesBetweenCellsAndFiresTheTabEventsOutsideTables) {
     EXPECT_EQ(TRtRTFText::ParText(f.E().CurPar), "A");
     f.driver->PressKey(fw::VK_TAB, kCtrl);
     EXPECT_EQ(TRtRTFText::ParText(f.E().CurPar), "\tA") << "Ctrl+Tab types a tab in the cell";
+    f.driver->PressKey(fw::VK_TAB, fw::TShiftState{fw::ssCtrl, fw::ssShift});
+    EXPECT_EQ(TRtRTFText::ParText(f.E().CurPar), "B") << "any other Tab goes on to the next cell";
+    f.driver->PressKey(fw::VK_TAB);
+    EXPECT_EQ(TRtRTFText::ParText(f.E().CurPar), "after") << "the last cell's Tab leaves the table";
+    EXPECT_EQ(f.E().CurPos, 0);
 
     // outside a table: Shift+Tab and Ctrl+Tab fire their events and type nothing; Tab types
     int shiftTabs = 0, ctrlTabs = 0;
@@ -292,6 +299,8 @@ TEST(WindowKeys, NoEditOutsideTablesIgnoresTypingAndDeleteThere) {
     f.driver->PressKey(fw::VK_END, kCtrl);
     const std::string before = f.Text();
     f.driver->TypeKeys("xy");
+    f.driver->PressKey(fw::VK_RETURN, kCtrl);
+    f.driver->PressKey(fw::VK_RETURN);
     f.driver->PressKey(fw::VK_HOME);
     f.driver->PressKey(fw::VK_DELETE);
     f.driver->PressKey(fw::VK_END);
@@ -303,6 +312,39 @@ TEST(WindowKeys, NoEditOutsideTablesIgnoresTypingAndDeleteThere) {
     f.driver->PressKey(fw::VK_HOME, kCtrl);
     f.driver->TypeKeys("z");
     EXPECT_EQ(TRtRTFText::ParText(f.E().Paragraphs), "zA");
+}
+
+// Control characters other than Enter, and DEL, type nothing; a read-only text or a control
+// without the focus takes no key at all; every typed key reports a change.
+TEST(WindowKeys, OnlyPrintableKeysAndEnterTypeAndOnlyWhereAllowed) {
+    EditorForm f;
+    f.Load(Doc("abc"));
+    f.At(3);
+    int changes = 0;
+    f.ed->OnChange = [&](fw::TObject*) { ++changes; };
+    for (char c : {'\x01', '\x7F', '\x1B', '\x0A'}) Char(f, c);
+    EXPECT_EQ(f.Text(), "abc");
+    EXPECT_EQ(changes, 0);
+    f.driver->TypeKeys("de");
+    EXPECT_EQ(f.Text(), "abcde");
+    EXPECT_EQ(changes, 2);
+    f.ed->SetReadOnly(true);
+    f.driver->TypeKeys("x");
+    f.driver->PressKey(fw::VK_BACK);
+    f.driver->PressKey(fw::VK_DELETE);
+    f.driver->PressKey(fw::VK_RETURN);
+    EXPECT_EQ(f.Text(), "abcde");
+    f.ed->SetReadOnly(false);
+    auto* other = new rtwindowtest::Edit(f.form.get());
+    other->SetBounds(0, 0, 50, 20);
+    other->SetParent(f.form.get());
+    f.driver->Focus(*other);
+    ASSERT_FALSE(f.ed->Focused());
+    uint16_t key = fw::VK_BACK;
+    f.ed->KeyDown(key, kNone);
+    char typed = 'z';
+    f.ed->KeyPress(typed);
+    EXPECT_EQ(f.Text(), "abcde");
 }
 
 TEST(WindowKeys, ComposedCharactersArriveAsCp1252AndOthersAreRefusedWithABeep) {
