@@ -143,6 +143,130 @@ TEST(FormatSelection, ParagraphAttributesByMask) {
     EXPECT_FALSE(ed.e.ApplyParAttr(v, nullptr, 0x8));
 }
 
+// Each mask bit changes its own part of the paragraph, with one undo record of the attributes.
+TEST(FormatSelection, EachParagraphAttributeMaskBitChangesItsPart) {
+    struct Case {
+        const char* what;
+        std::function<void(TParagraph&)> before, values;
+        uint32_t mask;
+        std::function<bool(const TParagraph&)> after;
+    };
+    const auto none = [](TParagraph&) {};
+    const Case cases[] = {
+        {"left indent", none, [](TParagraph& v) { v.IndentLeft = 300; }, 0x1,
+         [](const TParagraph& p) { return p.IndentLeft == 300 && p.IndentRight == 0; }},
+        {"right indent", none, [](TParagraph& v) { v.IndentRight = 301; }, 0x2,
+         [](const TParagraph& p) { return p.IndentRight == 301 && p.IndentLeft == 0; }},
+        {"first indent", none, [](TParagraph& v) { v.IndentFirst = -100; }, 0x4,
+         [](const TParagraph& p) { return p.IndentFirst == -100; }},
+        {"paragraph id", none, [](TParagraph& v) { v.ParId = 9; }, 0x200000, [](const TParagraph& p) { return p.ParId == 9; }},
+        {"shading colour keeps a shading already set", [](TParagraph& p) { p.ParShading = 40; },
+         [](TParagraph& v) { v.ShadingColors = 0x20; }, 0x1000,
+         [](const TParagraph& p) { return p.ShadingColors == 0x20 && p.ParShading == 40; }},
+        {"shading", none, [](TParagraph& v) { v.ParShading = 25; }, 0x2000,
+         [](const TParagraph& p) { return p.ParShading == 25 && p.ShadingColors == 0; }},
+        {"line spacing", none, [](TParagraph& v) { v.SpaceBetween = 360; }, 0x20,
+         [](const TParagraph& p) { return p.SpaceBetween == 360; }},
+        {"protected", none, [](TParagraph& v) { v.Flags = parProtected; }, 0x2000000,
+         [](const TParagraph& p) { return (p.Flags & parProtected) != 0; }},
+        {"keep cleared", [](TParagraph& p) { p.Flags |= parKeep; }, none, 0x1000000,
+         [](const TParagraph& p) { return (p.Flags & parKeep) == 0; }},
+        {"multiple line spacing", none, [](TParagraph& v) { v.Flags = parLineSpacingMultiple; }, 0x10,
+         [](const TParagraph& p) { return (p.Flags & parLineSpacingMultiple) != 0; }},
+        {"numbering style drops the level", [](TParagraph& p) { p.NumberLevel = 3; },
+         [](TParagraph& v) { v.NumberStyle = 2; }, 0x8000,
+         [](const TParagraph& p) { return p.NumberStyle == 2 && p.NumberLevel == 0; }},
+        {"outline level drops the style", [](TParagraph& p) { p.NumberStyle = 2; },
+         [](TParagraph& v) { v.NumberLevel = 4; }, 0x10000,
+         [](const TParagraph& p) { return p.NumberStyle == 0 && p.NumberLevel == 4; }},
+        {"outline on", none, none, 0x80000, [](const TParagraph& p) { return (p.Flags & parOutline) != 0; }},
+        {"outline off", [](TParagraph& p) { p.Flags |= parOutline; }, none, 0x100000,
+         [](const TParagraph& p) { return (p.Flags & parOutline) == 0; }},
+        {"alignment", none, [](TParagraph& v) { v.Alignment = 2; }, 0x800, [](const TParagraph& p) { return p.Alignment == 2; }},
+        {"borders-on bit alone is cleared", none, [](TParagraph& v) { v.Border = 0x01; }, 0x400,
+         [](const TParagraph& p) { return p.Border == 0; }},
+        {"previous level of level 2", [](TParagraph& p) { p.NumberLevel = 2; }, none, 0x40000,
+         [](const TParagraph& p) { return p.NumberLevel == 1 && p.IndentFirst >= -p.IndentLeft; }},
+        {"previous level of a missing style below 360 twips", [](TParagraph& p) {
+             p.NumberStyle = 77;
+             p.IndentLeft = 200;
+             p.IndentFirst = -100;
+         }, none, 0x40000, [](const TParagraph& p) { return p.IndentLeft == 0 && p.IndentFirst == 0; }},
+        {"previous level without numbering", [](TParagraph& p) {
+             p.IndentLeft = 500;
+             p.IndentFirst = 100;
+         }, none, 0x40000, [](const TParagraph& p) { return p.IndentLeft == 0 && p.IndentFirst == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor ed;
+        ed.Load(kThree);
+        ed.At(2);
+        c.before(*ed.e.Paragraphs);
+        TParagraph v;
+        c.values(v);
+        EXPECT_TRUE(ed.e.ApplyParAttr(v, nullptr, c.mask));
+        EXPECT_TRUE(c.after(*ed.e.Paragraphs));
+        EXPECT_EQ(ed.e.UndoKind(), ukAttributes);
+    }
+}
+
+TEST(FormatSelection, ReadOnlyTextIgnoresEveryFormattingCommand) {
+    Editor ed;
+    ed.Load(kThree);
+    Select(ed, 2, 15);
+    const std::string before = ed.Rtf();
+    const int32_t width = ed.e.Header->PageWidth();
+    ed.e.ReadOnly = true;
+    ed.e.SetIndents(false, 100, 200, 300);
+    ed.e.SetAlignment(2);
+    ed.e.SetTabStops(0x3, false);
+    ed.e.SetTableIndents(false, 100, 100);
+    ed.e.SetCellProperties("x", "y", 1, 7);
+    ed.e.SetPageLayout(100, 100, 100, 100, 5000, 5000);
+    TParagraph v;
+    v.SpaceBefore = 120;
+    EXPECT_FALSE(ed.e.ApplyParAttr(v, nullptr, 0x8));
+    EXPECT_EQ(ed.Rtf(), before);
+    EXPECT_EQ(ed.e.Header->PageWidth(), width);
+    EXPECT_EQ(ed.e.UndoRecordCount(), 0);
+}
+
+TEST(FormatSelection, MarkedCellsAreFormattedBeforeTheSelection) {
+    Editor ed;
+    ed.Load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 \\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell"
+            "\\row\\pard after}");
+    ed.e.MarkTableColumn(ed.e.Paragraphs->Next);
+    ed.e.SetAlignment(2);
+    EXPECT_EQ(ed.e.Paragraphs->Alignment, 0);
+    EXPECT_EQ(ed.e.Paragraphs->Next->Alignment, 2);
+    EXPECT_EQ(ed.e.LastParagraph()->Alignment, 0);
+}
+
+// The table indents change the definition of the selected cells' table, with no undo record.
+TEST(FormatSelection, TableIndentsChangeTheTablesDefinition) {
+    Editor ed;
+    ed.Load("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 \\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell"
+            "\\row\\pard after}");
+    TParagraph* a = ed.e.Paragraphs;
+    const int32_t id = ed.e.AddTableDef("", 100, 200, 0);
+    for (TParagraph* p = a; p && (p->Flags & parIsCell); p = p->Next) ed.e.GetParObjectTable(p)->TableId = id;
+    ed.At(0);
+    ed.e.SetTableIndents(false, 300, -1000);
+    std::string name;
+    int32_t data[3] = {0, 0, 0};
+    ASSERT_TRUE(ed.e.TableDefs.GetItem(name, data, id));
+    EXPECT_EQ(data[0], 300);
+    EXPECT_EQ(data[1], 200);
+    EXPECT_EQ(ed.e.UndoRecordCount(), 0);
+    EXPECT_TRUE(ed.e.ParAttrChanged);
+    // a cell without a table number is skipped
+    ed.e.GetParObjectTable(a)->TableId = 0;
+    ed.e.SetTableIndents(false, 500, 500);
+    ASSERT_TRUE(ed.e.TableDefs.GetItem(name, data, id));
+    EXPECT_EQ(data[0], 300);
+}
+
 TEST(FormatSelection, OutlineLevelsGoDownToNineAndBack) {
     Editor ed;
     ed.Load(kThree);

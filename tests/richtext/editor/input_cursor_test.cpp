@@ -142,16 +142,37 @@ TEST(InputCursor, MovementsStopQuietlyAtTheEndsOfTheText) {
 }
 
 TEST(InputCursor, LeftAndRightPassOverHiddenCharacters) {
-    Editor ed;
-    ed.Load(Doc("ab{\\v HID}cd\\par"));
-    ASSERT_EQ(ed.e.ParagraphText(0), "abHIDcd");
-    ed.At(5);  // before "c"
-    ed.e.MoveCursor(mcLeft, false);
-    EXPECT_EQ(ed.e.CurPos, 1);  // before "b": the three hidden characters did not count
-    ed.e.MoveCursor(mcRight, false);
-    EXPECT_EQ(ed.e.CurPos, 2);
-    ed.e.MoveCursor(mcRight, false);
-    EXPECT_EQ(ed.e.CurPos, 6);  // past the hidden run and "c"
+    // Each step lands before a character with a width (or at the line's end), so the cursor
+    // rests before the next visible character whichever way it came.
+    struct Case {
+        const char* what;
+        const char* body;
+        bool doubleByte;  // characters 1 and 2 form one double-byte character
+        int at;
+        std::vector<std::pair<int, int>> moves;  // kind, offset afterwards
+    } cases[] = {
+        {"left before b, right before c, right past c", "ab{\\v HID}cd\\par", false, 5,
+         {{mcLeft, 1}, {mcRight, 5}, {mcRight, 6}}},
+        {"right from just after a visible character", "a{\\v HH}b\\par", false, 1, {{mcRight, 3}, {mcRight, 4}}},
+        {"right from the start", "a{\\v HH}b\\par", false, 0, {{mcRight, 3}, {mcLeft, 0}}},
+        {"hidden text ending the line", "ab{\\v HID}\\par x", false, 1, {{mcRight, 5}, {mcRight, 6}}},
+        {"a double-byte character is passed whole", "abcd\\par", true, 1, {{mcRight, 3}, {mcLeft, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor ed;
+        ed.Load(Doc(c.body));
+        if (c.doubleByte) {
+            TLine* l = ed.e.Paragraphs->FirstLine;
+            l->Attrs[1].Style.Include(afsDBCSOne);
+            l->Attrs[2].Style.Include(afsDBCSTwo);
+        }
+        ed.At(c.at);
+        for (const auto& [kind, offset] : c.moves) {
+            ed.e.MoveCursor(kind, false);
+            EXPECT_EQ(ed.Offset(), offset) << kind;
+        }
+    }
 }
 
 TEST(InputCursor, ShiftEndThenShiftHomeAndAnUnshiftedMoveDropsTheSelection) {
@@ -213,6 +234,44 @@ TEST(InputCursor, UpAndDownKeepTheColumn) {
     ed.e.MoveCursor(mcDown, false);
     EXPECT_EQ(ed.e.CurPos, 5);  // back in the column it came from
     EXPECT_EQ(ed.e.XOfOffset(ed.e.CurPar, ed.e.CurLine, ed.e.CurPos), x);
+}
+
+TEST(InputCursor, UpAndDownPassOverHiddenParagraphs) {
+    Editor ed;
+    ed.Load(Doc("abc\\par hidden\\par xyz"));
+    ed.e.Paragraphs->Next->Flags |= parHidden;
+    ed.e.ReformatAll();
+    ed.At(1);
+    ed.e.MoveCursor(mcDown, false);
+    EXPECT_EQ(ed.e.CurPar, ed.e.LastParagraph());
+    ed.e.MoveCursor(mcUp, false);
+    EXPECT_EQ(ed.e.CurPar, ed.e.Paragraphs);
+}
+
+// Every movement starts a new place for typing; under the no-cursor paint mode nothing moves.
+TEST(InputCursor, MovementsLeaveTheTypedPlaceAndNoneRunWithoutACursor) {
+    const int kinds[] = {mcLeft, mcRight, mcUp, mcDown, mcWordLeft, mcWordRight, mcLineStart, mcLineEnd, mcTextStart,
+                         mcTextEnd, mcPageDown};
+    for (int kind : kinds) {
+        SCOPED_TRACE(kind);
+        Editor ed;
+        ed.Load(Doc("abc def\\par ghi"));
+        ed.At(3);
+        ed.Type("x");
+        ASSERT_TRUE(ed.e.PositionFromTyping);
+        ed.e.PaintMode |= rtpmNoCursor;
+        ed.e.MoveCursor(kind, false);
+        EXPECT_EQ(ed.Offset(), 4);
+        ed.e.PaintMode &= ~rtpmNoCursor;
+        ed.e.MoveCursor(kind, false);
+        EXPECT_FALSE(ed.e.PositionFromTyping);
+    }
+    Editor ed;
+    ed.Load(Doc("abc def"));
+    ed.At(0);
+    ed.e.PaintMode |= rtpmNoCursor;
+    ed.e.MoveCursorToPoint(100, 5, false, true);
+    EXPECT_EQ(ed.Offset(), 0) << "pointing at the text does not move it either";
 }
 
 TEST(InputCursor, HomeEndAndTheEndsOfTheText) {

@@ -15,6 +15,7 @@
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/metafile.h"
 #include "framework/graphics/picture.h"
+#include "framework/widgets/clipboard.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/window_api.h"
 #include "image/gif_picture.h"
@@ -366,10 +367,32 @@ TEST(RtWindowControl, MessagesReachTheirOperations) {
     EXPECT_EQ(changes, 1);
     ed.Perform(TRtCustomRtfEdit::CN_COMMAND, 0, 0);
     EXPECT_EQ(changes, 1);
-    // The window's text is loaded as the document.
+    // The window's text is loaded as the document, its format detected whatever the load
+    // format says (which it keeps), and the load is reported as a change.
+    ed.SetTextLoadFormat("ANSI");
     const std::string text = "{\\rtf1\\ansi From the window text.\\par}";
     ed.Perform(fw::WM_SETTEXT, 0, reinterpret_cast<fw::LPARAM>(text.c_str()));
     EXPECT_EQ(f.E().ParagraphText(0), "From the window text.");
+    EXPECT_EQ(ed.TextLoadFormat(), "ANSI");
+    EXPECT_EQ(changes, 2);
+    // The clipboard messages: a cut and a paste only where an edit is allowed.
+    ed.SetTextString("{\\rtf1\\ansi abc def}");
+    f.E().SelectOffsets(0, 4);
+    ed.Perform(fw::WM_COPY);
+    EXPECT_EQ(fw::Clipboard().AsText(), "abc ");
+    ed.Perform(fw::WM_CLEAR);
+    EXPECT_EQ(f.E().PlainText(), "def");
+    ed.SetReadOnly(true);
+    f.E().SelectOffsets(0, 1);
+    ed.Perform(fw::WM_CUT);
+    ed.Perform(fw::WM_PASTE);
+    EXPECT_EQ(f.E().PlainText(), "def");
+    EXPECT_EQ(fw::Clipboard().AsText(), "abc ");
+    ed.SetReadOnly(false);
+    ed.Perform(fw::WM_CUT);
+    EXPECT_EQ(f.E().PlainText(), "ef");
+    ed.Perform(fw::WM_PASTE);
+    EXPECT_EQ(f.E().PlainText(), "def");
     // Erasing: only a window with a background picture or a transparent one leaves it.
     EXPECT_EQ(ed.Perform(fw::WM_ERASEBKGND), 0);
     fw::TPicture picture;

@@ -120,6 +120,8 @@ TEST(WindowKeys, MovingSelectingAndDeletingKeys) {
         {"Down keeps the column", words, 0, {{fw::VK_RIGHT, kNone}, {fw::VK_RIGHT, kNone}, {fw::VK_DOWN, kNone}},
          "one two three\r\nfour five", 16, ""},
         {"Ctrl+Enter breaks the page and types no Enter", words, 4, {{fw::VK_RETURN, kCtrl}}, "", -1, ""},
+        {"Ctrl+Shift+Backspace deletes one character", words, 8,
+         {{fw::VK_BACK, fw::TShiftState{fw::ssCtrl, fw::ssShift}}}, "one twothree\r\nfour five", 7, ""},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -184,7 +186,9 @@ TEST(WindowKeys, InsertTogglesOverwriteUnlessAlwaysInsert) {
     EXPECT_TRUE(f.E().InsertMode);
 }
 
-TEST(WindowKeys, ClipboardShortcutsAndPasteAskForEditPermission) {
+// The shortcuts reach the clipboard commands, which decide what a read-only text allows; only
+// Shift+Delete asks for the edit permission first.
+TEST(WindowKeys, ClipboardShortcutsReachTheClipboardCommands) {
     struct Case {
         const char* Name;
         KeyStep Key;
@@ -193,9 +197,9 @@ TEST(WindowKeys, ClipboardShortcutsAndPasteAskForEditPermission) {
     const std::vector<Case> cases = {
         {"Ctrl+C", {'C', kCtrl}, {"copy"}, {"copy"}},
         {"Ctrl+Insert", {fw::VK_INSERT, kCtrl}, {"copy"}, {"copy"}},
-        {"Ctrl+V", {'V', kCtrl}, {"paste"}, {}},
-        {"Shift+Insert", {fw::VK_INSERT, kShift}, {"paste"}, {}},
-        {"Ctrl+X", {'X', kCtrl}, {"cut"}, {}},
+        {"Ctrl+V", {'V', kCtrl}, {"paste"}, {"paste"}},
+        {"Shift+Insert", {fw::VK_INSERT, kShift}, {"paste"}, {"paste"}},
+        {"Ctrl+X", {'X', kCtrl}, {"cut"}, {"cut"}},
         {"Shift+Delete", {fw::VK_DELETE, kShift}, {"cut"}, {}},
         {"Ctrl+Shift+C is no shortcut", {'C', fw::TShiftState{fw::ssCtrl, fw::ssShift}}, {}, {}},
     };
@@ -220,6 +224,37 @@ TEST(WindowKeys, ClipboardShortcutsAndPasteAskForEditPermission) {
     }
 }
 
+// On a read-only text the shortcuts change nothing: a cut only copies, a paste is refused;
+// Ctrl+X and Ctrl+V report the command as a change, as they do on any text.
+TEST(WindowKeys, ClipboardShortcutsOnAReadOnlyTextChangeNothing) {
+    struct Case {
+        const char* Name;
+        KeyStep Key;
+        std::string Clipboard;
+        int Changes;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl+X copies the selection", {'X', kCtrl}, "some", 2},
+        {"Ctrl+V", {'V', kCtrl}, "kept", 1},
+        {"Shift+Insert", {fw::VK_INSERT, kShift}, "kept", 0},
+        {"Shift+Delete", {fw::VK_DELETE, kShift}, "kept", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EditorForm f;
+        f.Load(Doc("some text"));
+        f.E().SelectOffsets(0, 4);
+        f.ed->SetReadOnly(true);
+        fw::Clipboard().SetAsText("kept");
+        int changes = 0;
+        f.ed->OnChange = [&](fw::TObject*) { ++changes; };
+        f.driver->PressKey(c.Key.Key, c.Key.Shift);
+        EXPECT_EQ(f.Text(), "some text");
+        EXPECT_EQ(fw::Clipboard().AsText(), c.Clipboard);
+        EXPECT_EQ(changes, c.Changes);
+    }
+}
+
 TEST(WindowKeys, TabMovesBetweenCellsAndFiresTheTabEventsOutsideTables) {
     const std::string table =
         Doc("\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row\\pard after");
@@ -235,6 +270,11 @@ TEST(WindowKeys, TabMovesBetweenCellsAndFiresTheTabEventsOutsideTables) {
     EXPECT_EQ(TRtRTFText::ParText(f.E().CurPar), "A");
     f.driver->PressKey(fw::VK_TAB, kCtrl);
     EXPECT_EQ(TRtRTFText::ParText(f.E().CurPar), "\tA") << "Ctrl+Tab types a tab in the cell";
+    f.driver->PressKey(fw::VK_TAB, fw::TShiftState{fw::ssCtrl, fw::ssShift});
+    EXPECT_EQ(TRtRTFText::ParText(f.E().CurPar), "B") << "any other Tab goes on to the next cell";
+    f.driver->PressKey(fw::VK_TAB);
+    EXPECT_EQ(TRtRTFText::ParText(f.E().CurPar), "after") << "the last cell's Tab leaves the table";
+    EXPECT_EQ(f.E().CurPos, 0);
 
     // outside a table: Shift+Tab and Ctrl+Tab fire their events and type nothing; Tab types
     int shiftTabs = 0, ctrlTabs = 0;
@@ -259,6 +299,8 @@ TEST(WindowKeys, NoEditOutsideTablesIgnoresTypingAndDeleteThere) {
     f.driver->PressKey(fw::VK_END, kCtrl);
     const std::string before = f.Text();
     f.driver->TypeKeys("xy");
+    f.driver->PressKey(fw::VK_RETURN, kCtrl);
+    f.driver->PressKey(fw::VK_RETURN);
     f.driver->PressKey(fw::VK_HOME);
     f.driver->PressKey(fw::VK_DELETE);
     f.driver->PressKey(fw::VK_END);
@@ -270,6 +312,39 @@ TEST(WindowKeys, NoEditOutsideTablesIgnoresTypingAndDeleteThere) {
     f.driver->PressKey(fw::VK_HOME, kCtrl);
     f.driver->TypeKeys("z");
     EXPECT_EQ(TRtRTFText::ParText(f.E().Paragraphs), "zA");
+}
+
+// Control characters other than Enter, and DEL, type nothing; a read-only text or a control
+// without the focus takes no key at all; every typed key reports a change.
+TEST(WindowKeys, OnlyPrintableKeysAndEnterTypeAndOnlyWhereAllowed) {
+    EditorForm f;
+    f.Load(Doc("abc"));
+    f.At(3);
+    int changes = 0;
+    f.ed->OnChange = [&](fw::TObject*) { ++changes; };
+    for (char c : {'\x01', '\x7F', '\x1B', '\x0A'}) Char(f, c);
+    EXPECT_EQ(f.Text(), "abc");
+    EXPECT_EQ(changes, 0);
+    f.driver->TypeKeys("de");
+    EXPECT_EQ(f.Text(), "abcde");
+    EXPECT_EQ(changes, 2);
+    f.ed->SetReadOnly(true);
+    f.driver->TypeKeys("x");
+    f.driver->PressKey(fw::VK_BACK);
+    f.driver->PressKey(fw::VK_DELETE);
+    f.driver->PressKey(fw::VK_RETURN);
+    EXPECT_EQ(f.Text(), "abcde");
+    f.ed->SetReadOnly(false);
+    auto* other = new rtwindowtest::Edit(f.form.get());
+    other->SetBounds(0, 0, 50, 20);
+    other->SetParent(f.form.get());
+    f.driver->Focus(*other);
+    ASSERT_FALSE(f.ed->Focused());
+    uint16_t key = fw::VK_BACK;
+    f.ed->KeyDown(key, kNone);
+    char typed = 'z';
+    f.ed->KeyPress(typed);
+    EXPECT_EQ(f.Text(), "abcde");
 }
 
 TEST(WindowKeys, ComposedCharactersArriveAsCp1252AndOthersAreRefusedWithABeep) {

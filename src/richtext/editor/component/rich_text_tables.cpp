@@ -194,12 +194,17 @@ bool TRtCustomRichText::ShowTablePicker(fw::TControl* anchor) {
     if (!CanEdit()) return false;
     fw::TWinControl* parent = Parent() ? Parent() : nullptr;
     return richtext::ShowTablePicker(parent, anchor, [this](int32_t cols, int32_t rows, bool borders) {
-        // The table goes into an empty paragraph of its own; the text is laid out once at the end.
+        // A line with text is broken first (typed as any text is, so it counts as a change), so
+        // that the table gets a paragraph of its own.
+        const TRtEditorEngine& e = Engine();
+        if (e.CurLine && e.CurLine->Len > 0) TypeText("\r");
+        // Under the update lock a new paragraph follows and the cursor steps back into the empty
+        // one before it, where the table goes in; the text is laid out once, at the end.
         BeginUpdate();
-        PrepareTableParagraph(Engine());
+        TypeText("\r");
+        CursorPrevChar();
         InsertTable(cols, rows, borders);
         EndUpdate();
-        DoChange();
     });
 }
 

@@ -126,8 +126,10 @@ void TRtRTFTextInput::CursorDown(int count, bool extend, bool show, bool cellMov
     RequestUpdate(3);
 }
 
-// A step over character i counts when it has a width and is not the second byte of a
-// double-byte character; zero-width (hidden) characters are passed over.
+// A step that lands the cursor before character i counts when that character has a width and
+// is not the second byte of a double-byte character (the end of a line always counts); so
+// zero-width (hidden) characters are passed over and the cursor rests before the next visible
+// character in either direction, never inside a double-byte character.
 bool TRtRTFTextInput::StepCounts(const TLine* line, int i) const {
     if (Typing || !line->Attrs || i < 0 || i >= line->Len) return true;
     const TAttr& a = line->Attrs[i];
@@ -176,9 +178,8 @@ void TRtRTFTextInput::CursorRight(int count, bool extend, bool show) {
         }
         const int limit = CurLine->Next ? CurLine->Len - 1 : CurLine->Len;
         if (CurPos < limit || lastLine) {
-            const int passed = CurPos;
             CurPos = std::min<int>(CurPos + 1, CurLine->Len);
-            if (StepCounts(CurLine, passed) || CurPos >= CurLine->Len) ++steps;
+            if (StepCounts(CurLine, CurPos)) ++steps;
             continue;
         }
         // the end of a line with more text after it: the start of the next line

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "framework/widgets/window_api.h"
-#include "richtext/editor/engine/input_engine.h"
 
 namespace richtext {
 
@@ -162,14 +161,10 @@ void TRtTableSelect::SpeedButton2Click(fw::TObject*) { SetModalResult(fw::mrOk);
 
 void TRtTableSelect::SpeedButton1Click(fw::TObject*) { SetModalResult(fw::mrCancel); }
 
-void PrepareTableParagraph(TRtRTFTextInput& engine) {
-    if (engine.CurLine && engine.CurLine->Len > 0) engine.TypeText("\r");
-    engine.TypeText("\r");
-    engine.CursorLeft(1, false, true);
-}
-
 bool ShowTablePicker(fw::TWinControl* parent, fw::TControl* anchor,
                      const std::function<void(int32_t cols, int32_t rows, bool borders)>& insert) {
+    // Without an editor to insert into, the picker is not shown at all.
+    if (!insert) return false;
     auto form = std::make_unique<TRtTableSelect>(parent);
     fw::TPoint p;
     if (anchor) {
@@ -184,7 +179,7 @@ bool ShowTablePicker(fw::TWinControl* parent, fw::TControl* anchor,
     int32_t cols = std::max(1, form->Cols), rows = std::max(1, form->Rows);
     bool borders = form->ShowBord->Down();
     form.reset();
-    if (insert) insert(cols, rows, borders);
+    insert(cols, rows, borders);
     return true;
 }
 

@@ -10,8 +10,6 @@
 
 namespace richtext {
 
-class TRtRTFTextInput;
-
 class TRtTableSelect : public fw::TForm {
 public:
     explicit TRtTableSelect(fw::TComponent* owner);
@@ -45,11 +43,7 @@ public:
 
 // Shows the picker under anchor (below its client area; at the mouse without one), kept on the
 // screen, and on OK hands the chosen columns, rows and border choice to insert. True on OK.
-// Makes room for a picked table at the cursor: a line that is not empty is broken first, so the
-// table gets a paragraph of its own; then a new paragraph follows and the cursor steps back
-// into the empty one before it, where the table goes in.
-void PrepareTableParagraph(TRtRTFTextInput& engine);
-
+// Without insert (no editor) nothing is shown and the answer is false.
 bool ShowTablePicker(fw::TWinControl* parent, fw::TControl* anchor,
                      const std::function<void(int32_t cols, int32_t rows, bool borders)>& insert);
 

@@ -262,11 +262,9 @@ void TRtCustomRtfEdit::KeyDown(uint16_t& Key, fw::TShiftState Shift) {
         if (ctrl) {
             CopyToClipboard();
         } else if (shift) {
-            // pasting changes the text: only where an edit is allowed
-            if (editable && CanEdit()) {
-                PasteFromClipboard();
-                DoChange();
-            }
+            // the paste itself refuses a read-only text and places outside a table where only
+            // tables may be edited, and reports its change
+            PasteFromClipboard();
         } else {
             e.InsertMode = e.EditOptions.Contains(rtAlwaysInsert) ? true : !e.InsertMode;
             e.UpdateCaret();
@@ -323,8 +321,10 @@ void TRtCustomRtfEdit::KeyPress(char& Key) {
         FlushTypeAhead();
         if (k == 3) {
             CopyToClipboard();
-        } else if (CanEdit()) {
-            // pasting and cutting change the text: only where an edit is allowed
+        } else {
+            // The permission is asked for its undo copy; the paste and the cut decide themselves
+            // what a read-only text allows (a cut there only copies).
+            CanEdit();
             if (k == 22) {
                 PasteFromClipboard();
             } else {

@@ -239,7 +239,8 @@ void TRtCustomRtfEdit::WndProc(fw::TMessage& m) {
     case WM_RT_UPDATE: break;
     case fw::WM_SETTEXT: {
         TRtCustomRtfEditPrint::WndProc(m);
-        if (s.WindowCreated) LoadTextString(m.LParam ? reinterpret_cast<const char*>(m.LParam) : "");
+        // The window's text is the document: read with format detection, reported as a change.
+        if (s.WindowCreated) SetTextString(m.LParam ? reinterpret_cast<const char*>(m.LParam) : "");
         return;
     }
     case fw::WM_GETDLGCODE: m.Result = DialogCode(); return;
@@ -277,14 +278,6 @@ void TRtCustomRtfEdit::Invalidate() {
     if (Engine().RepaintLock) return;
     if (st_->Transparent && Parent()) Parent()->Invalidate();
     TRtCustomRtfEditPrint::Invalidate();
-}
-
-void TRtCustomRtfEdit::LoadTextString(const std::string& text) {
-    TRtEditorEngine& e = Engine();
-    e.Clear();
-    if (!text.empty()) e.ReadWithoutLayout([&] { e.LoadFromString(text, e.TextLoadFormat); });
-    e.ReformatAll();
-    Invalidate();
 }
 
 // ---- painting ----

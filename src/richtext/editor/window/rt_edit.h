@@ -165,8 +165,6 @@ public:
     void DisplayAttrChanged(uint32_t styleMask, int layoutFlag);
     // The window is made again with its new styles.
     void RecreateWnd();
-    // Loads text given to the window as its text (WM_SETTEXT) in the load format.
-    void LoadTextString(const std::string& text);
 
     // ---- properties ----
     void SetEditBoxModes(TRtEditBoxModes value);
