@@ -68,13 +68,21 @@ void TgdComboGrid::FireComboCellLoaded(int32_t dataCol, int32_t dataRow, TgdVari
 }
 
 void TgdComboGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    clickHandled_ = false;
     TgdCustomGrid::MouseUp(Button, Shift, X, Y);
-    // A click on a list row chooses it; the heading row chooses nothing, neither as the place
-    // of the release nor as the place of the press.
-    if (Button != mbLeft || !ownerGrid_ || !ownerGrid_->ComboDroppedDown()) return;
+    // A click on a list row chooses it, unless the form's OnClickCell took the click over;
+    // the heading row chooses nothing, neither as the place of the release nor as the place
+    // of the press.
+    if (Button != mbLeft || clickHandled_ || !ownerGrid_ || !ownerGrid_->ComboDroppedDown()) return;
     TCellCoord_gd cell = CellAtPoint(X, Y);
     if (DownCell().Row == 0) return;
     if (cell.Row >= 1 && cell.Row <= Rows() && cell.Col >= 0) ownerGrid_->TakeComboValue();
+}
+
+bool TgdComboGrid::DoClickCell(int32_t DataColDown, int32_t DataRowDown, int32_t DataColUp, int32_t DataRowUp,
+                               int32_t DownPos, int32_t UpPos) {
+    clickHandled_ = TgdCustomGrid::DoClickCell(DataColDown, DataRowDown, DataColUp, DataRowUp, DownPos, UpPos);
+    return clickHandled_;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -71,6 +71,9 @@ public:
     // True while a stream is read into the list (no defaults applied then).
     bool Loading() const { return loading_; }
     void SetLoading(bool v) { loading_ = v; }
+    // Notes whether the form handled the click: a handled click chooses no row.
+    bool DoClickCell(int32_t DataColDown, int32_t DataRowDown, int32_t DataColUp, int32_t DataRowUp, int32_t DownPos,
+                     int32_t UpPos) override;
 
 protected:
     void FireComboCellLoaded(int32_t dataCol, int32_t dataRow, TgdVariant& value) override;
@@ -92,6 +95,7 @@ private:
     TgdDropDownStyle dropDownStyle_ = TgdDropDownStyle::ddDropDown;
     bool destroying_ = false;
     bool loading_ = false;
+    bool clickHandled_ = false;
 };
 
 // Combo settings: everything lives in the list grid, which this object owns.

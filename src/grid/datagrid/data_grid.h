@@ -859,6 +859,9 @@ public:
     bool GoToInsertRow(int32_t dataCol);
     bool CanMoveTo(int32_t newDataCol, int32_t newDataRow, bool byUser);
     bool BeginEdit();
+    // The question BeginEdit asks (an editing mode, nothing selected, an editable cell, and
+    // OnStartCellEdit and OnStartRowEdit where due), without marking anything as edited.
+    bool StartEditAllowed();
     bool EndCellEdit(bool byUser);
     // The current text cell's edited text passes its mask's check of whole texts (true when
     // the cell has no such mask).
@@ -1522,6 +1525,9 @@ protected:
     // OnPaintCell for a heading or data cell; true when the handler took the content over.
     bool DoPaintCell(int32_t displayCol, int32_t displayRow, const fw::TRect& paintRect, bool selected);
     void PaintFocusBorder(fw::TCanvas& c, int32_t displayCol, int32_t displayRow, const fw::TRect& rect);
+    // Lays colour c over every other pixel of r (a checkerboard), keeping the picture beneath
+    // visible: the selection and focus colours of picture cells.
+    void OverlayPattern(fw::TCanvas& c, const fw::TRect& r, fw::TColor colour);
     void ScrollCellArea(int32_t dx, int32_t dy, const TGridLayout& layout) override;
     // The scroll modes: the rectangles of the cell and row being left, the current cell moved
     // under the pending mode, and the pixel move of modes 1 and 2 (false: the plain move).
@@ -1673,6 +1679,8 @@ private:
     int32_t pressedHeading_ = -1;
     bool pressedHeadingDown_ = false;
     std::unique_ptr<fw::TFont> privateFont_;  // the font OnGetDrawInfo may change
+    std::unique_ptr<fw::TBitmap> overlayPattern_;  // OverlayPattern's colour, made for overlayRgb_
+    fw::TColor overlayRgb_ = fw::clNone;
     TgdCurrentCell currentCell_{*this};
     TgdDropDownForm* dropDownForm_ = nullptr;
     std::unique_ptr<TgdCombo> combo_;

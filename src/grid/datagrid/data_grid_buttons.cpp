@@ -300,7 +300,14 @@ void TgdBaseGrid::SpinTimerTick() {
     // The first tick came after the start delay; from now on the repeat delay applies.
     SwitchSpinTimer();
     spinTicked_ = true;
-    SpinStep(++spinCount_);
+    try {
+        SpinStep(++spinCount_);
+    } catch (...) {
+        // A step that fails ends the repeat: no further step runs on the next ticks.
+        ResetButtonPress();
+        InvalidateCell(Col(), Row());
+        throw;
+    }
 }
 
 bool TgdBaseGrid::HandPressToList(int32_t x, int32_t y) {

@@ -99,9 +99,10 @@ void TgdBaseGrid::CtlEndDrag(TObject* Sender, TObject* Target, int X, int Y) {
 void TgdBaseGrid::CtlStartDrag(TObject*) { DoStartDrag(); }
 
 void TgdBaseGrid::CtlCanStartEdit(TObject*, bool& Cancel) {
-    // The start-of-edit events decide; an accepted start marks the cell and row as edited at
-    // once, so that a window asking twice for one change fires them once.
-    Cancel = !BeginEdit();
+    // The start-of-edit events decide; the cell and row count as edited only once the window
+    // reports a change, so a key the mask refuses or a check box released beside itself
+    // leaves the row unchanged.
+    Cancel = !StartEditAllowed();
 }
 
 void TgdBaseGrid::CtlNavigateKey(TObject*, uint16_t& Key, TShiftState Shift) { HandleKey(Key, Shift); }

@@ -153,13 +153,17 @@ bool TgdBaseGrid::CanMoveTo(int32_t newDataCol, int32_t newDataRow, bool byUser)
     return ok;
 }
 
-bool TgdBaseGrid::BeginEdit() {
+bool TgdBaseGrid::StartEditAllowed() {
     if (!CanEdit() || !IsCellEditable(CurrentDataCol(), CurrentDataRow())) return false;
-    int32_t col = CurrentDataCol(), row = CurrentDataRow();
     bool cancel = false;
-    if (!cellEdited_) DoStartCellEdit(col, row, cancel);
-    if (!cancel && !rowEdited_) DoStartRowEdit(row, cancel);
-    if (cancel) return false;
+    if (!cellEdited_) DoStartCellEdit(CurrentDataCol(), CurrentDataRow(), cancel);
+    if (!cancel && !rowEdited_) DoStartRowEdit(CurrentDataRow(), cancel);
+    return !cancel;
+}
+
+bool TgdBaseGrid::BeginEdit() {
+    if (!StartEditAllowed()) return false;
+    int32_t row = CurrentDataRow();
     // The row's values as they were, for a row undo.
     if (!rowEdited_ && store_) store_->SaveRowToBuffer(row);
     cellEdited_ = rowEdited_ = rowChanged_ = true;

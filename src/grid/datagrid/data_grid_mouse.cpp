@@ -47,9 +47,15 @@ uint8_t TgdBaseGrid::ResizeZoneAt(int32_t x, int32_t y, int32_t& line, int32_t& 
         for (int32_t i = std::max(first, fixed); i < count; ++i) v.push_back(i);
         return v;
     };
+    // The heading row takes a row zone only in its last two pixels and what lies below, the
+    // row-bar column a column zone only in its last two pixels and what lies right of them.
+    const bool inHeadingRow = y < GetRowHeight(0), inRowBar = x < GetColWidth(0);
+    const bool rowZoneHere = !inHeadingRow || y >= HeadingHeight() - 2;
+    const bool colZoneHere = !inRowBar || x >= RowBarWidth() - 2;
     // Rows: two pixels on both sides of a row's last pixel, in the row bar (or anywhere with
     // ResizeRowsInGrid).
-    if (ResizeRows() != TgdResizeRows::rrNone && ((x < l.Horz.FixedEnd && GetColWidth(0) > x) || ResizeRowsInGrid())) {
+    if (ResizeRows() != TgdResizeRows::rrNone && rowZoneHere &&
+        ((x < l.Horz.FixedEnd && inRowBar) || ResizeRowsInGrid())) {
         int32_t top = 0;
         for (int32_t r : shownLines(true)) {
             int32_t h = GetRowHeight(r);
@@ -67,7 +73,7 @@ uint8_t TgdBaseGrid::ResizeZoneAt(int32_t x, int32_t y, int32_t& line, int32_t& 
     }
     // Columns: two pixels left and one right of a column's last pixel, in the heading (or
     // anywhere with ResizeColsInGrid).
-    if (ResizeCols() != TgdResizeCols::rcNone && (y < GetRowHeight(0) || ResizeColsInGrid())) {
+    if (ResizeCols() != TgdResizeCols::rcNone && colZoneHere && (inHeadingRow || ResizeColsInGrid())) {
         int32_t left = 0;
         for (int32_t c : shownLines(false)) {
             int32_t w = GetColWidth(c);

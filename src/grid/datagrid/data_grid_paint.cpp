@@ -614,6 +614,12 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect, con
                                 EffectivePictureOption(levels, gl, poShrink), EffectivePictureOption(levels, gl, poStretch),
                                 EffectivePictureOption(levels, gl, poCenter), transparent);
                 }
+                // A picture keeps showing under the selection or focus colour: the colour
+                // takes every other pixel.
+                if (selected && inColour)
+                    OverlayPattern(c, paint, SelectionColor());
+                else if (focusHere && FocusColor() != clNone)
+                    OverlayPattern(c, paint, FocusColor());
                 break;
             default:
                 break;
@@ -625,6 +631,22 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect, con
     }
     PaintCellButton(col, row, bg);
     if (focusHere) PaintFocusBorder(c, col, row, rect);
+}
+
+void TgdBaseGrid::OverlayPattern(TCanvas& c, const TRect& r, TColor colour) {
+    if (r.IsEmpty()) return;
+    const TColor rgb = ColorToRGB(colour);
+    if (!overlayPattern_ || overlayRgb_ != rgb) {
+        overlayPattern_ = MakeOverlayPattern(rgb);
+        overlayRgb_ = rgb;
+    }
+    // Black where the colour goes (destination AND checkerboard), then the colour put there
+    // with XOR; the other pixels keep what was painted.
+    c.Brush().SetBitmap(&GridCheckerboard());
+    c.PatBlt(r.Left, r.Top, r.Width(), r.Height(), static_cast<TCopyMode>(0x00A000C9));
+    c.Brush().SetBitmap(overlayPattern_.get());
+    c.PatBlt(r.Left, r.Top, r.Width(), r.Height(), PATINVERT);
+    c.Brush().SetBitmap(nullptr);
 }
 
 void TgdBaseGrid::PaintFocusBorder(TCanvas& c, int32_t col, int32_t row, const TRect& rect) {

@@ -115,6 +115,25 @@ std::unique_ptr<TBitmap> Make(TgdPictureId id) {
 
 }  // namespace
 
+TBitmap& GridCheckerboard() {
+    static std::unique_ptr<TBitmap> board;
+    if (!board) {
+        board = Blank(8, 8, clWhite);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                if ((x + y) % 2 == 0) board->Canvas().SetPixel(x, y, clBlack);
+    }
+    return *board;
+}
+
+std::unique_ptr<TBitmap> MakeOverlayPattern(TColor c) {
+    auto b = Blank(8, 8, clBlack);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if ((x + y) % 2 == 0) b->Canvas().SetPixel(x, y, c);
+    return b;
+}
+
 TBitmap& GridPicture(TgdPictureId id) {
     static std::array<std::unique_ptr<TBitmap>, 12> pictures;
     auto& slot = pictures[static_cast<size_t>(id)];

@@ -3,6 +3,8 @@
 // and spin arrows. They are drawn in code once, on first use, from their pixel descriptions
 // (black on white, or a raised outline on black for the sort pictures) and live until the
 // program ends.
+#include <memory>
+
 #include "framework/graphics/bitmap.h"
 
 namespace grid {
@@ -24,5 +26,12 @@ enum class TgdPictureId : uint8_t {
 
 // The shared picture; the same object on every call.
 fw::TBitmap& GridPicture(TgdPictureId id);
+
+// The shared 8 x 8 checkerboard brush of picture cells' colour overlay: black where x + y is
+// even, white where it is odd.
+fw::TBitmap& GridCheckerboard();
+
+// The overlay's colour pattern for colour c: c where x + y is even, black where it is odd.
+std::unique_ptr<fw::TBitmap> MakeOverlayPattern(fw::TColor c);
 
 }  // namespace grid

@@ -311,6 +311,29 @@ TEST(ComboDropDown, PressingTheButtonAndReleasingOnAListRowChoosesIt) {
     EXPECT_EQ(fw::GetCaptureControl(), nullptr);
 }
 
+// A click on a list row chooses it, unless the list's own OnClickCell takes the click: then
+// the handler decides and the list stays open with the cell as it was.
+TEST(ComboDropDown, AListWhoseClickIsHandledChoosesNothingItself) {
+    for (bool handled : {false, true}) {
+        SCOPED_TRACE(handled ? "handled" : "not handled");
+        NamesGrid g(TgdDropDownStyle::ddDropDownList);
+        std::vector<std::string> clicks;
+        if (handled)
+            g.list->OnClickCell = [&](fw::TObject*, int32_t, int32_t, int32_t c, int32_t r, int32_t, int32_t) {
+                clicks.push_back(std::to_string(c) + "," + std::to_string(r));
+            };
+        g.grid->DropDownCombo();
+        g.shown->driver.ProcessMessages();
+        ASSERT_TRUE(g.grid->ComboDroppedDown());
+        const fw::TRect third = g.list->CellBounds(1, g.list->DataToDisplayRow(3));
+        g.shown->driver.ClickAt(*g.list, third.Left + 5, third.Top + 3);
+        g.shown->driver.ProcessMessages();
+        EXPECT_EQ(g.Cell(), handled ? "" : "Bell");
+        EXPECT_EQ(g.grid->ComboDroppedDown(), handled);
+        EXPECT_EQ(clicks, handled ? std::vector<std::string>{"1,3"} : std::vector<std::string>{});
+    }
+}
+
 TEST(ComboDropDown, LeavingTheGridWhileTheEditIsRefusedKeepsTheFocus) {
     NamesGrid g(TgdDropDownStyle::ddDropDown);
     auto* other = new fw::TEdit(&g.shown->form);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 #include "framework/core/clock.h"
 #include "framework/widgets/forms.h"
@@ -336,6 +337,26 @@ TEST(DataGridButtons, ComingBackBeforeTheFirstRepeatWaitsTheStartDelayAgain) {
     f.Up({p.X, r.Bottom - 1});
     EXPECT_TRUE(f.log.empty());
     EXPECT_FALSE(g.SpinTimerRunning());
+}
+
+// A repeated spin step that raises (its handler refuses the step) ends the repeat at once: no
+// later tick steps again, and the release reports no click of a press that is over.
+TEST(DataGridButtons, ASpinStepThatRaisesEndsTheRepeat) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.GetCol(2)->SetButtonType(TgdButtonType::btVertSpin);
+    std::vector<int32_t> counts;
+    g.OnSpinRepeat = [&](fw::TObject*, int32_t, int32_t, int32_t count, TgdSpinButton) {
+        counts.push_back(count);
+        if (count == 2) throw std::runtime_error("no further step");
+    };
+    fw::TPoint p = f.ButtonCentre(2, 1);
+    f.Down(p);
+    for (int i = 0; i < 80; ++i) f.Tick(10);  // the window's handler reports the error
+    EXPECT_EQ(counts, (std::vector<int32_t>{1, 2}));
+    EXPECT_FALSE(g.SpinTimerRunning());
+    f.Up(p);
+    EXPECT_TRUE(f.log.empty());
 }
 
 TEST(DataGridButtons, AHeldSpinButtonStopsRepeatingWhenTheGridLosesTheFocus) {

@@ -93,6 +93,44 @@ TEST(DataGridEditState, ACancelledOnShowEditorKeepsTheCellAsItWas) {
     EXPECT_FALSE(s.grid->Editing());
 }
 
+// The editor asks the start-of-edit events before a change; the cell and its row count as
+// edited only once a change follows. A check box pressed and released beside itself changes
+// nothing: the row keeps no changed mark and leaving it ends no edit.
+TEST(DataGridEditState, AnEditorThatAsksButChangesNothingLeavesTheRowUnedited) {
+    Sheet s;
+    TgdGrid& g = *s.grid;
+    g.GetCol(2)->SetControlType(TgdControlType::ctCheck);
+    g.OnEndCellEdit = [&](fw::TObject*, int32_t, int32_t, bool&) { s.log.push_back("EndCellEdit"); };
+    g.OnEndRowEdit = [&](fw::TObject*, int32_t, bool&) { s.log.push_back("EndRowEdit"); };
+    ASSERT_TRUE(g.MoveCurrentCell(2, 1));
+    s.driver.ProcessMessages();
+    fw::TWinControl& box = dynamic_cast<fw::TWinControl&>(g.CheckControl().Control());
+    ASSERT_TRUE(box.Visible());
+    auto at = [](int x, int y) { return static_cast<fw::LPARAM>((y << 16) | (x & 0xFFFF)); };
+    const int beside = box.Width() + 20, y = box.Height() / 2;
+    s.log.clear();
+    fw::SendMessage(box.Handle(), fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, at(4, y));
+    fw::SendMessage(box.Handle(), fw::WM_MOUSEMOVE, fw::MK_LBUTTON, at(beside, y));
+    fw::SendMessage(box.Handle(), fw::WM_LBUTTONUP, 0, at(beside, y));
+    s.driver.ProcessMessages();
+    EXPECT_EQ(s.log, (V{"StartCellEdit", "StartRowEdit"})) << "asked, nothing changed";
+    EXPECT_FALSE(g.CellIsEdited());
+    EXPECT_FALSE(g.RowIsEdited());
+    EXPECT_FALSE(g.RowChangedMark(1));
+    s.driver.PressKey(fw::VK_DOWN);
+    EXPECT_EQ(g.CurrentDataRow(), 2);
+    EXPECT_EQ(s.log, (V{"StartCellEdit", "StartRowEdit"})) << "no edit to end";
+    // A release on the box changes it: now the cell and the row are edited.
+    s.log.clear();
+    fw::SendMessage(box.Handle(), fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, at(4, y));
+    fw::SendMessage(box.Handle(), fw::WM_LBUTTONUP, 0, at(4, y));
+    s.driver.ProcessMessages();
+    EXPECT_EQ(s.log, (V{"StartCellEdit", "StartRowEdit", "CellEdit"}));
+    EXPECT_TRUE(g.CellIsEdited());
+    EXPECT_TRUE(g.RowIsEdited());
+    EXPECT_TRUE(g.RowChangedMark(2));
+}
+
 TEST(DataGridEditState, F2PutsTheCaretAfterTheText) {
     Sheet s;
     s.data[{1, 1}] = "old";

@@ -321,16 +321,35 @@ TEST(DataGridMouse, ResizeZonesAroundTheLastPixel) {
     TgdGrid& g = *f.grid;
     fw::TRect heading = g.CellBounds(2, 0);
     int32_t edge = heading.Right - 1;
+    // The heading row's own line takes presses from two pixels above the heading's height
+    // (15) down, the row bar's line from two pixels left of its width (14) on.
+    const int headingEdge = g.HeadingHeight() - 1, barEdge = g.RowBarWidth() - 1;
     struct Case {
         int x, y;
         uint8_t status;
     } cases[] = {
         {edge - 2, 5, msResizeCol}, {edge - 3, 5, msNone}, {edge + 1, 5, msResizeCol}, {edge + 2, 5, msNone},
         {edge, f.Centre(2, 2).Y, msNone},  // inside the data area only with ResizeColsInGrid
+        {5, headingEdge - 2, msNone},      {5, headingEdge - 1, msResizeHeading},
+        {5, headingEdge + 2, msResizeHeading}, {5, headingEdge + 3, msNone},
+        {barEdge - 2, 5, msNone},          {barEdge - 1, 5, msResizeRowBar},
+        {barEdge + 1, 5, msResizeRowBar},  {barEdge + 2, 5, msNone},
     };
     for (const Case& c : cases) {
         int32_t line, offset;
         EXPECT_EQ(g.ResizeZoneAt(c.x, c.y, line, offset), c.status) << c.x << "," << c.y;
+        // A press there through the window starts that resize, or none.
+        std::vector<int32_t> started;
+        g.OnMouseStatusChanged = [&](fw::TObject*, int32_t, int32_t n) { started.push_back(n); };
+        f.Down({c.x, c.y});
+        f.Up({c.x, c.y});
+        g.OnMouseStatusChanged = nullptr;
+        if (c.status != msNone) {
+            ASSERT_FALSE(started.empty()) << c.x << "," << c.y;
+            EXPECT_EQ(started.front(), c.status) << c.x << "," << c.y;
+        } else {
+            for (int32_t s : started) EXPECT_FALSE(s >= msResizeRow && s <= msResizeRowBar) << c.x << "," << c.y;
+        }
     }
     int32_t line, offset;
     fw::TRect row = g.CellBounds(0, 2);

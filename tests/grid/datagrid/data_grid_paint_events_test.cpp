@@ -385,4 +385,51 @@ TEST(DataGridPaintEvents, TheLineAfterTheFixedRowsAndColumnsTakesFixedLineColor)
     g.PaintBuffer();
     EXPECT_EQ(p.Pixel(fixedCell.Left + 3, fixedCell.Bottom - 1), fw::TColor(fw::clSilver) & 0xFFFFFF);
 }
+
+// A picture cell shows the selection colour (in colour mode) or the focus colour as a
+// checkerboard laid over its picture, or over its background when it has none: the colour
+// takes every other pixel, the picture the others.
+TEST(DataGridPaintEvents, PictureCellsShowSelectionAndFocusColoursAsACheckerboard) {
+    const fw::TColor green = 0x00FF00, blue = 0xFF0000, red = 0x0000FF;
+    struct Case {
+        const char* what;
+        bool selectRow, focusColour, picture;
+        fw::TColor overlay, beneath;
+    } cases[] = {
+        {"current cell, focus colour", false, true, true, blue, green},
+        {"selected row, selection colour", true, false, true, red, green},
+        {"selected row, no picture", true, false, false, red, 0xFFFFFF},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Painted p(3, 4);
+        TgdGrid& g = *p.grid;
+        auto picture = std::make_shared<fw::TBitmap>(64, 64);
+        picture->Canvas().Brush().SetColor(green);
+        picture->Canvas().FillRect(fw::TRect{0, 0, 64, 64});
+        g.GetCol(2)->SetControlType(TgdControlType::ctPicture);
+        g.OnCellLoaded = [&](fw::TObject*, int32_t c, int32_t, TgdVariant& v) {
+            if (c == 2 && k.picture) v = TgdVariant(picture);
+        };
+        g.MoveCurrentCell(2, 2);
+        if (k.focusColour) g.SetFocusColor(blue);
+        if (k.selectRow) {
+            g.SetSelectionType(TgdSelectionType::sltColor);
+            g.SetSelectionColor(red);
+            g.SetRowSelected(2, true);
+        }
+        g.Invalidate();
+        g.PaintBuffer();
+        const fw::TRect cell = g.CellBounds(2, 2);
+        const int x = cell.Left + 8, y = cell.Top + 4;
+        const fw::TColor a = p.Pixel(x, y), b = p.Pixel(x + 1, y);
+        EXPECT_TRUE((a == k.overlay && b == k.beneath) || (a == k.beneath && b == k.overlay))
+            << std::hex << a << " " << b;
+        EXPECT_EQ(p.Pixel(x + 1, y + 1), a) << "the same colour along the diagonal";
+        // A cell of the column that is neither current nor selected shows its picture alone.
+        const fw::TRect other = g.CellBounds(2, 4);
+        EXPECT_EQ(p.Pixel(other.Left + 8, other.Top + 4), k.picture ? green : fw::TColor(0xFFFFFF));
+        EXPECT_EQ(p.Pixel(other.Left + 9, other.Top + 4), k.picture ? green : fw::TColor(0xFFFFFF));
+    }
+}
 }  // namespace data_grid_paint_events_test

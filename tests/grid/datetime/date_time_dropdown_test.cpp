@@ -2,6 +2,7 @@
 // cell, picking a day into the cell as text, the events, and the value formatting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,21 +108,33 @@ TEST(DateTimeDropDown, KeysMoveTheDayAndEnterTakesIt) {
     EXPECT_EQ(g.grid->GetCellValue(1, 1).Value().AsString(), "3/12/2001");
 }
 
-TEST(DateTimeDropDown, ItOpensBelowTheCellOrAboveItNearTheScreenBottom) {
+// The calendar's window stands on the cell as painted, without the cell's own grid lines: its
+// top row covers the cell's bottom line, and a window narrower than the column ends where the
+// cell's content ends (at the client's edge when the column runs past it).
+TEST(DateTimeDropDown, ItOpensOnTheCellsBottomLineOrAboveItNearTheScreenBottom) {
     const int screenH = fw::GetSystemMetrics(fw::SM_CYSCREEN);
-    for (int top : {0, screenH - 140}) {
-        CalendarGrid g(top);
+    struct Case {
+        int formTop, colWidth;
+        bool below;
+    } cases[] = {{0, 64, true}, {0, 250, true}, {0, 400, true}, {screenH - 140, 64, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "form top " << c.formTop << ", column " << c.colWidth);
+        CalendarGrid g(c.formTop);
+        g.grid->GetCol(1)->SetWidth(c.colWidth);
         g.shown->driver.ProcessMessages();
         ASSERT_TRUE(g.grid->DropDownCurrent());
+        // CellBounds holds the cell with its grid lines; the last column and row are the lines.
         fw::TRect cell = g.grid->CellBounds(g.grid->Col(), g.grid->Row());
         fw::TPoint cellTop = g.grid->ClientToScreen(fw::TPoint{cell.Left, cell.Top});
-        fw::TPoint cellBottom = g.grid->ClientToScreen(fw::TPoint{cell.Left, cell.Bottom});
+        fw::TPoint bottomLine = g.grid->ClientToScreen(fw::TPoint{cell.Left, cell.Bottom - 1});
+        const int contentEnd = std::min(cell.Left + c.colWidth - 1, g.grid->ClientWidth());
         TgdDropDownForm* form = g.grid->DateTimeForm();
-        if (top == 0) {
-            EXPECT_EQ(form->Top(), cellBottom.Y) << "below the cell";
-        } else {
+        if (c.below)
+            EXPECT_EQ(form->Top(), bottomLine.Y) << "on the cell's bottom line";
+        else
             EXPECT_EQ(form->Top() + form->Height(), cellTop.Y) << "above the cell";
-        }
+        if (form->Width() < c.colWidth)
+            EXPECT_EQ(form->Left() + form->Width(), g.grid->ClientToScreen(fw::TPoint{contentEnd, 0}).X);
         EXPECT_LE(form->Top() + form->Height(), screenH);
     }
 }
