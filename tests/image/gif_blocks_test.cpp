@@ -412,22 +412,42 @@ TEST(GifColorMap, OutOfRangeReadWarnsAndAnswersEntryZero) {
     EXPECT_EQ(w.List, std::vector<std::string>{"Invalid color index"});
 }
 
-TEST(GifColorMap, SortByUsageDropsUnusedColoursAndRewritesPixels) {
-    TGifPicture gif;
-    MakeSimple(gif, {0x000001, 0x000002, 0x000003, 0x000004});
-    TGifSubImage* f = gif.Frames()[0];
-    f->PixelAt(0, 0) = 2;
-    f->PixelAt(1, 0) = 2;
-    f->PixelAt(0, 1) = 2;
-    f->PixelAt(1, 1) = 0;
-    EXPECT_TRUE(gif.GlobalColorMap().ReorderByUsage());
-    EXPECT_EQ(gif.GlobalColorMap().Count(), 2);
-    EXPECT_EQ(gif.GlobalColorMap().ColorAt(0), 0x000003u);
-    EXPECT_EQ(gif.GlobalColorMap().ColorAt(1), 0x000001u);
-    EXPECT_EQ(f->PixelAt(0, 0), 0);
-    EXPECT_EQ(f->PixelAt(1, 1), 1);
-    EXPECT_TRUE(gif.GlobalColorMap().Sorted());
-    EXPECT_EQ(SaveBytes(gif).substr(0, 6), "GIF89a");  // the sort flag needs 89a
+TEST(GifColorMap, SortByUsageRearrangesAndCutsButLeavesAnOrderedTableWhole) {
+    // Pixels of a 2 x 2 frame over the global colours 1, 2, 3, 4 (as many as listed).
+    struct Row {
+        const char* name;
+        std::vector<uint32_t> colors;
+        std::vector<uint8_t> pixels;
+        bool answer, sorted;
+        std::vector<uint32_t> table;
+        std::vector<uint8_t> after;
+    } rows[] = {
+        // Colour 3 most, colour 1 once: rearranged, and the unused colours go.
+        {"rearranged", {1, 2, 3, 4}, {2, 2, 2, 0}, true, true, {3, 1}, {0, 0, 0, 1}},
+        // Already in usage order: marked sorted, unused colours stay, pixels untouched.
+        {"in order", {1, 2, 3, 4}, {0, 0, 0, 1}, true, true, {1, 2, 3, 4}, {0, 0, 0, 1}},
+        {"in order, all used", {1, 2}, {0, 0, 1, 0}, true, true, {1, 2}, {0, 0, 1, 0}},
+        // One colour: nothing to sort.
+        {"one colour", {1}, {0, 0, 0, 0}, false, false, {1}, {0, 0, 0, 0}},
+    };
+    for (const Row& r : rows) {
+        TGifPicture gif;
+        for (uint32_t c : r.colors) gif.GlobalColorMap().Add(c);
+        auto* f = new TGifSubImage(&gif);
+        gif.AddFrame(f);
+        f->PlaceFrame(0, 0, 2, 2);
+        for (int i = 0; i < 4; ++i) f->PixelAt(i % 2, i / 2) = r.pixels[size_t(i)];
+        EXPECT_EQ(gif.GlobalColorMap().ReorderByUsage(), r.answer) << r.name;
+        EXPECT_EQ(gif.GlobalColorMap().Sorted(), r.sorted) << r.name;
+        std::vector<uint32_t> table;
+        for (int i = 0; i < gif.GlobalColorMap().Count(); ++i) table.push_back(gif.GlobalColorMap().ColorAt(i));
+        EXPECT_EQ(table, r.table) << r.name;
+        std::vector<uint8_t> after;
+        for (int i = 0; i < 4; ++i) after.push_back(f->PixelAt(i % 2, i / 2));
+        EXPECT_EQ(after, r.after) << r.name;
+        // The sort flag needs 89a.
+        EXPECT_EQ(SaveBytes(gif).substr(0, 6), r.sorted ? "GIF89a" : "GIF87a") << r.name;
+    }
 }
 
 TEST(GifColorMap, TransparentIndexFollowsTheSort) {
