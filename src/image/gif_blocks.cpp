@@ -243,16 +243,9 @@ bool TGifColorMap::SortByUsage() {
     bool inPlace = true;
     for (int i = 0; i < count_; ++i)
         if (usage[i].Index != i) inPlace = false;
-    if (inPlace) {
-        // Already in order: only the unused colours at the end go.
-        int used = count_;
-        while (used > 0 && usage[used - 1].Count == 0) --used;
-        if (used != count_) {
-            count_ = used;
-            TableChanged();
-        }
-        return true;
-    }
+    // A table already in usage order stays as it is, unused colours included: only a table
+    // that had to be rearranged is cut after its last used colour.
+    if (inPlace) return true;
     uint8_t map[256];
     for (int i = 0; i < 256; ++i) map[i] = uint8_t(i);
     for (int i = 0; i < count_; ++i) map[usage[i].Index] = uint8_t(i);

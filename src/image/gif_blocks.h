@@ -136,7 +136,8 @@ public:
 
 protected:
     // Sorts the colours by how often the pixels use them, most used first, drops the unused
-    // ones and rewrites the pixels. False when there was nothing to sort.
+    // ones and rewrites the pixels; a table already in that order is only marked sorted and
+    // keeps its unused colours. False when there was nothing to sort.
     bool SortByUsage();
 
 private:

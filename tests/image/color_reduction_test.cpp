@@ -1,6 +1,8 @@
 // Palettes, colour lookups, ditherers and the octree quantizer, over rows kept in memory.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "image/color_reduction.h"
 
 namespace color_reduction_test {
@@ -113,6 +115,14 @@ TEST(ColorReduction, ExactColoursProduceNoErrorInAnyDitherer) {
     }
 }
 
+TEST(ColorReduction, FloydSteinbergCarriesSevenSixteenthsToTheNextPixel) {
+    // Red 30 under the web cube: 30 (level 0, error 30), then 30 + (7 x 30 + 8) div 16 = 43
+    // (level 0, error 43), then 30 + (7 x 43 + 8) div 16 = 49, which rounds up to level 1.
+    TRgbBuffer buf = Solid(3, 1, 30, 0, 0);
+    EXPECT_EQ(Reduce(buf, TColorReduction::rdWebCube, TDitherMode::dkFloydSteinberg),
+              (std::vector<uint8_t>{0, 0, 36}));
+}
+
 TEST(ColorReduction, ErrorDiffusionKeepsTheAverageBrightness) {
     // A flat grey of 64 in black and white: the nearest colour makes it all black, every
     // ditherer spreads the error so that about a quarter of the pixels turn white.
@@ -196,17 +206,29 @@ TEST(OctreeQuantizer, FewColoursComeOutInTreeOrder) {
     for (int i = 3; i < 16; ++i) EXPECT_EQ(pal.Entries()[i], TPaletteEntry{});
 }
 
-TEST(OctreeQuantizer, FoldsTheDeepestNodeIntoTheAverage) {
-    TColorQuantizer q(2, 8);
-    TRgbBuffer buf(3, 1);
-    buf.SetPixel(0, 0, 0, 0, 0);
-    buf.SetPixel(1, 0, 0, 0, 2);
-    buf.SetPixel(2, 0, 255, 255, 255);
-    q.ScanBitmap(buf);
-    EXPECT_EQ(q.LeafCount(), 2);
-    std::vector<TPaletteEntry> leaves;
-    q.ListLeafColors(leaves);
-    EXPECT_EQ(leaves, (std::vector<TPaletteEntry>{{0, 0, 1, 0}, {255, 255, 255, 0}}));
+TEST(OctreeQuantizer, FoldsTheNewestOfTheDeepestNodesIntoTheAverage) {
+    struct Row {
+        int maxColors;
+        std::vector<std::array<uint8_t, 3>> pixels;
+        std::vector<TPaletteEntry> leaves;
+    } rows[] = {
+        {2, {{0, 0, 0}, {0, 0, 2}, {255, 255, 255}}, {{0, 0, 1, 0}, {255, 255, 255, 0}}},
+        // The pair seen last shares the newest node of the deepest level: it is folded first,
+        // and the first pair stays apart.
+        {3, {{0, 0, 0}, {0, 0, 1}, {255, 255, 254}, {255, 255, 255}},
+         {{0, 0, 0, 0}, {0, 0, 1, 0}, {255, 255, 254, 0}}},
+    };
+    for (const Row& r : rows) {
+        TColorQuantizer q(r.maxColors, 8);
+        TRgbBuffer buf(int(r.pixels.size()), 1);
+        for (size_t x = 0; x < r.pixels.size(); ++x)
+            buf.SetPixel(int(x), 0, r.pixels[x][0], r.pixels[x][1], r.pixels[x][2]);
+        q.ScanBitmap(buf);
+        EXPECT_EQ(q.LeafCount(), r.maxColors);
+        std::vector<TPaletteEntry> leaves;
+        q.ListLeafColors(leaves);
+        EXPECT_EQ(leaves, r.leaves) << r.maxColors;
+    }
 }
 
 TEST(OctreeQuantizer, ManyColoursStayWithinTheLimit) {

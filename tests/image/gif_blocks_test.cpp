@@ -209,6 +209,34 @@ TEST(GifExtensions, LoopExtensionReadsItsSubBlocks) {
     EXPECT_EQ(loop->LoopCount, 7);
 }
 
+TEST(GifExtensions, GraphicControlFieldsAndDisposalKeepingTheOtherBits) {
+    struct Row {
+        int packed;
+        bool transparent, userInput;
+        int disposal;
+        int setDisposal, packedAfter;
+    } rows[] = {
+        {0x05, true, false, 1, 9, 0x05},  // only the low three bits of the value count
+        {0xE3, true, true, 0, 9, 0xE7},   // the bits around the disposal method stay
+        {0x1E, false, true, 7, 2, 0x0A},
+    };
+    for (const Row& r : rows) {
+        std::string gce = Bytes({0x21, 0xF9, 4, r.packed, 10, 0, 3, 0});
+        TGifPicture gif;
+        LoadBytes(gif, Header(1, 1, 1) + gce + Descriptor(0, 0, 1, 1) + OnePixelData() + ";");
+        TGifGraphicControlExtension* g = gif.Frames()[0]->GraphicControlExtension;
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->TransparentFlag(), r.transparent) << r.packed;
+        EXPECT_EQ(gif.Frames()[0]->HasTransparency, r.transparent) << r.packed;
+        EXPECT_EQ(g->UserInputFlag(), r.userInput) << r.packed;
+        EXPECT_EQ(g->DisposalMethod(), r.disposal) << r.packed;
+        EXPECT_EQ(g->DelayTime(), 10);
+        EXPECT_EQ(g->TransparentColorIndex(), 3);
+        g->SetDisposalMethod(uint8_t(r.setDisposal));
+        EXPECT_EQ(g->Record().PackedFields, r.packedAfter) << r.packed;
+    }
+}
+
 TEST(GifExtensions, ShortGraphicControlWarnsAndKeepsDefaults) {
     std::string bytes = Header(1, 1, 0) + Bytes({0x21, 0xF9, 4, 1, 0});
     TGifPicture gif;
@@ -218,6 +246,24 @@ TEST(GifExtensions, ShortGraphicControlWarnsAndKeepsDefaults) {
     EXPECT_TRUE(w.Has("Premature end of data"));
     ASSERT_EQ(gif.Frames().Count(), 1);
     EXPECT_FALSE(gif.Frames()[0]->HasTransparency);
+}
+
+TEST(GifFrames, AnotherByteAfterAnExtensionStartsTheImageDescriptor) {
+    // 'X' where the ',' should be: a warning, and the byte is taken as the separator.
+    std::string image = Descriptor(0, 0, 1, 1) + OnePixelData(1);
+    image[0] = 'X';
+    const std::string comment = Bytes({0x21, 0xFE, 1, 'c', 0});
+    TGifPicture gif;
+    Warnings w;
+    w.Attach(gif);
+    LoadBytes(gif, Header(1, 1, 1) + comment + image + ";");
+    EXPECT_EQ(w.List, std::vector<std::string>{"Invalid extension introducer"});
+    ASSERT_EQ(gif.Frames().Count(), 1);
+    EXPECT_EQ(gif.Frames()[0]->ExtensionCount(), 1);
+    EXPECT_EQ(gif.Frames()[0]->PixelAt(0, 0), 1);
+    // Written back with the image separator.
+    const std::string out = SaveBytes(gif);
+    EXPECT_NE(out.find(comment + ","), std::string::npos);
 }
 
 TEST(GifFrames, ZeroByteAfterExtensionEndsTheFrameWithoutImage) {
@@ -295,6 +341,10 @@ TEST(GifPicture, DamagedBytesGiveTheirMessage) {
         const char* message;
     } cases[] = {
         {"signature two bytes in", "\x01\x02" + OnePixelGif(), "Invalid GIF signature"},
+        // Six bytes are read at the start and, when they are no signature, six more four bytes on.
+        {"three bytes", "GIF", "Premature end of data"},
+        {"seven bytes of anything", "xyzxyzx", "Premature end of data"},
+        {"ten bytes of anything", "xyzxyzxyzx", "Invalid GIF signature"},
         {"another signature", "PNG89a" + OnePixelGif().substr(6), "Invalid GIF signature"},
         {"table of size code 7 cut short", Header(1, 1, 7).substr(0, 13 + 700), "Premature end of data"},
         {"unknown extension label",
@@ -304,6 +354,16 @@ TEST(GifPicture, DamagedBytesGiveTheirMessage) {
          Header(1, 1, 0) + Bytes({0x21, 0xFF, 9}) + "ABCDEFGHI" + Bytes({0}) + Descriptor(0, 0, 1, 1) + OnePixelData() + ";",
          "Unsupported Application Extension block size"},
         {"loop sub-block of one byte", withLoop(Bytes({1, 1, 0})), "Invalid GIF data"},
+        {"application identifier cut short", Header(1, 1, 0) + Bytes({0x21, 0xFF, 11}) + "NETSC",
+         "Premature end of data"},
+        {"application sub-block cut short", Header(1, 1, 0) + Bytes({0x21, 0xFF, 11}) + "ABCDEFGH123" + Bytes({5, 1, 2}),
+         "Premature end of data"},
+        {"comment sub-block cut short", Header(1, 1, 0) + Bytes({0x21, 0xFE, 5, 'a', 'b'}), "Premature end of data"},
+        {"plain-text record cut short", Header(1, 1, 0) + Bytes({0x21, 0x01, 12, 1, 2, 3}), "Premature end of data"},
+        // The end of the stream where a sub-block's length should be ends the blocks quietly.
+        {"comment without its terminator", Header(1, 1, 0) + Bytes({0x21, 0xFE, 2, 'a', 'b'}), ""},
+        {"application blocks without their terminator",
+         Header(1, 1, 0) + Bytes({0x21, 0xFF, 11}) + "ABCDEFGH123" + Bytes({2, 1, 2}), ""},
         {"loop sub-block of another kind", withLoop(Bytes({3, 2, 0, 0, 0})), "Invalid GIF data"},
         // 65535 x 65535 (4 G pixels) and 20000 x 20000 (400 M) are above any bound; 5000 x 5000
         // is allowed in itself but 25 M pixels cannot come from a dozen bytes of data.
@@ -384,6 +444,30 @@ TEST(GifColorMap, AddDeleteAndLookUp) {
     EXPECT_EQ(map.TableBits(), 8);
 }
 
+TEST(GifColorMap, ColoursComeFromQuadsPalettesAndOtherMaps) {
+    TGifPicture gif;
+    Warnings w;
+    w.Attach(gif);
+    const uint8_t quads[] = {1, 2, 3, 0, 4, 5, 6, 9};  // blue, green, red, reserved
+    gif.GlobalColorMap().LoadFromQuads(quads, 2);
+    ASSERT_EQ(gif.GlobalColorMap().Count(), 2);
+    EXPECT_EQ(gif.GlobalColorMap().Entry(0), (TGifColor{3, 2, 1}));
+    gif.Header().Descriptor().BackgroundColorIndex = 1;
+    EXPECT_EQ(gif.BackgroundColorValue(), 0x040506u);
+    EXPECT_TRUE(w.List.empty());
+    // Another map's colours and sort flag are taken whole.
+    gif.GlobalColorMap().SetSorted(true);
+    TGifPicture other;
+    other.GlobalColorMap().Add(0x999999);
+    other.Header().Assign(gif.GlobalColorMap());
+    ASSERT_EQ(other.GlobalColorMap().Count(), 2);
+    EXPECT_EQ(other.GlobalColorMap().ColorAt(1), 0x040506u);
+    EXPECT_TRUE(other.GlobalColorMap().Sorted());
+    other.GlobalColorMap().LoadFromPalette(TPalette({{7, 8, 9, 0}}));
+    ASSERT_EQ(other.GlobalColorMap().Count(), 1);
+    EXPECT_EQ(other.GlobalColorMap().ColorAt(0), 0x090807u);
+}
+
 TEST(GifColorMap, CapacityGrowsInSteps) {
     TGifPicture gif;
     TGifColorMap& map = gif.GlobalColorMap();
@@ -412,22 +496,42 @@ TEST(GifColorMap, OutOfRangeReadWarnsAndAnswersEntryZero) {
     EXPECT_EQ(w.List, std::vector<std::string>{"Invalid color index"});
 }
 
-TEST(GifColorMap, SortByUsageDropsUnusedColoursAndRewritesPixels) {
-    TGifPicture gif;
-    MakeSimple(gif, {0x000001, 0x000002, 0x000003, 0x000004});
-    TGifSubImage* f = gif.Frames()[0];
-    f->PixelAt(0, 0) = 2;
-    f->PixelAt(1, 0) = 2;
-    f->PixelAt(0, 1) = 2;
-    f->PixelAt(1, 1) = 0;
-    EXPECT_TRUE(gif.GlobalColorMap().ReorderByUsage());
-    EXPECT_EQ(gif.GlobalColorMap().Count(), 2);
-    EXPECT_EQ(gif.GlobalColorMap().ColorAt(0), 0x000003u);
-    EXPECT_EQ(gif.GlobalColorMap().ColorAt(1), 0x000001u);
-    EXPECT_EQ(f->PixelAt(0, 0), 0);
-    EXPECT_EQ(f->PixelAt(1, 1), 1);
-    EXPECT_TRUE(gif.GlobalColorMap().Sorted());
-    EXPECT_EQ(SaveBytes(gif).substr(0, 6), "GIF89a");  // the sort flag needs 89a
+TEST(GifColorMap, SortByUsageRearrangesAndCutsButLeavesAnOrderedTableWhole) {
+    // Pixels of a 2 x 2 frame over the global colours 1, 2, 3, 4 (as many as listed).
+    struct Row {
+        const char* name;
+        std::vector<uint32_t> colors;
+        std::vector<uint8_t> pixels;
+        bool answer, sorted;
+        std::vector<uint32_t> table;
+        std::vector<uint8_t> after;
+    } rows[] = {
+        // Colour 3 most, colour 1 once: rearranged, and the unused colours go.
+        {"rearranged", {1, 2, 3, 4}, {2, 2, 2, 0}, true, true, {3, 1}, {0, 0, 0, 1}},
+        // Already in usage order: marked sorted, unused colours stay, pixels untouched.
+        {"in order", {1, 2, 3, 4}, {0, 0, 0, 1}, true, true, {1, 2, 3, 4}, {0, 0, 0, 1}},
+        {"in order, all used", {1, 2}, {0, 0, 1, 0}, true, true, {1, 2}, {0, 0, 1, 0}},
+        // One colour: nothing to sort.
+        {"one colour", {1}, {0, 0, 0, 0}, false, false, {1}, {0, 0, 0, 0}},
+    };
+    for (const Row& r : rows) {
+        TGifPicture gif;
+        for (uint32_t c : r.colors) gif.GlobalColorMap().Add(c);
+        auto* f = new TGifSubImage(&gif);
+        gif.AddFrame(f);
+        f->PlaceFrame(0, 0, 2, 2);
+        for (int i = 0; i < 4; ++i) f->PixelAt(i % 2, i / 2) = r.pixels[size_t(i)];
+        EXPECT_EQ(gif.GlobalColorMap().ReorderByUsage(), r.answer) << r.name;
+        EXPECT_EQ(gif.GlobalColorMap().Sorted(), r.sorted) << r.name;
+        std::vector<uint32_t> table;
+        for (int i = 0; i < gif.GlobalColorMap().Count(); ++i) table.push_back(gif.GlobalColorMap().ColorAt(i));
+        EXPECT_EQ(table, r.table) << r.name;
+        std::vector<uint8_t> after;
+        for (int i = 0; i < 4; ++i) after.push_back(f->PixelAt(i % 2, i / 2));
+        EXPECT_EQ(after, r.after) << r.name;
+        // The sort flag needs 89a.
+        EXPECT_EQ(SaveBytes(gif).substr(0, 6), r.sorted ? "GIF89a" : "GIF87a") << r.name;
+    }
 }
 
 TEST(GifColorMap, TransparentIndexFollowsTheSort) {

@@ -229,6 +229,13 @@ TEST(GifLzw, OneByteSubBlocksAreRead) {
 
 TEST(GifLzw, MalformedDataIsRejectedWithoutOverrunning) {
     EXPECT_EQ(ErrorOf(std::string("\x0C\x01\x00\x00", 4), 2, 2), "Invalid LZW code size");
+    // An undefined code after the clear, then that code twice more: the second defines entry 6
+    // with itself as prefix, and the third meets it.
+    CodePacker circular(2);
+    for (int code : {4, 6, 6}) circular.Add(code, 3);
+    circular.Add(6, 4);
+    circular.Add(5, 4);
+    EXPECT_EQ(ErrorOf(circular.Data(), 8, 1), "Circular decoder table entry");
     // Codes chaining into each other: entries defined from undefined codes can point at each
     // other; the decoder must notice instead of looping or overrunning its stack.
     std::mt19937 rng(3);
@@ -287,6 +294,35 @@ TEST(GifLzw, PixelOutsideTheColourCountIsRefused) {
             EXPECT_EQ(e.Message, "Color not in color table");
         }
     }
+}
+
+TEST(GifLzw, SavedFramesAreCheckedAgainstTheirOwnTableOrTheWholeGlobalOne) {
+    // A frame with local colours is held to their count; one without them to the power of two
+    // of the widest table in the picture (1 when there is none).
+    struct Row {
+        int global, local, pixel;
+        const char* message;
+    } rows[] = {{3, 0, 3, ""}, {3, 0, 4, "Color not in color table"}, {0, 3, 2, ""},
+                {0, 3, 3, "Color not in color table"}, {1, 0, 1, ""}, {0, 0, 0, ""},
+                {0, 0, 1, "Color not in color table"}};
+    for (const Row& r : rows)
+        for (TGifCodeMethod method : {TGifCodeMethod::cmLZW, TGifCodeMethod::cmRunLength}) {
+            TGifPicture gif;
+            gif.CodeMethod = method;
+            for (int i = 0; i < r.global; ++i) gif.GlobalColorMap().Add(uint32_t(i));
+            auto* f = new TGifSubImage(&gif);
+            gif.AddFrame(f);
+            f->PlaceFrame(0, 0, 2, 1);
+            for (int i = 0; i < r.local; ++i) f->ColorMap().Add(uint32_t(i));
+            f->PixelAt(1, 0) = uint8_t(r.pixel);
+            std::string message;
+            try {
+                SaveBytes(gif);
+            } catch (const GIFException& e) {
+                message = e.Message;
+            }
+            EXPECT_EQ(message, r.message) << r.global << " global, " << r.local << " local, pixel " << r.pixel;
+        }
 }
 
 TEST(GifLzw, LzwEncoderClearsFirstAndNeverDefinesCode4095) {

@@ -273,15 +273,20 @@ TEST(GifOptimize, DisposalIsDroppedOnlyWhenTheNextFrameCoversTheFrame) {
     }
 }
 
-TEST(GifOptimize, ColourTablesLoseUnusedColours) {
+TEST(GifOptimize, RearrangedColourTablesLoseUnusedColoursOrderedOnesStayWhole) {
     TGifPicture gif;
-    Frame(gif, 0, 0, 0, 5);  // uses red and green of the global table
+    Frame(gif, 0, 0, 0, 5);  // uses red and green of the global table, as often each
     TGifSubImage* f = Frame(gif, 0, 0, 0, 5);
     for (uint32_t c : {0x111111u, 0x222222u, 0x333333u}) f->ColorMap().Add(c);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) f->PixelAt(x, y) = 2;
     gif.OptimizeFrames({ooColorTables});
-    ASSERT_EQ(gif.GlobalColorMap().Count(), 2);
+    // The global table is already in usage order: it is only marked sorted.
+    ASSERT_EQ(gif.GlobalColorMap().Count(), 4);
+    EXPECT_TRUE(gif.GlobalColorMap().Sorted());
+    EXPECT_EQ(gif.GlobalColorMap().ColorAt(3), 0xFFFFFFu);
+    EXPECT_EQ(gif.Frames()[0]->PixelAt(1, 0), 1);
+    // The local table had to be rearranged: its unused colours go.
     ASSERT_EQ(f->ColorMap().Count(), 1);
     EXPECT_EQ(f->ColorMap().Entry(0), (TGifColor{0x33, 0x33, 0x33}));
     EXPECT_EQ(f->PixelAt(4, 4), 0);

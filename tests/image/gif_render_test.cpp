@@ -545,6 +545,7 @@ TEST(GifPictureClass, ClipboardCarriesTheGifAndABitmap) {
     gce->SetDelayTime(7);
     f2->AddExtension(std::move(gce));
     gif.CopyToClipboard();
+    EXPECT_EQ(fw::ClipboardFormatName(CF_GIF()), "GIF Image");
     EXPECT_TRUE(fw::Clipboard().HasFormat(CF_GIF()));
     fw::TBitmap bmp;
     ASSERT_TRUE(fw::Clipboard().GetBitmap(bmp));

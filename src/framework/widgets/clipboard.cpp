@@ -16,8 +16,14 @@ namespace fw {
 
 namespace {
 
-std::map<std::string, uint32_t>& FormatNames() {
-    static std::map<std::string, uint32_t> names;
+// A registered format by its upper-cased name (names match without regard to case): its number
+// and its name as first registered, which is the name the format goes by.
+struct TRegisteredFormat {
+    uint32_t Id;
+    std::string Name;
+};
+std::map<std::string, TRegisteredFormat>& FormatNames() {
+    static std::map<std::string, TRegisteredFormat> names;
     return names;
 }
 
@@ -57,15 +63,15 @@ uint32_t RegisterClipboardFormat(const std::string& name) {
     auto& names = FormatNames();
     std::string key = UpperCase(name);
     auto it = names.find(key);
-    if (it != names.end()) return it->second;
+    if (it != names.end()) return it->second.Id;
     uint32_t id = 0xC000 + static_cast<uint32_t>(names.size());
-    names[key] = id;
+    names[key] = TRegisteredFormat{id, name};
     return id;
 }
 
 std::string ClipboardFormatName(uint32_t format) {
-    for (const auto& [name, id] : FormatNames())
-        if (id == format) return name;
+    for (const auto& [key, registered] : FormatNames())
+        if (registered.Id == format) return registered.Name;
     return {};
 }
 

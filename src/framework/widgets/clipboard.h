@@ -17,8 +17,10 @@ inline constexpr uint32_t CF_DIB = 8;
 inline constexpr uint32_t CF_UNICODETEXT = 13;
 
 // The number of a named clipboard format (the same name always gives the same number, from
-// 0xC000 up). "Rich Text Format" is the rich-text flavour other programs read.
+// 0xC000 up; names match without regard to case). "Rich Text Format" is the rich-text flavour
+// other programs read.
 uint32_t RegisterClipboardFormat(const std::string& name);
+// The name a registered format goes by: as it was first registered ("" for other numbers).
 std::string ClipboardFormatName(uint32_t format);
 
 class TClipboard {

@@ -50,6 +50,19 @@ TEST(ClipboardMime, ForeignTextRtfOfferIsReadAsRichText) {
     EXPECT_FALSE(cb.HasFormat(CF_TEXT));
 }
 
+TEST(ClipboardMime, ARegisteredFormatIsOfferedUnderTheNameItWasRegisteredWith) {
+    const uint32_t gif = RegisterClipboardFormat("GIF Image");
+    EXPECT_EQ(RegisterClipboardFormat("gif image"), gif);
+    EXPECT_EQ(ClipboardFormatName(gif), "GIF Image");
+    TClipboard& cb = Clipboard();
+    cb.SetFormatData(gif, std::string("GIF89a\0\x01", 8));
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(m, nullptr);
+    const QString type = QStringLiteral("application/x-qt-windows-mime;value=\"GIF Image\"");
+    ASSERT_TRUE(m->formats().contains(type)) << m->formats().join(",").toStdString();
+    EXPECT_EQ(m->data(type), QByteArray("GIF89a\0\x01", 8));
+}
+
 TEST(ClipboardMime, PngOfferedAsFileBytesIsReadAsBitmap) {
     QImage img(5, 4, QImage::Format_RGB32);
     img.fill(QColor(0, 0, 255));
