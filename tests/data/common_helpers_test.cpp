@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "framework/core/string_list.h"
@@ -19,7 +20,9 @@ TEST(CommonHelpers, SafeStrToInt) {
     } cases[] = {{"12 apples", 12}, {"1,500", 1500}, {"3.7", 37},     {"-4", -4},       {"4-", 4},
                  {"abc", 0},        {"", 0},         {"+", 0},        {"-", 0},         {" 7", 7},
                  {"12345678901", 0}, {"2147483647", 2147483647},      {"-2147483648", INT32_MIN},
-                 {"x-5", 5},        {"000000000000042", 42}};
+                 {"x-5", 5},        {"000000000000042", 42}, {"2147483648", 0},
+                 // a sign counts only as the very first character
+                 {" -4", 4},        {"--4", -4}};
     for (const auto& c : cases) EXPECT_EQ(SafeStrToInt(c.text), c.value) << c.text;
 }
 
@@ -28,7 +31,9 @@ TEST(CommonHelpers, SafeStrToFloat) {
         const char* text;
         double value;
     } cases[] = {{"$12.50", 12.5}, {"+.5", 0.5},   {"1,234.5", 1234.5}, {"3.7.2", 3.72}, {"-0.5", -0.5},
-                 {"5-3", 0},       {".", 0},       {"", 0},             {"abc", 0},      {"98.6F", 98.6}};
+                 {"5-3", 0},       {".", 0},       {"", 0},             {"abc", 0},      {"98.6F", 98.6},
+                 // the first sign counts wherever it stands, later ones and letters are dropped
+                 {" -2", -2},      {"--3", -3},    {"1e5", 15}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(SafeStrToFloat(c.text), c.value) << c.text;
 }
 
@@ -42,6 +47,8 @@ TEST(CommonHelpers, NumberTexts) {
     EXPECT_EQ(FormatFixedDecimals(9, 1.5e-7), "0.000000150");
     EXPECT_EQ(FormatFixedDecimals(1, 2e16), "20000000000000000.0");
     EXPECT_EQ(FormatFixedDecimals(2, -1e-9), "0.00");
+    // Fifteen significant digits, then zeros up to the decimals asked for.
+    EXPECT_EQ(FormatFixedDecimals(8, 123456789.123456789), "123456789.12345700");
 
     EXPECT_EQ(InsertThousandsComma(999), "999");
     EXPECT_EQ(InsertThousandsComma(1000), "1,000");
@@ -52,9 +59,11 @@ TEST(CommonHelpers, NumberTexts) {
     EXPECT_EQ(FormatRounded(89.5), "90");
     EXPECT_EQ(FormatRounded(2.5), "3");
     EXPECT_EQ(FormatRounded(-2.5), "-3");
+    EXPECT_EQ(FormatRounded(-0.4), "");  // no sign on a value that rounds to nothing
     EXPECT_EQ(FormatUpTo2Decimals(0.125), "0.13");
     EXPECT_EQ(FormatUpTo2Decimals(3.1), "3.1");
     EXPECT_EQ(FormatUpTo2Decimals(0), "0");
+    EXPECT_EQ(FormatUpTo2Decimals(-0.001), "0");
     EXPECT_EQ(FormatUpTo2Decimals(99.999), "100");
     EXPECT_EQ(FloatText(0.1 + 0.2), "0.3");
     EXPECT_EQ(FloatText(1e15), "1E15");
@@ -70,6 +79,11 @@ TEST(CommonHelpers, TextUtilities) {
     EXPECT_EQ(s, "  a b");
     TrimLeadingBlanks(s);
     EXPECT_EQ(s, "a b");
+    // Only the space is a blank.
+    s = "\ta b\t";
+    TrimTrailingBlanks(s);
+    TrimLeadingBlanks(s);
+    EXPECT_EQ(s, "\ta b\t");
     EXPECT_EQ(RepeatChar('x', 3), "xxx");
     EXPECT_EQ(RepeatChar('x', -1), "");
 
@@ -95,6 +109,12 @@ TEST(CommonHelpers, SortRealsAscendingIsStableAndPartial) {
     std::vector<double> one{7};
     SortRealsAscending(one, 5);  // a last index beyond the data is clamped
     EXPECT_EQ(one, std::vector<double>{7});
+    // Equal values keep their order: 0 and -0 compare equal but can be told apart.
+    std::vector<double> zeros{1, 0.0, -0.0, -1};
+    SortRealsAscending(zeros, 3);
+    EXPECT_EQ(zeros, (std::vector<double>{-1, 0, 0, 1}));
+    EXPECT_FALSE(std::signbit(zeros[1]));
+    EXPECT_TRUE(std::signbit(zeros[2]));
 }
 
 TEST(CommonHelpers, MessagesGoThroughTheDialogService) {
@@ -140,6 +160,9 @@ TEST(CommonHelpers, CopyFileChecked) {
     EXPECT_EQ(dialogs.Messages(),
               (std::vector<std::string>{"Error trying to create [" + home.File("c.txt") + "]",
                                         "Copy Failed From [" + home.File("missing") + "]"}));
+    // A copy that fails keeps what the target held.
+    EXPECT_FALSE(CopyFileChecked(home.File("missing"), home.File("b.txt")));
+    EXPECT_EQ(testsupport::ReadFile(home.File("b.txt")), "abc");
 }
 
 TEST(CommonHelpers, SetMemoTextReplacesTheLinesThroughTheMemoBuffer) {

@@ -78,7 +78,10 @@ TEST(DateTexts, TimesAndLongDates) {
         const char* text;
     } cases[] = {{"12-22-2009", "Tuesday December 22nd, 2009"}, {"03-01-2004", "Monday March 1st, 2004"},
                  {"03-23-2004", "Tuesday March 23rd, 2004"},    {"03-11-2004", "Thursday March 11th, 2004"},
-                 {"03-31-2004", "Wednesday March 31st, 2004"},  {"99-99-2004", ""}};
+                 {"03-31-2004", "Wednesday March 31st, 2004"},  {"03-02-2004", "Tuesday March 2nd, 2004"},
+                 {"03-03-2004", "Wednesday March 3rd, 2004"},   {"03-12-2004", "Friday March 12th, 2004"},
+                 {"03-13-2004", "Saturday March 13th, 2004"},   {"03-21-2004", "Sunday March 21st, 2004"},
+                 {"99-99-2004", ""}};
     for (const auto& c : cases) EXPECT_EQ(StoredDateToLongText(c.stored), c.text);
 }
 

@@ -73,6 +73,8 @@ TEST(ServerReplies, StatusWordsCountOnlyInsideDataWithALineBreak) {
         {"\tBADACCESS\n\t", false},
         {"\tSUCC\t\tESS\r\n\t", true},  // a line goes on across a closing and an opening TAB
         {"\t SUCCESS\r\n\t", false},
+        {"\tSUCCESS\t\r\n", false},  // the break must stand inside the data
+        {"\tX\n\rSUCCESS\n\t", true},
         {"", false},
     };
     for (const Case& c : cases) {
@@ -94,12 +96,17 @@ TEST(ServerReplies, ReadersSayWhatTheStatusWordMeans) {
         {HandleActionReply, "\tBADACCESS\r\n\t", "Password is Invalid."},
         {HandleActionReply, "\tNOTGOOD\r\n\t", "Error: Could not process action with server."},
         {HandleActionReply, "", "Error: Could not process action with server."},
+        {HandleActionReply, "\tBADACCESS\r\nSUCCESS\r\n\t", "Password is Invalid."},  // the first word decides
+        {HandlePostExamReply, "\tSUCCESS2\r\n\t", "Error: Could not post exam."},       // not a word of its own
+        {HandlePostExamReply, "\tNOTGOOD\r\nSUCCESS\r\n\t", "Exam has been posted."},
         {HandlePostExamReply, "\tx\r\nSUCCESS\r\n\t", "Exam has been posted."},
         {HandlePostExamReply, "\tBADACCESS\r\n\t", "Password is Invalid."},
         {HandlePostExamReply, "\tNOEXAM\r\n\t", "Error: Could not post exam."},
         {HandlePostExamReply, "", "Error: Could not post exam."},
         {[](const std::string& r) { HandleRegisterReply(r); }, "", "Error trying to register.  Server may be down."},
         {[](const std::string& r) { HandleRegisterReply(r); }, std::string(60, 'x'), ""},
+        {[](const std::string& r) { HandleRegisterReply(r); }, "\tSUCCESS2\r\n\t",
+         "Error trying to register.  Server may be down."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -265,6 +272,38 @@ TEST(ServerReplies, WindowCommandsWaitForClosedEditors) {
     EXPECT_EQ(dialogs.At(1).Text, "Would you like to receive new exams posted by students?");
 }
 
+// The reports window holds back the commands that open windows; EDCLASS waits for the gradebook
+// editor alone; the backup runs whatever is open; a page is shown only on a visible main window.
+TEST(ServerReplies, WhichWindowsHoldACommandBack) {
+    ReplyScope scope;
+    datatest::FakeHttp http;
+    bool testEditor = false, reports = true;
+    UiPorts().TestEditorVisible = [&] { return testEditor; };
+    UiPorts().ReportsVisible = [&] { return reports; };
+    int shared = 0, enrol = 0, exams = 0, backups = 0;
+    UiPorts().RetrieveSharedFiles = [&] { ++shared; };
+    UiPorts().CheckEnrolments = [&] { ++enrol; };
+    UiPorts().RetrieveHandedInExams = [&] { ++exams; };
+    UiPorts().StartBackup = [&] { ++backups; };
+    testsupport::ScriptedDialogs dialogs;
+    ShowServerReply("\x06SHAREF\x07\x07\x06" "ENR\x07\x07\x06GEX\x07\x07\x06RUN1\x07\x07");
+    EXPECT_EQ(shared + enrol + exams, 0);
+    EXPECT_EQ(backups, 1);
+    EXPECT_EQ(dialogs.Count(), 0u);
+
+    reports = false;
+    testEditor = true;
+    dialogs.Answer(fw::IDYES).Answer(fw::IDNO);
+    ShowServerReply("\x06" "EDCLASS\x07" "5\x07");
+    EXPECT_EQ(dialogs.Count(), 2u);
+    EXPECT_EQ(http.Posts.size(), 1u);
+    testEditor = false;
+    dialogs.Answer(fw::IDYES);
+    ShowServerReply("\x06GEX\x07\x07");
+    EXPECT_EQ(exams, 1);
+    EXPECT_EQ(MainWindowLabels.NotebookPage, 0);  // the main window is hidden
+}
+
 TEST(ServerReplies, EditClassUpdatesMatchingClassesAndAnswers) {
     ReplyScope scope;
     datatest::FakeHttp http;
@@ -305,6 +344,10 @@ TEST(ServerReplies, PayloadReplacesTheFileOnlyWhenWhole) {
     const std::string path = scope.home.File("payload.txt");
     EXPECT_TRUE(SaveReplyPayload("\tline 1\r\nline 2\nrest\t", path));
     EXPECT_EQ(ReadFile(path), "line 1\r\nline 2\r\nrest\r\n");
+    // Two equal breaks in a row hold an empty line; CR LF and LF CR are one break.
+    const std::string breaks = scope.home.File("breaks.txt");
+    EXPECT_TRUE(SaveReplyPayload("\tA\r\rB\n\rC\t", breaks));
+    EXPECT_EQ(ReadFile(breaks), "A\r\n\r\nB\r\nC\r\n");
 
     testsupport::ScriptedDialogs dialogs;
     // One opening TAB and no closing one: a cut reply, the old file stays.

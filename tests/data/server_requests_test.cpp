@@ -4,10 +4,12 @@
 
 #include <filesystem>
 
+#include "data/common_helpers.h"
 #include "data/program_paths.h"
 #include "data/server_ports.h"
 #include "data/setup_file.h"
 #include "fake_http.h"
+#include "recording_dialogs.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -130,6 +132,16 @@ TEST(ServerRequests, ServerChoice) {
     EXPECT_EQ(ServerUrl, AlternateServerBase() + "/cgi-bin/zo2.cgi");
     EXPECT_EQ(ServerBase, AlternateServerBase());
     EXPECT_EQ(ServerPageUrl("TMENU"), ServerUrl + "?FORMMODE=TMENU&" + ServerAuthFields());
+    // Help pages stay on the product server whatever the choice.
+    {
+        datatest::RecordingOpener opener;
+        ShowOnlineHelp(7);
+        EXPECT_EQ(opener.Opened, (std::vector<std::string>{ProductServerBase() + "/cgibin/runhelp.cgi?HLPN=7"}));
+    }
+    // Any choice but 1 is the alternate server.
+    GlobalSetup.FS = 7;
+    SelectServer();
+    EXPECT_EQ(ServerUrl, AlternateServerBase() + "/cgi-bin/zo2.cgi");
 }
 
 TEST(ServerRequests, SelectServerDoesNotRunInsideItself) {
