@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "framework/widgets/keys.h"
+#include "framework/widgets/messages.h"
+#include "framework/widgets/window_api.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 
@@ -170,6 +172,40 @@ TEST(DataGridKeys, AKeyFirstBringsACurrentCellScrolledAwayBackIntoView) {
     EXPECT_EQ(g.TopRow(), 2) << "the current row comes back at the top";
     EXPECT_TRUE(g.TextControl().Visible());
     EXPECT_EQ(g.TextControl().Box().Text(), "7");
+}
+
+// F2 on a cell in edit state drops the editor's selection whether the editor had the keys or
+// the key first brought the cell back into view: what is typed next goes into the text.
+TEST(DataGridKeys, F2KeepsTheTextOfACellBroughtBackIntoView) {
+    struct Case {
+        const char* where;
+        int scrolls;
+    };
+    const Case cases[] = {{"on screen", 0}, {"scrolled away by the scroll bar", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        g.SetStoreData(true);
+        g.SetCellValue(2, 2, TgdVariant("hello"));
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(2);
+        s.driver.ProcessMessages();
+        ASSERT_TRUE(g.Editing());
+        for (int i = 0; i < c.scrolls; ++i) g.Perform(fw::WM_VSCROLL, fw::SB_PAGEDOWN, 0);
+        g.Perform(fw::WM_VSCROLL, fw::SB_ENDSCROLL, 0);
+        s.driver.ProcessMessages();
+        ASSERT_EQ(g.TopRow() > 2, c.scrolls > 0);
+        auto post = [&](fw::UINT msg, fw::WPARAM w) {
+            fw::PostMessage(fw::GetFocus(), msg, w, 0);
+            s.driver.ProcessMessages();
+        };
+        post(fw::WM_KEYDOWN, fw::VK_F2);
+        EXPECT_LE(g.TopRow(), 2);
+        EXPECT_EQ(g.TextControl().SelLength(), 0);
+        post(fw::WM_CHAR, 'z');
+        EXPECT_EQ(g.TextControl().Box().Text(), "zhello");
+    }
 }
 
 TEST(DataGridKeys, WrappingToTheNextRowShowsTheColumnsBeforeItsFirstEnterableCell) {
