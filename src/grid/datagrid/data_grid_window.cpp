@@ -128,9 +128,12 @@ void TgdBaseGrid::WndProc(TMessage& Message) {
                 if (!Focused() && CanEdit()) InvalidateCell(Col(), Row());
             }
             TCustomGrid_gd::WndProc(Message);
-            if (code == SB_ENDSCROLL || code == SB_THUMBPOSITION || code == SB_LINEDOWN || code == SB_LINEUP ||
-                code == SB_PAGEDOWN || code == SB_PAGEUP || code == SB_TOP || code == SB_BOTTOM)
+            // The editor comes back once the scroll ends (the scroll bar sends the end after
+            // every step and after the thumb is let go).
+            if (code == SB_ENDSCROLL) {
                 ShowEditor();
+                Update();
+            }
             return;
         }
         default: break;
