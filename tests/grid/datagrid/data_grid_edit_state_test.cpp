@@ -180,6 +180,40 @@ TEST(DataGridEditState, TheEditorOverTheCellTakesTheKeysWhenTheGridGetsTheFocus)
     }
 }
 
+// The editor put aside while it has the keys hands them to the grid, not to the next control
+// of the form's tab order: no exit, and the edit goes on.
+TEST(DataGridEditState, TheEditorPutAsideWithTheKeysLeavesThemWithTheGrid) {
+    fw::TForm form{nullptr};
+    form.SetBounds(0, 0, 400, 240);
+    auto* before = new fw::TButton(&form);
+    before->SetParent(&form);
+    before->SetBounds(100, 190, 80, 24);
+    auto* g = new TgdGrid(&form);
+    g->SetParent(&form);
+    g->SetBounds(0, 0, 380, 180);
+    g->SetCols(3);
+    g->SetRows(3);
+    auto* after = new fw::TButton(&form);
+    after->SetParent(&form);
+    after->SetBounds(0, 190, 80, 24);
+    before->SetTabOrder(0);
+    g->SetTabOrder(1);
+    after->SetTabOrder(2);
+    testsupport::FormDriver driver{form};
+    driver.Show();
+    driver.Focus(*g);
+    int exits = 0;
+    g->OnExit = [&](fw::TObject*) { ++exits; };
+    driver.TypeKeys("a");
+    ASSERT_TRUE(g->TextControl().Focused());
+    g->RefreshEditor(true);
+    driver.ProcessMessages();
+    EXPECT_EQ(exits, 0);
+    EXPECT_TRUE(g->CellIsEdited());
+    EXPECT_NE(fw::GetFocus(), after->Handle());
+    EXPECT_EQ(form.ActiveControl(), static_cast<fw::TWinControl*>(g));
+}
+
 TEST(DataGridEditState, AlwaysShowEditorSwitchesTheEditorOnAndOff) {
     Sheet s;
     s.data[{2, 2}] = "kept";
