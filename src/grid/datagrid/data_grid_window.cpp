@@ -160,8 +160,7 @@ void TgdBaseGrid::GridWindowFocused() {
     if (!currentEditControl_->Visible()) {
         // Shown once the next paint finds it in edit state; it takes the keys then.
         ShowEditor();
-    } else if (Focused() && !showEditorOnKeyUp_ &&
-               currentEditControl_->CanFocus()) {
+    } else if (Focused() && !showEditorOnKeyUp_ && currentEditControl_->CanFocus()) {
         // The editor standing over the current cell takes the keys, so that Left, Right, Home
         // and End move its caret rather than the current cell.
         currentEditControl_->SetFocus();
