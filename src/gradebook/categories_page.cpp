@@ -112,6 +112,11 @@ void TStudentEditor::CreateCategoriesPages(fw::TWinControl* categories, fw::TWin
         }
         TermGrid->Invalidate();
     };
+    // A date picked from the calendar is the teacher's choice made: it is taken when the
+    // calendar closes, as a typed date is when its edit ends.
+    TermGrid->OnDateTimeRollUp = [this](fw::TObject*, grid::TgdDateTimeDefComponent*, int32_t, int32_t) {
+        if (TermGrid->CellIsEdited()) TermGrid->EndCellEdit(true);
+    };
     AddNewTerm->OnClick = [this](fw::TObject* s) { AddNewTermClick(s); };
     DeleteTerm->OnClick = [this](fw::TObject* s) { DeleteTermClick(s); };
 

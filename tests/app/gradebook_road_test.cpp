@@ -600,6 +600,25 @@ TEST_F(GradebookRoad, TypedValuesLandWhereTheTeacherExpects) {
         Advance(0);
         EXPECT_EQ(data::GetAssignmentField(c, 1, "Max Points"), "100");
 
+        // Back in the sheet from a button of the page, the keys go into the open cell's text:
+        // End and Left move the caret there rather than the current cell.
+        ClickCell(d, g, 6, 5);
+        d.Focus(*editor.AddStud);
+        Advance(0);
+        d.Focus(g);
+        Advance(0);
+        d.PressKey(fw::VK_END);
+        d.PressKey(fw::VK_LEFT);
+        d.TypeKeys("5");
+        EXPECT_EQ(g.CurrentDataCol(), 6);
+        EXPECT_EQ(g.CurrentDataRow(), 5);
+        EXPECT_EQ(g.TextControl().Box().Text(), "1050");
+        Screenshot(editor, "grade-sheet-keys-back-in-the-cell");
+        d.PressKey(fw::VK_BACK);
+        d.PressKey(fw::VK_RETURN);
+        Advance(0);
+        EXPECT_EQ(data::GetAssignmentField(c, 1, "Max Points"), "100");
+
         // Ann's Test 1: 9, the list of symbols opened, and Left moves the caret into the score.
         ClickCell(d, g, 6, 9);
         d.TypeKeys("9");

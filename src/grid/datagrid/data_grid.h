@@ -1633,6 +1633,9 @@ private:
     bool FocusLeavesGrid();
     // The focus arrived at the grid or one of its windows: OnEnter when it came from outside.
     void FocusEntersGrid();
+    // The grid's own window got the keyboard focus: the editor comes back over the current
+    // cell, or, standing there already, takes the keys.
+    void GridWindowFocused();
     bool focusInGrid_ = false;  // the grid or one of its windows has the focus
     TCellCoord_gd editorCell_{-1, -1};  // the data cell whose value the editor holds
     int32_t insertRowCount_ = 0;

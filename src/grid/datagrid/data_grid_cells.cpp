@@ -23,7 +23,7 @@ bool OnlyPaintSettingsDiffer(const TgdSettings& a, const TgdSettings& b) {
 }  // namespace
 
 void TgdBaseGrid::ChangeCell(int32_t dataCol, int32_t dataRow, const std::function<void(TgdSettings&)>& change) {
-    if (!CheckIndex(1, dataCol, Cols(), 1) || !CheckIndex(0, dataRow, RowCount() - 1, 1)) return;
+    if (!CheckIndex(1, dataCol, Cols(), 1) || !CheckIndex(0, dataRow, Rows(), 1)) return;
     // Every change of a cell's definition, whatever setter made it, keeps the link counts.
     TgdDateTimeDefComponent* oldDef = cellProps_.SettingsOf(dataCol, dataRow).DateTimeDef;
     if (painting_) {
@@ -58,7 +58,7 @@ void TgdBaseGrid::SetCellReadOnly(int32_t dataCol, int32_t dataRow, TgdReadOnly 
 }
 
 void TgdBaseGrid::SetCellControlType(int32_t dataCol, int32_t dataRow, TgdControlType t) {
-    if (!CheckIndex(1, dataCol, Cols(), 1) || !CheckIndex(0, dataRow, RowCount() - 1, 1)) return;
+    if (!CheckIndex(1, dataCol, Cols(), 1) || !CheckIndex(0, dataRow, Rows(), 1)) return;
     if (CellControlType(dataCol, dataRow) == t) return;
     ChangeCell(dataCol, dataRow, [t](TgdSettings& s) { s.ControlType = t; });
     ValidateStoredData(dataCol, dataRow);

@@ -315,8 +315,11 @@ void TgdBaseGrid::HideEditor(bool repaintCell) {
     hidingEditor_ = true;
     TgdCustomGridControl& a = *currentEditControl_;
     bool hadFocus = a.Focused();
-    a.Hide();
+    // The grid takes the keys back before the editor window goes: a focused window that is
+    // hidden hands the focus on to the next control of the form, which would leave the grid.
     if (hadFocus && Visible() && CanFocus()) SetFocus();
+    a.Hide();
+    if (hadFocus && !Focused() && Visible() && CanFocus()) SetFocus();
     if (repaintCell && Col() > 0 && Row() > 0) InvalidateCell(Col(), Row());
     hidingEditor_ = false;
 }

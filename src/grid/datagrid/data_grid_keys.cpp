@@ -472,8 +472,18 @@ void TgdBaseGrid::DispatchKey(uint16_t& Key, TShiftState Shift) {
             Key == VK_PRIOR ? PageUp() : PageDown();
             break;
         case VK_F2:
+            if (!plain) return;
+            if (editing_) {
+                // Already in edit state (AlwaysShowEditor), with the grid holding the keys, as
+                // when the key first brought the current cell back into view: F2 is the
+                // editor's, which drops its selection at the caret, so that what is typed next
+                // does not replace the text.
+                if (!editorShown_ || !currentEditControl_->Visible()) return;
+                currentEditControl_->SetSelLength(0);
+                break;
+            }
             // The teacher adds to the text: the caret after it, nothing selected.
-            if (!plain || editing_ || !StartEditing(2, false)) return;
+            if (!StartEditing(2, false)) return;
             CaretToTextEnd();
             break;
         case VK_INSERT:

@@ -74,6 +74,10 @@ void TgdBaseGrid::WndProc(TMessage& Message) {
                 return;
             }
             break;
+        case WM_SETFOCUS:
+            TCustomGrid_gd::WndProc(Message);
+            GridWindowFocused();
+            return;
         case WM_CUT: CutCell(); return;
         case WM_COPY: CopyCell(); return;
         case WM_PASTE: PasteCell(); return;
@@ -126,6 +130,8 @@ void TgdBaseGrid::WndProc(TMessage& Message) {
                 if (!Focused() && CanEdit()) InvalidateCell(Col(), Row());
             }
             TCustomGrid_gd::WndProc(Message);
+            // The editor comes back once the scroll ends (the scroll bar sends the end after
+            // every step and after the thumb is let go).
             if (code == SB_ENDSCROLL) {
                 ShowEditor();
                 Update();
@@ -149,6 +155,19 @@ void TgdBaseGrid::DoEnter() {
         throw;
     }
     --entering_;
+}
+
+void TgdBaseGrid::GridWindowFocused() {
+    if (Destroying() || hidingEditor_ || editorSuppressed_ || !currentEditControl_) return;
+    if (!currentEditControl_->Visible()) {
+        // Shown once the next paint finds it in edit state; it takes the keys then.
+        ShowEditor();
+    } else if (Focused() && !showEditorOnKeyUp_ && currentEditControl_->CanFocus()) {
+        // The editor standing over the current cell takes the keys, so that Left, Right, Home
+        // and End move its caret rather than the current cell.
+        currentEditControl_->SetFocus();
+    }
+    if (Col() > 0 && Row() > 0) InvalidateFocus(Col(), Row(), true);
 }
 
 void TgdBaseGrid::Resize() {

@@ -455,5 +455,19 @@ TEST(DataGridButtons, ASpinStepChangesTheNumberAtTheCaret) {
     };
     press(g.CellButtonRect(2, 2), true);
     EXPECT_EQ(g.TextControl().Box().Text(), "1");
+    // Without spoAutoIncrement a press fires the button's events and leaves the value alone.
+    g.OnSpinIncrement = nullptr;
+    data[3] = "12";
+    g.ChangeCell(2, 3, [](TgdSettings& s) {
+        s.ButtonType = TgdButtonType::btVertSpin;
+        s.SpinOptions = TgdSpinOptions{TgdSpinOption::spoAutoRepeat, TgdSpinOption::spoKeyEdit};
+    });
+    int downs = 0;
+    g.OnSpinButtonDown = [&](fw::TObject*, int32_t, int32_t, TgdSpinButton) { ++downs; };
+    press(g.CellButtonRect(2, 3), true);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(g.CurrentDataRow(), 3);
+    EXPECT_EQ(g.TextControl().Box().Text(), "12");
+    EXPECT_EQ(edits.size(), 4u);
 }
 }  // namespace data_grid_buttons_test

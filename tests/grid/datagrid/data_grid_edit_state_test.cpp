@@ -175,6 +175,83 @@ TEST(DataGridEditState, TheFormCountsTheGridFocusedWhileItsEditorHasTheKeys) {
     EXPECT_EQ(s.form.ActiveControl(), static_cast<fw::TWinControl*>(&g));
 }
 
+// The editor standing over the current cell takes the keys as soon as the grid gets the
+// focus, however the focus comes: End and Left then move its caret, not the current cell.
+TEST(DataGridEditState, TheEditorOverTheCellTakesTheKeysWhenTheGridGetsTheFocus) {
+    struct Case {
+        const char* how;
+        std::function<void(Sheet&, fw::TEdit&)> focus;
+    };
+    const Case cases[] = {
+        {"the program sets the focus", [](Sheet& s, fw::TEdit&) { s.grid->SetFocus(); }},
+        {"Tab from the control before it", [](Sheet& s, fw::TEdit&) { s.driver.PressKey(fw::VK_TAB); }},
+        {"Shift+Tab from the control after it", [](Sheet& s, fw::TEdit& before) {
+             before.SetTabOrder(1);
+             s.driver.PressKey(fw::VK_TAB, {fw::ssShift});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        auto* other = new fw::TEdit(&s.form);
+        other->SetParent(&s.form);
+        other->SetBounds(0, 182, 80, 16);
+        other->SetTabOrder(0);
+        s.data[{2, 2}] = "abc";
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(2);
+        s.driver.ProcessMessages();
+        ASSERT_TRUE(g.TextControl().Visible());
+        s.driver.Focus(*other);
+        ASSERT_EQ(fw::GetFocus(), other->Handle());
+        ASSERT_TRUE(g.TextControl().Visible()) << "the editor stays over the cell";
+        c.focus(s, *other);
+        s.driver.ProcessMessages();
+        ASSERT_EQ(s.form.ActiveControl(), static_cast<fw::TWinControl*>(&g));
+        EXPECT_EQ(fw::GetFocus(), g.TextControl().Control().Handle());
+        fw::PostMessage(fw::GetFocus(), fw::WM_KEYDOWN, fw::VK_END, 0);
+        fw::PostMessage(fw::GetFocus(), fw::WM_KEYDOWN, fw::VK_LEFT, 0);
+        s.driver.ProcessMessages();
+        EXPECT_EQ(g.CurrentDataCol(), 2);
+        EXPECT_EQ(g.TextControl().SelStart(), 2);
+    }
+}
+
+// The editor put aside while it has the keys hands them to the grid, not to the next control
+// of the form's tab order: no exit, and the edit goes on.
+TEST(DataGridEditState, TheEditorPutAsideWithTheKeysLeavesThemWithTheGrid) {
+    fw::TForm form{nullptr};
+    form.SetBounds(0, 0, 400, 240);
+    auto* before = new fw::TButton(&form);
+    before->SetParent(&form);
+    before->SetBounds(100, 190, 80, 24);
+    auto* g = new TgdGrid(&form);
+    g->SetParent(&form);
+    g->SetBounds(0, 0, 380, 180);
+    g->SetCols(3);
+    g->SetRows(3);
+    auto* after = new fw::TButton(&form);
+    after->SetParent(&form);
+    after->SetBounds(0, 190, 80, 24);
+    before->SetTabOrder(0);
+    g->SetTabOrder(1);
+    after->SetTabOrder(2);
+    testsupport::FormDriver driver{form};
+    driver.Show();
+    driver.Focus(*g);
+    int exits = 0;
+    g->OnExit = [&](fw::TObject*) { ++exits; };
+    driver.TypeKeys("a");
+    ASSERT_TRUE(g->TextControl().Focused());
+    g->RefreshEditor(true);
+    driver.ProcessMessages();
+    EXPECT_EQ(exits, 0);
+    EXPECT_TRUE(g->CellIsEdited());
+    EXPECT_NE(fw::GetFocus(), after->Handle());
+    EXPECT_EQ(form.ActiveControl(), static_cast<fw::TWinControl*>(g));
+}
+
 TEST(DataGridEditState, AlwaysShowEditorSwitchesTheEditorOnAndOff) {
     Sheet s;
     s.data[{2, 2}] = "kept";

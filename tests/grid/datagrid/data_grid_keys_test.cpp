@@ -3,10 +3,14 @@
 // and Right there, and keys that first bring a current cell scrolled away back into view.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "framework/widgets/clipboard.h"
 #include "framework/widgets/keys.h"
+#include "framework/widgets/messages.h"
+#include "framework/widgets/window_api.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 
@@ -170,6 +174,88 @@ TEST(DataGridKeys, AKeyFirstBringsACurrentCellScrolledAwayBackIntoView) {
     EXPECT_EQ(g.TopRow(), 2) << "the current row comes back at the top";
     EXPECT_TRUE(g.TextControl().Visible());
     EXPECT_EQ(g.TextControl().Box().Text(), "7");
+}
+
+// F2 on a cell in edit state drops the editor's selection whether the editor had the keys or
+// the key first brought the cell back into view: what is typed next goes into the text.
+TEST(DataGridKeys, F2KeepsTheTextOfACellBroughtBackIntoView) {
+    struct Case {
+        const char* where;
+        int scrolls;
+    };
+    const Case cases[] = {{"on screen", 0}, {"scrolled away by the scroll bar", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        g.SetStoreData(true);
+        g.SetCellValue(2, 2, TgdVariant("hello"));
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(2);
+        s.driver.ProcessMessages();
+        ASSERT_TRUE(g.Editing());
+        for (int i = 0; i < c.scrolls; ++i) g.Perform(fw::WM_VSCROLL, fw::SB_PAGEDOWN, 0);
+        g.Perform(fw::WM_VSCROLL, fw::SB_ENDSCROLL, 0);
+        s.driver.ProcessMessages();
+        ASSERT_EQ(g.TopRow() > 2, c.scrolls > 0);
+        auto post = [&](fw::UINT msg, fw::WPARAM w) {
+            fw::PostMessage(fw::GetFocus(), msg, w, 0);
+            s.driver.ProcessMessages();
+        };
+        post(fw::WM_KEYDOWN, fw::VK_F2);
+        EXPECT_LE(g.TopRow(), 2);
+        EXPECT_EQ(g.TextControl().SelLength(), 0);
+        post(fw::WM_CHAR, 'z');
+        EXPECT_EQ(g.TextControl().Box().Text(), "zhello");
+    }
+}
+
+// The clipboard keys and messages work on the current text cell: copy takes its text, cut
+// takes it and empties the cell, paste puts the clipboard's text in; a read-only cell takes no
+// cut or paste.
+TEST(DataGridKeys, ClipboardKeysAndMessagesCopyCutAndPasteTheCurrentText) {
+    struct Case {
+        const char* how;
+        std::function<void(Sheet&)> act;
+        bool readOnly;
+        std::string clipboardAfter, cellAfter;
+    };
+    auto key = [](uint16_t vk, fw::TShiftState shift) { return [=](Sheet& s) { s.Key(vk, shift); }; };
+    auto message = [](fw::UINT msg) { return [=](Sheet& s) { fw::SendMessage(s.grid->Handle(), msg, 0, 0); }; };
+    const Case cases[] = {
+        {"Ctrl+C", key('C', {fw::ssCtrl}), false, "old", "old"},
+        {"Ctrl+Insert", key(fw::VK_INSERT, {fw::ssCtrl}), false, "old", "old"},
+        {"WM_COPY", message(fw::WM_COPY), false, "old", "old"},
+        {"Ctrl+X", key('X', {fw::ssCtrl}), false, "old", ""},
+        {"Shift+Delete", key(fw::VK_DELETE, {fw::ssShift}), false, "old", ""},
+        {"WM_CUT", message(fw::WM_CUT), false, "old", ""},
+        {"Ctrl+V", key('V', {fw::ssCtrl}), false, "new", "new"},
+        {"Shift+Insert", key(fw::VK_INSERT, {fw::ssShift}), false, "new", "new"},
+        {"WM_PASTE", message(fw::WM_PASTE), false, "new", "new"},
+        {"Ctrl+X on a read-only cell", key('X', {fw::ssCtrl}), true, "new", "old"},
+        {"Ctrl+V on a read-only cell", key('V', {fw::ssCtrl}), true, "new", "old"},
+        {"Ctrl+C on a read-only cell", key('C', {fw::ssCtrl}), true, "old", "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        g.SetStoreData(true);
+        g.SetCellValue(2, 2, TgdVariant("old"));
+        if (c.readOnly) {
+            g.SetSkipReadOnly(false);
+            g.SetCellReadOnly(2, 2, TgdReadOnly::roOn);
+        }
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(2);
+        s.driver.ProcessMessages();
+        fw::Clipboard().SetAsText("new");
+        c.act(s);
+        EXPECT_EQ(fw::Clipboard().AsText(), c.clipboardAfter);
+        s.Key(fw::VK_DOWN);
+        EXPECT_EQ(g.CurrentDataRow(), 3);
+        EXPECT_EQ(fw::VarToStr(g.GetCellValue(2, 2).Value()), c.cellAfter);
+    }
 }
 
 TEST(DataGridKeys, WrappingToTheNextRowShowsTheColumnsBeforeItsFirstEnterableCell) {

@@ -145,6 +145,18 @@ TEST(DataGridWindow, ScrollBarMessagesMoveTheEditorAside) {
     EXPECT_FALSE(g.EditorShown());
     EXPECT_FALSE(g.TextControl().Visible());
     g.Perform(fw::WM_VSCROLL, fw::SB_TOP, 0);
+    EXPECT_FALSE(g.EditorShown()) << "it comes back when the scroll ends";
+    g.Perform(fw::WM_VSCROLL, fw::SB_ENDSCROLL, 0);
+    EXPECT_TRUE(g.EditorShown());
+    EXPECT_TRUE(g.TextControl().Visible());
+    // Also a step that leaves the current row on screen moves the editor aside until then.
+    g.Perform(fw::WM_VSCROLL, fw::SB_LINEDOWN, 0);
+    ASSERT_EQ(g.TopRow(), 2);
+    g.SetCurrentDataRow(3);
+    g.Perform(fw::WM_VSCROLL, fw::SB_LINEUP, 0);
+    ASSERT_EQ(g.TopRow(), 1);
+    EXPECT_FALSE(g.EditorShown());
+    EXPECT_FALSE(g.TextControl().Visible());
     g.Perform(fw::WM_VSCROLL, fw::SB_ENDSCROLL, 0);
     EXPECT_TRUE(g.EditorShown());
     EXPECT_TRUE(g.TextControl().Visible());

@@ -124,6 +124,14 @@ TEST(GridIndexedProps, CellSettingsGiveDefaultsAndCheckIndexesWhenSet) {
     EXPECT_EQ(ErrorOf([&] { g.SetCellIs3D(1, 5, true); }), "Grid1: Row index 5 out of range");
     EXPECT_EQ(ErrorOf([&] { g.SetCellDropDownStyle(5, 1, TgdDropDownStyle::ddDropDownList); }),
               "Grid1: Column index 5 out of range");
+    // The blank row of gmEditInsert below the data is no data row: its cells take no settings.
+    g.SetGridMode(TgdGridMode::gmEditInsert);
+    ASSERT_EQ(g.RowCount(), g.Rows() + 2);
+    EXPECT_EQ(ErrorOf([&] { g.SetCellIs3D(1, 5, true); }), "Grid1: Row index 5 out of range");
+    EXPECT_EQ(ErrorOf([&] { g.SetCellControlType(1, 5, TgdControlType::ctCheck); }), "Grid1: Row index 5 out of range");
+    EXPECT_FALSE(g.CellIs3D(1, 5));
+    EXPECT_EQ(g.CellControlType(1, 5), TgdControlType::ctDefault);
+    g.SetGridMode(TgdGridMode::gmEdit);
     // Without error reporting the setters answer a bad index by doing nothing.
     g.SetErrorReporting(false);
     int32_t elements = g.CellProps().Count();
