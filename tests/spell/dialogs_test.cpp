@@ -114,5 +114,41 @@ TEST_P(SpellDialogTest, AccentButtonsTypeTheirLetter) {
     EXPECT_FALSE(form->pnlIcons->Visible());
 }
 
+// The strip dialog: leaving the replacement field for anything but a button says whether the
+// typed word is known, and a known word sends the focus on to Replace.
+TEST(W96SpellDialog, LeavingTheFieldSaysWhetherTheWordIsKnown) {
+    fw::EnsureApplication();
+    testsupport::TempProgramFolder folder;
+    spelltest::MakeDictionary(folder.Path(), {"cat", "cats"});
+    int holder = 0;
+    spell::AcquireSharedDictionary(&holder).AddDictionaryFile(folder.File("ENGLISH.DCT"));
+    {
+        spell::TW96SpellDlg form(nullptr);
+        testsupport::FormDriver d(form);
+        d.Show();
+        const struct {
+            const char* word;
+            bool tab;  // leave with Tab, else by focusing the list
+            const char* label;
+            fw::TWinControl* focus;
+        } rows[] = {
+            {"cat", false, "Word Found:", form.btnReplace},
+            {"Cats", true, "Word Found:", form.btnReplace},
+            {"catz", false, "Word in Question:", form.lstSuggest},
+            {"catz", true, "Word in Question:", form.lstSuggest},
+        };
+        for (const auto& r : rows) {
+            form.SetReplaceWord(r.word);
+            d.Focus(*form.edtWord);
+            if (r.tab) d.PressKey(fw::VK_TAB);
+            else d.Focus(*form.lstSuggest);
+            d.ProcessMessages();
+            EXPECT_EQ(form.lblFound->Caption(), r.label) << r.word;
+            EXPECT_EQ(form.ActiveControl(), r.focus) << r.word << (r.tab ? " (Tab)" : "");
+        }
+    }
+    spell::ReleaseSharedDictionary(&holder);
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, SpellDialogTest, ::testing::Values(0, 1, 2));
 }  // namespace dialogs_test
