@@ -118,7 +118,7 @@ TEST_F(Html, TheReaderCollapsesWhiteSpaceAndDecodesEntities) {
     };
     for (const Case& c : {Case{"a  <b>b</b>   c", "a b c"}, Case{"&amp;&lt;", "&<"}, Case{"&#65;&#x42;&#X43;", "ABC"},
                           Case{"&AMP; &bogus; & x", "&AMP; &bogus; & x"}, Case{"caf&eacute; &#8364;5", "caf\xE9 \x80" "5"},
-                          Case{"  lead\r\n\tand\ntrail  ", "lead and trail"}, Case{"x&#0;y", "x&#0;y"}}) {
+                          Case{"  lead\r\n\tand\ntrail  ", "lead and trail"}, Case{"x&#0;y&#x00;z", "xyz"}}) {
         Read(c.Html);
         EXPECT_EQ(Visible(), c.Text) << c.Html;
     }
