@@ -292,6 +292,15 @@ TEST_F(Html, CommentsBecomeNotesOrNothing) {
     ASSERT_EQ(d.Footnotes.size(), 1u);
     EXPECT_EQ(d.Footnotes[0]->AltText, "<!-- note <!-- inner --> x --");
     EXPECT_NE(Body().find("a<!-- note <!- - inner - -> x -->b"), std::string::npos);
+    // as a visible note: its mark "!" shows in the text
+    d.HTMLStoreComment = int(TStoreHTMLComment::shcFootnote);
+    Read("a<!-- c -->b");
+    EXPECT_EQ(Visible(), "a!b");
+    ASSERT_EQ(d.Footnotes.size(), 1u);
+    EXPECT_EQ(d.Footnotes[0]->Kind, '!');
+    EXPECT_EQ(d.Footnotes[0]->AltText, "<!-- c --");
+    EXPECT_TRUE(AttrAt(0, 1).Style.Contains(afsIsFootnote));
+    EXPECT_EQ(AttrAt(0, 1).ObjectId, d.Footnotes[0]->Id);
     d.HTMLStoreComment = int(TStoreHTMLComment::shcOFF);
     Read("a<!-- gone -->b");
     EXPECT_EQ(d.ParText(d.Paragraphs), "ab");
