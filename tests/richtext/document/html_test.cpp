@@ -118,7 +118,7 @@ TEST_F(Html, TheReaderCollapsesWhiteSpaceAndDecodesEntities) {
     };
     for (const Case& c : {Case{"a  <b>b</b>   c", "a b c"}, Case{"&amp;&lt;", "&<"}, Case{"&#65;&#x42;&#X43;", "ABC"},
                           Case{"&AMP; &bogus; & x", "&AMP; &bogus; & x"}, Case{"caf&eacute; &#8364;5", "caf\xE9 \x80" "5"},
-                          Case{"  lead\r\n\tand\ntrail  ", "lead and trail"}, Case{"x&#0;y", "x&#0;y"}}) {
+                          Case{"  lead\r\n\tand\ntrail  ", "lead and trail"}, Case{"x&#0;y&#x00;z", "xyz"}}) {
         Read(c.Html);
         EXPECT_EQ(Visible(), c.Text) << c.Html;
     }
@@ -292,6 +292,15 @@ TEST_F(Html, CommentsBecomeNotesOrNothing) {
     ASSERT_EQ(d.Footnotes.size(), 1u);
     EXPECT_EQ(d.Footnotes[0]->AltText, "<!-- note <!-- inner --> x --");
     EXPECT_NE(Body().find("a<!-- note <!- - inner - -> x -->b"), std::string::npos);
+    // as a visible note: its mark "!" shows in the text
+    d.HTMLStoreComment = int(TStoreHTMLComment::shcFootnote);
+    Read("a<!-- c -->b");
+    EXPECT_EQ(Visible(), "a!b");
+    ASSERT_EQ(d.Footnotes.size(), 1u);
+    EXPECT_EQ(d.Footnotes[0]->Kind, '!');
+    EXPECT_EQ(d.Footnotes[0]->AltText, "<!-- c --");
+    EXPECT_TRUE(AttrAt(0, 1).Style.Contains(afsIsFootnote));
+    EXPECT_EQ(AttrAt(0, 1).ObjectId, d.Footnotes[0]->Id);
     d.HTMLStoreComment = int(TStoreHTMLComment::shcOFF);
     Read("a<!-- gone -->b");
     EXPECT_EQ(d.ParText(d.Paragraphs), "ab");
