@@ -469,6 +469,67 @@ TEST(ClassFile, AttendanceBeforeALateFirstTermIsKeptAndComesBack) {
     }
 }
 
+// A value pasted with line breaks in it (a name, a description, a score) is saved on its own
+// line and reads back whole; what follows a break never becomes a line of its own, so a
+// pasted "STWP=..." cannot stand in for the student's password.
+TEST(ClassFile, ValuesWithLineBreaksReadBackWhole) {
+    using Set = void (*)(gradebooktype&, const std::string&);
+    using Get = std::string (*)(const gradebooktype&);
+    const struct {
+        const char* what;
+        Set set;
+        Get get;
+    } cases[] = {
+        {"class name", [](gradebooktype& c, const std::string& v) { c.CLASSNAME = v; },
+         [](const gradebooktype& c) { return c.CLASSNAME; }},
+        {"description", [](gradebooktype& c, const std::string& v) { c.CLASSDESCR = v; },
+         [](const gradebooktype& c) { return c.CLASSDESCR; }},
+        {"course id", [](gradebooktype& c, const std::string& v) { c.CLASSIDNAME = v; },
+         [](const gradebooktype& c) { return c.CLASSIDNAME; }},
+        {"assignment name", [](gradebooktype& c, const std::string& v) { c.AssignmentNames[0] = v; },
+         [](const gradebooktype& c) { return c.AssignmentNames[0]; }},
+        {"header value", [](gradebooktype& c, const std::string& v) { SetAssignmentField(c, 1, "Date", v); },
+         [](const gradebooktype& c) { return GetAssignmentField(c, 1, "Date"); }},
+        {"term name", [](gradebooktype& c, const std::string& v) { c.TermNames[0] = v; },
+         [](const gradebooktype& c) { return c.TermNames[0]; }},
+        {"category weight", [](gradebooktype& c, const std::string& v) { c.CategoryWeights[0] = v; },
+         [](const gradebooktype& c) { return c.CategoryWeights[0]; }},
+        {"attendance code", [](gradebooktype& c, const std::string& v) { c.AttendanceCodeNames[3] = v; },
+         [](const gradebooktype& c) { return c.AttendanceCodeNames[3]; }},
+        {"chart name", [](gradebooktype& c, const std::string& v) { c.SeatingCharts[0].ChartName = v; },
+         [](const gradebooktype& c) { return c.SeatingCharts[0].ChartName; }},
+        {"student name", [](gradebooktype& c, const std::string& v) { SetStudentField(c, 1, 1, v); },
+         [](const gradebooktype& c) { return GetStudentField(c, 1, 1); }},
+        {"student phone", [](gradebooktype& c, const std::string& v) { SetStudentField(c, 6, 1, v); },
+         [](const gradebooktype& c) { return GetStudentField(c, 6, 1); }},
+        {"score", [](gradebooktype& c, const std::string& v) { c.Students[0]->RawScores[0] = v; },
+         [](const gradebooktype& c) { return c.Students[0]->RawScores[0]; }},
+    };
+    const std::string pasted = "Ann\r\nSTWP=stolen\r\n[STUD1]\r\nNF1=Eve";
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        ClassFixture f;
+        f.Assignment("Quiz", "Default", 10);
+        f.Student("Bo", {"7"});
+        SChartType chart;
+        chart.ChartSeats = {Seats{{1}, 0, 0, 50, 50}};
+        chart.StudentsPerSeat = 1;
+        f.cls->SeatingCharts = {chart};
+        cs.set(*f.cls, pasted);
+        const std::string password = f.cls->Students[0]->StudentPassword;
+        const std::string text = SaveToText(*f.cls);
+        TMemIniFile store("");
+        store.LoadFromText(text);
+        auto back = NewClassObject();
+        TDocumentCheck check;
+        LoadClassFile(*back, store, &check);
+        EXPECT_FALSE(check.Damaged()) << check.Why;
+        EXPECT_EQ(cs.get(*back), pasted);
+        EXPECT_EQ(back->Students[0]->StudentPassword, password);
+        EXPECT_EQ(SaveToText(*back), text);
+    }
+}
+
 TEST(ClassFile, AttendanceDaysInKeysOfFifty) {
     ClassFixture f;
     f.cls->Holidays.assign(120, 0);
