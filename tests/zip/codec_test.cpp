@@ -323,6 +323,19 @@ TEST(Deflate, IdenticalBytesAndFileType) {
         EXPECT_EQ(r.fileType, c == 'A' ? 1 : 0);
         EXPECT_TRUE(InflateBytes(r.data, 100000) == in);
     }
+    // The first block's literals decide: text while the bytes 0-6 and 128-255 are at most a
+    // quarter of the bytes 7-127 (no three bytes repeat, so every byte is a literal).
+    auto literals = [](int binary, int text) {
+        std::string s;
+        uint32_t x = 12345;
+        for (int i = 0; i < binary + text; ++i) {
+            x = x * 134775813u + 1;
+            s += static_cast<char>(i < binary ? 128 + (x >> 24) % 128 : 32 + (x >> 24) % 95);
+        }
+        return s;
+    };
+    EXPECT_EQ(Compress(literals(20, 80), 8).fileType, 1);
+    EXPECT_EQ(Compress(literals(21, 79), 8).fileType, 0);
 }
 
 TEST(Deflate, IncompressibleDataIsStoredWithTheRightCrc) {
