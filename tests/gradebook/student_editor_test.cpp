@@ -10,6 +10,7 @@
 
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
+#include "controls/splitter.h"
 #include "data/server_ports.h"
 #include "framework/core/clock.h"
 #include "framework/core/files.h"
@@ -520,6 +521,44 @@ TEST(StudentEditor, LookOutItemsKeepTheirCommandsWhereverTheyAreDragged) {
     bar.OnItemClick(&bar, fw::mbLeft, {}, 0);
     EXPECT_EQ(e.SelectedTerm(), 1);
     EXPECT_EQ(e.SelectedCategory(), fall.GetItemCount() - 1);
+}
+
+// The look-out bar keeps its share of the grade sheet's width however the teacher resizes the
+// window: back at the first size it is as wide as it was, after many small resizes and after a
+// size too small for it alike; once the teacher has dragged it, it keeps the dragged share.
+TEST(StudentEditor, TheLookOutBarKeepsItsShareThroughResizes) {
+    Window w;
+    w.Open();
+    TStudentEditor& e = *w.editor;
+    const int width = e.ClientWidth(), height = e.ClientHeight();
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> sizes;
+    } sweeps[] = {
+        {"many small resizes", {}},
+        {"a size too small for the bar", {{260, 200}, {140, 120}, {500, 300}}},
+        {"wider and taller", {{1100, 700}, {1013, 689}, {950, 611}}},
+    };
+    std::vector<std::pair<int, int>> small;
+    for (int k = 0; k < 40; ++k) small.emplace_back(width - 13 * (k % 7), height - 11 * (k % 5));
+    for (const auto& sweep : sweeps) {
+        SCOPED_TRACE(sweep.name);
+        const int bar = e.LBar->Width();
+        for (const auto& [x, y] : sweep.sizes.empty() ? small : sweep.sizes) ASSERT_TRUE(w.driver->ResizeWindow(x, y));
+        ASSERT_TRUE(w.driver->ResizeWindow(width, height));
+        EXPECT_EQ(e.LBar->Width(), bar);
+    }
+    // The teacher drags the bar to 200; the window narrowed and widened again, it stands there.
+    controls::TUiSplitter& split = *e.UiSplitter1;
+    const int y = split.Height() / 2;
+    w.driver->DragAt(split, split.Position() + 1, y, 201, y);
+    w.driver->ProcessMessages();
+    const int dragged = split.Position();
+    ASSERT_NE(dragged, 0);
+    ASSERT_NEAR(dragged, 200, 2);
+    for (const auto& [x, y2] : small) ASSERT_TRUE(w.driver->ResizeWindow(x, y2));
+    ASSERT_TRUE(w.driver->ResizeWindow(width, height));
+    EXPECT_EQ(split.Position(), dragged);
 }
 
 TEST(StudentEditor, FitGridColumnsCapsTheFirstColumnAtAFifth) {
