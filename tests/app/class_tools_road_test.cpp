@@ -120,14 +120,17 @@ TEST_F(ClassToolsRoad, AttendanceTeamsNotesAndCommentsReachTheClassFile) {
         d.Click(*notes.RtRichText1);
         d.TypeKeys("Needs a front seat");
         Screenshot(editor, "gradebook-student-note");
+        // "Add/Del/Edit" opens the note with its editor taking the keys at once.
         Modals.Then([&](testsupport::FormDriver& memos) {
             EXPECT_EQ(memos.Form().Caption(), "EditMemos");
+            memos.TypeKeys("Tall. ");
             Screenshot(memos.Form(), "gradebook-notes");
             memos.Click("OkButton");
         });
         d.Click("EditAddDel");
         Advance(0);
         ASSERT_EQ(data::StudentAt(*editor.Class(), 1)->Notes.size(), 1u);
+        EXPECT_NE(data::StudentAt(*editor.Class(), 1)->Notes[0].find("Tall. "), std::string::npos);
 
         // ---- a general comment, written and ticked for Bo from the Student Info view ----
         ClickPage(d, editor, gradebook::kPageGradeSheet);
@@ -168,6 +171,7 @@ TEST_F(ClassToolsRoad, AttendanceTeamsNotesAndCommentsReachTheClassFile) {
         EXPECT_EQ(values, "AAAAAAAAAB,AAAAAAAAAD,1,Team Project 1,1," + ticked + "," + ticked + ",1");
         const std::string note = IniValues(classFile, {"STUD1/NNOT1"});
         EXPECT_NE(note.find("Needs a front seat"), std::string::npos) << note;
+        EXPECT_NE(note.find("Tall. "), std::string::npos) << note;
         const std::string team = IniValues(classFile, {"ClassHeaderFields/F6", "STUD1/NF6", "STUD2/NF6"});
         EXPECT_EQ(team, "Team Project 1,1,1");
         CloseMainWindow();
