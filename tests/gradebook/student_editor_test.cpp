@@ -291,6 +291,35 @@ TEST(StudentEditor, FixedAssignmentRefusesTypedScores) {
     EXPECT_EQ(w.Grid().CurrentDataRow(), 8);  // the Test Style row
 }
 
+// The Max Points of an "Attendance" assignment come from the daily maximum: typing there takes
+// the teacher to that row of the Options page, says so, and stores nothing on the sheet.
+TEST(StudentEditor, AttendanceMaxPointsTypedOnTheSheetLeadToTheDailyMaximum) {
+    Window w;
+    w.Open();
+    TStudentEditor& e = *w.editor;
+    e.Class()->AATOG = true;
+    data::SetAssignmentField(*e.Class(), 2, "Test Style", "Attendance");
+    e.RefreshPages();
+    const std::string before = data::GetAssignmentField(*e.Class(), 2, "Max Points");
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerOk();
+    w.TypeInto(7, 5, "7");  // HW 1's Max Points
+    ASSERT_EQ(dialogs.Count(), 1u);
+    EXPECT_EQ(dialogs.Last().Text,
+              "You can set the maximum number of points per day here.  When you are done, return to the attendance setup "
+              "and set points for each attendance item.");
+    EXPECT_EQ(data::GetAssignmentField(*e.Class(), 2, "Max Points"), before);
+    ASSERT_EQ(e.NBControl->PageIndex(), kPageOptions);
+    grid::TgdGrid& options = *e.OAllGrid;
+    EXPECT_EQ(fw::VarToStr(options.GetCellValue(1, options.CurrentDataRow()).Value()), "Attend Max Pts A Day");
+    EXPECT_EQ(options.CurrentDataCol(), 2);
+    // The next keys are the daily maximum's.
+    w.driver->TypeKeys("2");
+    w.driver->PressKey(fw::VK_RETURN);
+    w.driver->ProcessMessages();
+    EXPECT_EQ(e.Class()->AATOGM, 2);
+}
+
 TEST(StudentEditor, AutoSaveFollowsTheInjectedClock) {
     Window w;
     w.Open();  // the mark: 10:00:00
