@@ -879,7 +879,9 @@ TEST(StudentEditor, CellsAndCommandsThatChangeNothingSayWhy) {
         r.act(w);
         w.driver->ProcessMessages();
         EXPECT_EQ(dialogs.Count(), r.answers.size());
-        if (dialogs.Count() > 0) EXPECT_EQ(dialogs.Last().Text, r.text);
+        if (dialogs.Count() > 0) {
+            EXPECT_EQ(dialogs.Last().Text, r.text);
+        }
         r.check(w);
     }
 }
