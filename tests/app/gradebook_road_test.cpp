@@ -328,7 +328,8 @@ TEST_F(GradebookRoad, HeaderListsTheLastScoreTypedTermDatesAndAttendanceBoxes) {
         // list show above the buttons, and one click ticks a holiday box.
         ASSERT_TRUE(yearroad::ClickGradebookPage(d, editor, gradebook::kPageAttendance));
         gradebook::TAttendancePage& page = editor.AttendancePage();
-        EXPECT_EQ(page.TermLabel->Caption().rfind("Term: Fall  ", 0), 0u) << page.TermLabel->Caption();
+        // The label names the chosen item of the term list, "Term: " before it.
+        EXPECT_EQ(page.TermLabel->Caption(), "Term: Term: Fall  " + StoredDate(-8));
         const int pageBottom = page.AttndGrid->Parent()->ClientHeight();
         for (fw::TControl* below : std::initializer_list<fw::TControl*>{page.DaysInSessionLB, page.AttndCodes,
                                                                         page.DeleteAttndCode})
@@ -904,6 +905,7 @@ TEST_F(GradebookRoad, DraggingTheWindowsCornerOverNarrowSizesKeepsTheSheetWorkin
         const int bo = g.Rows();
         ASSERT_EQ(yearroad::CellValue(g, 2, bo), "Bo Chan");
         const int width = editor.Width(), height = editor.Height();
+        const int barWidth = bar.Width();
 
         // The right edge dragged in to 618 and the bottom edge up to 300, then the corner
         // on across every 4 pixels down to 538 x 236, the right edge sweeping in and out at
@@ -933,6 +935,7 @@ TEST_F(GradebookRoad, DraggingTheWindowsCornerOverNarrowSizesKeepsTheSheetWorkin
         EXPECT_TRUE(bothBarsSeen) << "the sizes reach where the sheet scrolls both ways";
         ASSERT_TRUE(d.ResizeWindow(width, height));
         Advance(0);
+        EXPECT_EQ(bar.Width(), barWidth) << "back at its size, the look-out bar is as wide as it was";
 
         // Bo's HW 1, blank so far: 7 and Enter.
         yearroad::TypeIntoCell(d, g, hw, bo, "7");
