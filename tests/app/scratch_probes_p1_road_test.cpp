@@ -13,6 +13,7 @@
 #include "framework/core/files.h"
 #include "framework/graphics/printer.h"
 #include "framework/widgets/extctrls.h"
+#include "framework/widgets/chart.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/combo_grid.h"
@@ -356,6 +357,250 @@ TEST_F(P1Road, Designer) {
     });
 }
 
+TEST_F(P1Road, DesignerOpeningAndLayout) {
+    Seed("reports");
+    WriteClasses();
+    Setting("LCLL", Folder.File("GBOOKS/NOPE.CSF"));
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageReports);
+        reports::TReportsForm& form = *reports::ReportsForm;
+        // 23 cancelled class choice
+        Modals.Then([&](testsupport::FormDriver& c) {
+            EXPECT_FALSE(c.Control("NewFile").Visible());
+            c.Click("CancelButton");
+        });
+        main.Click("NewReport");
+        Advance(0);
+        EXPECT_FALSE(form.Visible());
+        EXPECT_TRUE(TheMainForm->Visible());
+        // picked
+        Modals.Then([&](testsupport::FormDriver& c) {
+            auto& list = c.Find<fw::TListBox>("TestLB");
+            EXPECT_EQ(Items(list.Items()), (std::vector<std::string>{"Room 30", "Room 20"}));
+            const fw::TRect r = list.ItemRect(1);
+            c.ClickAt(list, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        });
+        Modals.Then([&](testsupport::FormDriver& d) {
+            EXPECT_EQ(form.ViewClassLB->ItemIndex(), 1);
+            EXPECT_EQ(form.Class()->CLASSNAME, "Room 20");
+            EXPECT_EQ(data::GlobalSetup.LCLL, Folder.File("GBOOKS/ROOM20.CSF"));
+            // 28 layout
+            d.Form().SetBounds(d.Form().Left(), d.Form().Top(), 300, 300);
+            d.ProcessMessages();
+            Advance(0);
+            EXPECT_GE(d.Form().ClientWidth(), 475);
+            EXPECT_GE(d.Form().ClientHeight(), 473);
+            EXPECT_EQ(form.ScrollBox1->Height(), d.Form().ClientHeight() - 34);
+
+            Screenshot(d.Form(), "p1-designer-small");
+            d.Form().SetBounds(d.Form().Left(), d.Form().Top(), 800, 600);
+            d.ProcessMessages();
+            Advance(0);
+            EXPECT_EQ(form.ScrollBox1->Height(), d.Form().ClientHeight() - 34);
+            // ViewStudent change
+            d.ChooseItem("ViewStudent", 1);
+            Advance(0);
+            EXPECT_EQ(form.CurrentPage(), 2);
+            // Attendance edited with its codes ticked
+            int codes = 0;
+            Modals.Then([&](testsupport::FormDriver& a) {
+                auto& list = a.Find<fw::TCheckListBox>("AttndLB");
+                codes = list.Items().Count();
+                if (codes > 1) list.SetChecked(1, true);
+                a.Click("OkButton");
+            });
+            AddKind(d, 3);
+            if (codes > 1) {
+                Modals.Then([&](testsupport::FormDriver& a) {
+                    auto& list = a.Find<fw::TCheckListBox>("AttndLB");
+                    EXPECT_FALSE(list.Checked(0));
+                    EXPECT_TRUE(list.Checked(1));
+                    list.SetChecked(0, true);
+                    a.Click("OkButton");
+                });
+                ClickObject(d, form, 0);
+                EXPECT_EQ(form.State.Report.Objects[0].AttendanceCodes.size(), 2u);
+            }
+            std::cout << "attendance codes " << codes << "\n";
+            // 32 New with changes: Cancel keeps, No starts a new report
+            Dialogs.Answer(fw::mrCancel);
+            form.FileNewClick(nullptr);
+            Advance(0);
+            EXPECT_EQ(form.State.Report.Objects.size(), 1u);
+            EXPECT_NE(Dialogs.Last().Text.find("Do you want to save the changes you made to REPORTNONAME?"), std::string::npos);
+            Dialogs.Answer(fw::mrNo);
+            form.FileNewClick(nullptr);
+            Advance(0);
+            EXPECT_EQ(form.State.Report.Objects.size(), 0u);
+            d.Form().Close();
+        });
+        main.Click("NewReport");
+        Advance(0);
+        // 24 browse a report
+        reports::ReportType other;
+        reports::CreateReport(other);
+        reports::AddTextObject(other, "Browsed");
+        ASSERT_TRUE(reports::SaveReportToFile(other, Folder.File("OTHER.RPT")));
+        Dialogs.AnswerFile(Folder.File("OTHER.RPT"));
+        main.Click("BrowseReport");
+        Advance(0);
+        {
+            ASSERT_TRUE(form.Visible());
+            std::cout << "browsed caption " << form.Caption() << "\n";
+            std::vector<std::string> names;
+            for (int k = 1; k <= data::IndexEntryCount(data::ReportsIndex); ++k) {
+                std::string file, comment, name;
+                data::GetIndexEntry(data::ReportsIndex, k, file, comment, name);
+                if (fw::ExtractFileName(file) == "OTHER.RPT") names.push_back(name);
+            }
+            for (auto& n : names) std::cout << "entry " << n << "\n";
+            ASSERT_EQ(form.State.Report.Objects.size(), 1u);
+            EXPECT_EQ(form.State.Report.Objects[0].Content, "Browsed");
+            form.Close();
+            Advance(0);
+        }
+        CloseMainWindow();
+    });
+}
+
+TEST_F(P1Road, DesignerSelectionFilesAndClasses) {
+    Seed("reports");
+    WriteClasses();
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageReports);
+        reports::TReportsForm& form = *reports::ReportsForm;
+        Modals.Then([&](testsupport::FormDriver& d) {
+            AddKind(d, 1);
+            AddKind(d, 1);
+            form.SelectObject(-1);
+            Advance(0);
+            // right button selects; edges included
+            const reports::ReportObject o = form.State.Report.Objects[1];
+            d.ClickAt(*form.PaintBox1, o.Left + 5, o.Top + 1, fw::mbRight);
+            Advance(0);
+            EXPECT_EQ(form.SelectedIndex(), 1) << "right button";
+            form.SelectObject(-1);
+            Advance(0);
+            const reports::ReportObject o0 = form.State.Report.Objects[0];
+            d.ClickAt(*form.PaintBox1, o0.Left + o0.Width, o0.Top);
+            Advance(0);
+            EXPECT_EQ(form.SelectedIndex(), 0) << "right/top edge";
+            // a chart control selects its object
+            AddKind(d, 6);
+            form.SelectObject(-1);
+            Advance(0);
+            ASSERT_TRUE(form.Charts[0]->Visible());
+            d.Click(*form.Charts[0]);
+            Advance(0);
+            EXPECT_EQ(form.SelectedIndex(), 2) << "chart click";
+            d.ChooseItem("ObjList", 1);
+            Advance(0);
+            // Print This keeps the selection
+            const std::string pdf = Folder.File("this.pdf");
+            fw::Printer().SetFileName(pdf);
+            Dialogs.AnswerPrinterSetup(fw::TPrinterSetupRequest{});
+            d.Click("PrintCurrent");
+            Advance(0);
+            EXPECT_TRUE(fw::FileExists(pdf));
+            EXPECT_EQ(form.SelectedIndex(), 0);
+            EXPECT_TRUE(form.State.Report.Objects[0].Selected);
+            // class change from page 3 goes to page 1 of the new class
+            d.Click("NextPage");
+            d.Click("NextPage");
+            Advance(0);
+            EXPECT_EQ(form.CurrentPage(), 3);
+            d.ChooseItem("ViewClassLB", 1);
+            Advance(0);
+            EXPECT_EQ(form.Class()->CLASSNAME, "Room 20");
+            EXPECT_EQ(form.CurrentPage(), 1);
+            EXPECT_EQ(Items(form.ViewStudent->Items()), (std::vector<std::string>{"Student 1", "Student 2"}));
+            EXPECT_EQ(data::GlobalSetup.LCLL, Folder.File("GBOOKS/ROOM20.CSF"));
+            // Save As: dialog request
+            Dialogs.Cancel();
+            EXPECT_FALSE(form.SaveReportAs());
+            EXPECT_EQ(Dialogs.Last().File.Filter, "Reports (*.rpt)|*.rpt|All Files (*.*)|*.*");
+            EXPECT_EQ(Dialogs.Last().File.DefaultExt, "RPT");
+            EXPECT_EQ(Dialogs.Last().File.FileName, "");
+            const std::string mine = Folder.File("REPORTS/MINE.RPT");
+            Dialogs.AnswerFile(mine);
+            EXPECT_TRUE(form.SaveReportAs());
+            EXPECT_TRUE(fw::FileExists(mine));
+            EXPECT_FALSE(reports::IsReportModified(form.State.Report));
+            Dialogs.Cancel();
+            form.SaveReportAs();
+            EXPECT_EQ(Dialogs.Last().File.FileName, mine);
+            // choose and open: Cancel, New File, a line with the save question cancelled
+            AddKind(d, 1);
+            Modals.Then([&](testsupport::FormDriver& c) { c.Click("CancelButton"); });
+            EXPECT_FALSE(form.ChooseAndOpenReport());
+            Modals.Then([&](testsupport::FormDriver& c) {
+                EXPECT_TRUE(c.Control("NewFile").Visible());
+                c.Click("NewFile");
+            });
+            EXPECT_TRUE(form.ChooseAndOpenReport());
+            EXPECT_EQ(form.State.Report.Objects.size(), 4u);
+            Modals.Then([&](testsupport::FormDriver& c) {
+                auto& list = c.Find<fw::TListBox>("TestLB");
+                const int line = list.Items().IndexOf("Gradebook");
+                ASSERT_GE(line, 0);
+                const fw::TRect r = list.ItemRect(line);
+                c.ClickAt(list, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            });
+            Dialogs.Answer(fw::mrCancel);
+            EXPECT_TRUE(form.ChooseAndOpenReport());
+            EXPECT_EQ(Dialogs.Last().Buttons, fw::mbYesNoCancel);
+            EXPECT_EQ(form.State.Report.Objects.size(), 4u);
+            Dialogs.Answer(fw::mrNo);
+            d.Form().Close();
+        });
+        main.Click("NewReport");
+        Advance(0);
+        CloseMainWindow();
+    });
+}
+
+TEST_F(P1Road, OpeningALessonPlanReport) {
+    Seed("reports");
+    WriteClasses();
+    reports::ReportType plan;
+    reports::CreateReport(plan);
+    reports::AddTextObject(plan, "Plans");
+    reports::AddLessonPlanObject(plan);
+    plan.Objects[1].PlannerFile = std::string("Gone") + reports::kPlanMarker + Folder.File("LESSONS/GONE.LSN");
+    plan.Objects[1].StartDay = plan.Objects[1].EndDay = "01-01-2020";
+    ASSERT_TRUE(reports::SaveReportToFile(plan, Folder.File("PLAN.RPT")));
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageReports);
+        reports::TReportsForm& form = *reports::ReportsForm;
+        Dialogs.AnswerFile(Folder.File("PLAN.RPT"));
+        main.Click("BrowseReport");
+        Advance(0);
+        ASSERT_TRUE(form.Visible());
+        ASSERT_EQ(form.State.Report.Objects.size(), 2u);
+        EXPECT_EQ(form.State.Report.Objects[1].PlannerFile, "");
+        EXPECT_EQ(form.State.Report.Objects[1].StartDay, StoredDate(0));
+        EXPECT_EQ(form.State.Report.Objects[1].EndDay, StoredDate(0));
+        EXPECT_EQ(form.SelectedIndex(), 1);
+        EXPECT_EQ(form.ObjList->ItemIndex(), 2);
+        EXPECT_EQ(form.ObjGrid->Heading(), "Object");
+        Screenshot(form, "p1-lesson-plan-opened");
+        Dialogs.Answer(fw::mrNo);
+        form.Close();
+        Advance(0);
+        EXPECT_TRUE(TheMainForm->Visible());
+        CloseMainWindow();
+    });
+}
+
 TEST_F(P1Road, Posting) {
     Seed("reports");
     WriteClasses();
@@ -537,6 +782,13 @@ TEST_F(P1Road, Messaging) {
         EXPECT_EQ(Server.RequestCount(), requests);
         EXPECT_EQ(reports::SendEmailForm->Classes->Caption(), "Classes");
         EXPECT_TRUE(reports::SendEmailForm->SelectClassLB->Visible());
+        Modals.Then([&](testsupport::FormDriver& f) {
+            std::cout << "active at reopening: " << (f.Form().ActiveControl() ? f.Form().ActiveControl()->Name() : "none") << "\n";
+            EXPECT_EQ(f.Form().ActiveControl(), &f.Control("SelectClassLB"));
+            f.Click("CancelButton");
+        });
+        main.ClickAt(bar, x, y);
+        Advance(0);
         CloseMainWindow();
     });
 }

@@ -18,6 +18,10 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "reports/send_email_form.h"
+#include "reports/reports_ports.h"
+#include "data/class_file.h"
+#include "data/program_paths.h"
+#include "support/ui/form_driver.h"
 #include "data/server_requests.h"
 #include "framework/widgets/stdctrls.h"
 
@@ -453,6 +457,19 @@ TEST_F(P1Render, P103_WrapCarriesAfterLastBlank) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{first, "bbb"}));
 }
 
+TEST_F(P1Render, P103_WrapAfterATrailingBlank) {
+    const int32_t usable = screen.Width() - 16 - renderer.ReportX(0);
+    renderer.RenderReport();
+    std::string first = "aaa";
+    // "first bbb " fits, "first bbb c" does not
+    while (!(screen.Canvas().TextWidth(first + " bbb ") <= usable && screen.Canvas().TextWidth(first + " bbb c") > usable))
+        first += "a";
+    AddTextObject(Report(), first + " bbb cd");
+    texts.clear();
+    renderer.RenderReport();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{first, "bbb cd"}));
+}
+
 TEST_F(P1Render, P103_PreviewBackground) {
     AddTextObject(Report(), "a");
     renderer.RenderReport();
@@ -536,6 +553,197 @@ TEST(P1Html, P105_Writer) {
         SnapHtmlFontSize(f);
         EXPECT_EQ(f.Size(), s.out) << s.in;
     }
+}
+
+TEST_F(P1Merge, P102_TermPrefixes) {
+    struct Row {
+        const char* tag;
+        const char* expected;
+    } rows[] = {
+        {"<TT:EXAMF:Name>", "<TT:EXAMF:Name>"},
+        {"<TTx:EXAMF:Name>", "Final Avg"},
+        {"<TT1:EXAMF:Date>", "09-01-2025"},
+        {"<TT12:EXAMF:Name>", "Term "},
+    };
+    for (const Row& r : rows) EXPECT_EQ(Tag(mcText, r.tag, -1, 1, 1), r.expected) << r.tag;
+}
+
+TEST_F(P1Merge, P102_GridCellRows) {
+    // rows: 1-2 assignments, 3-4 category rows, 5-6 term rows, 7 final row
+    auto cell = [&](const std::string& tag, int row) {
+        std::string out;
+        engine.EvaluateGridCellTag(mcAssignments, tag, out, 3, 7, 5, row, 1);
+        return out;
+    };
+    EXPECT_EQ(cell("<EXAMF:Name>", 2), "Midterm");
+    EXPECT_EQ(cell("<EXAMF:Name>", 3), "Subtotal");
+    EXPECT_EQ(cell("<EXAMF:Category>", 3), "Tests");
+    EXPECT_EQ(cell("<EXAMF:Category>", 4), "Quizzes");
+    EXPECT_EQ(cell("<EXAMF:Term>", 4), "Fall");
+    EXPECT_EQ(cell("<EXAMF:Name>", 5), "Term 09-01-2025");
+    EXPECT_EQ(cell("<EXAMF:Name>", 6), "Term 01-12-2026");
+    EXPECT_EQ(cell("<EXAMF:Name>", 7), "Final Avg");
+    report.Term = 2;
+    EXPECT_EQ(cell("<EXAMF:Term>", 3), "Spring");
+    EXPECT_EQ(cell("<EXAMF:Name>", 7), "Term 01-12-2026");
+}
+
+TEST_F(P1Render, P103_CentringBoxAndCaption) {
+    AddTextObject(Report(), "Hi");
+    Object(0).Centred = true;
+    Object(0).Box = true;
+    Object(0).BoxCaption = "Cap  ";
+    texts.clear();
+    boxes.clear();
+    renderer.RenderReport();
+    const int32_t w = screen.Canvas().TextWidth("Hi");
+    const int32_t lh = renderer.LineHeight;
+    int32_t hiX = -1, capX = -1, capY = -1;
+    for (const auto& t : texts) {
+        if (t.Text == "Hi") hiX = t.X;
+        if (t.Text == "Cap") { capX = t.X; capY = t.Y; }
+    }
+    EXPECT_EQ(hiX, renderer.ReportX(((screen.Width() - 16) - renderer.ReportX(0)) / 2 - w / 2));
+    ASSERT_GE(boxes.size(), 1u);
+    const ReportObject& o = Object(0);
+    EXPECT_EQ(boxes[0].Left, o.Left - 10);
+    EXPECT_EQ(boxes[0].Right, o.Left - 10 + o.Width + 20);
+    EXPECT_EQ(boxes[0].Top, o.Top + lh);
+    EXPECT_EQ(boxes[0].Bottom, o.Top + o.Height - 1);
+    EXPECT_EQ(boxes[0].Caption, "Cap");
+    const int32_t cell = screen.Canvas().TextWidth("CapZZZZ");
+    EXPECT_EQ(capX, (screen.Width() - 16) - cell + screen.Canvas().TextWidth("ZZ")) << "right-aligned at the right margin";
+    EXPECT_EQ(capY, o.Top);
+}
+
+TEST_F(P1Render, P103_PrintedBoxHugsText) {
+    AddTextObject(Report(), "Hi");
+    Object(0).Box = true;
+    reportstest::FakePrinterSurface page(800, 600);
+    Print(page);
+    const int32_t w = page.Canvas().TextWidth("Hi");
+    EXPECT_EQ(Object(0).Left, renderer.ReportX(0));
+    EXPECT_EQ(Object(0).Width, w);
+}
+
+TEST_F(P1Render, P103_PaintBoxHeightAndFrame) {
+    AddTextObject(Report(), "a");
+    Report().Options.Box = true;
+    boxes.clear();
+    renderer.RenderReport();
+    const int32_t lh = renderer.LineHeight;
+    // frame
+    bool frame = false;
+    for (const auto& b : boxes)
+        if (b.Frame) {
+            frame = true;
+            EXPECT_EQ(b.Left, renderer.ReportX(0) - 10);
+            EXPECT_EQ(b.Top, 25 - lh / 2 + lh);
+        }
+    EXPECT_TRUE(frame);
+    EXPECT_EQ(screen.Height(), 300) << "at least the scroll box's height";
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "line\r\n";
+    AddTextObject(Report(), text);
+    renderer.RenderReport();
+    const ReportObject& last = Object(1);
+    const int32_t y = last.Top + last.Height + lh / 2 + 25;
+    EXPECT_EQ(screen.Height(), y);
+}
+
+TEST(P1Mail, P106_UnreachedPostAndLongMessage) {
+    datatest::ClassFixture fx;
+    data::GlobalSetup.CLASSID = 4711;
+    data::gradebooktype& c = *fx.cls;
+    c.CLASSNAME = "Biology";
+    c.IDNOC = 12;
+    data::studenttype& s = fx.Student("Ann", {});
+    s.FieldValues.resize(c.StudentFieldNames.size());
+    s.FieldValues[size_t(data::StudentFieldIndex(c, "Student Email Address") - 1)] = "ann@school.org";
+    const std::string path = data::ProgramFolder() + "GBOOKS/BIO.CSF";
+    data::SaveClassFile(c, path);
+    data::AddIndexEntry(data::GbooksIndex, path, "Biology", "");
+    std::vector<std::string> posts;
+    bool reach = false;
+    ReportsPorts().PostEmailMessages = [&](const std::string& m, const std::string&, bool& posted) {
+        posts.push_back(m);
+        posted = reach;
+        return reach;
+    };
+    testsupport::ScriptedDialogs dialogs;
+    TSendEmailForm form(nullptr);
+    TConfirm confirm(nullptr);
+    Confirm = &confirm;
+    form.BeginSendMessage(true);
+    form.TickClasses({"Biology"});
+    form.PeopleSelect->SetChecked(0, true);
+    form.Subject->SetText("S");
+    form.MsgMemo->SetText("M");
+    testsupport::ModalScript modals;
+    modals.Then([](testsupport::FormDriver& d) { d.Click("BitBtn1"); });
+    dialogs.AnswerOk();
+    form.SetModalResult(fw::mrOk);
+    form.OkButtonClick(form.OkButton);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, "Error trying to send message.  Message not sent.");
+    EXPECT_EQ(form.ModalResult(), fw::mrNone);
+    // single student, a message of 49,500 characters
+    reach = true;
+    posts.clear();
+    form.SetupForStudent(c.Students[0].get(), &c, 1);
+    form.Subject->SetText("S");
+    form.MsgMemo->SetText(std::string(49500, 'a'));
+    form.SetModalResult(fw::mrOk);
+    form.OkButtonClick(form.OkButton);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0], "\x08---\rann@school.org\rS\r" + std::string(49000, 'a') + "\r");
+    Confirm = nullptr;
+    ReportsPorts().PostEmailMessages = nullptr;
+}
+
+TEST(P1Mail, P106_CloseLeavesModes) {
+    datatest::ClassFixture fx;
+    fx.Student("Ann", {});
+    TSendEmailForm form(nullptr);
+    form.SetupForStudent(fx.cls->Students[0].get(), fx.cls.get(), 1);
+    EXPECT_EQ(form.Classes->Caption(), "Ann");
+    EXPECT_FALSE(form.SelectClassLB->Visible());
+    EXPECT_TRUE(form.PeopleSelect->Checked(0));
+    form.Show();
+    form.Close();
+    EXPECT_EQ(form.Classes->Caption(), "Classes");
+    EXPECT_TRUE(form.SelectClassLB->Visible());
+    EXPECT_FALSE(form.SingleStudentMode);
+    form.SetupGradesMessage(fx.cls.get());
+    form.Show();
+    form.Close();
+    EXPECT_FALSE(form.GradesMode);
+    EXPECT_EQ(form.Classes->Caption(), "Classes");
+}
+
+TEST(P1Mail, P106_CaretWhenOpened) {
+    datatest::ClassFixture fx;
+    fx.Student("Ann", {});
+    TSendEmailForm form(nullptr);
+    testsupport::ModalScript modals;
+    std::string active;
+    auto look = [&](testsupport::FormDriver& d) {
+        fw::TWinControl* c = d.Form().ActiveControl();
+        active = c ? c->Name() : "none";
+        d.Click("CancelButton");
+    };
+    modals.Then(look);
+    form.SetupForStudent(fx.cls->Students[0].get(), fx.cls.get(), 1);
+    form.ShowModal();
+    EXPECT_TRUE(active == "Subject" || active == "MsgMemo") << "single student: " << active;
+    modals.Then(look);
+    form.SetupAttendanceMessage(fx.cls.get());
+    form.ShowModal();
+    EXPECT_TRUE(active == "Subject" || active == "MsgMemo") << "attendance: " << active;
+    modals.Then(look);
+    form.SetupGradesMessage(fx.cls.get());
+    form.ShowModal();
+    EXPECT_EQ(active, "SelectClassLB") << "grades";
 }
 
 TEST(P1Mail, P106_SetupTexts) {
