@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/app_road.h"
+#include "data/data_startup.h"
 #include "data/program_paths.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
@@ -539,6 +540,38 @@ TEST_F(ReportsRoad, AReportChosenShowsFromItsTopLeftCorner) {
         main.Click("NewReport");
         Advance(0);
         EXPECT_TRUE(TheMainForm->Visible());
+        CloseMainWindow();
+    });
+}
+
+// On a machine without a printer the preview always fits the window, and the " View Page "
+// choice says so: a new report, which asks for "Printer Settings", and the teacher's click on
+// "Printer Settings" both leave "Resize To Window" chosen.
+TEST_F(ReportsRoad, WithoutAPrinterTheViewChoiceStaysResizeToWindow) {
+    Seed("reports");
+    WriteClassesAndGradebookReport();
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        const bool printer = data::PrinterInstalled;
+        data::PrinterInstalled = false;
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageReports);
+        reports::TReportsForm& form = *reports::ReportsForm;
+        Modals.Then([&](testsupport::FormDriver& d) {
+            EXPECT_EQ(form.ViewPage->ItemIndex(), 0) << "a new report";
+            EXPECT_EQ(data::GlobalSetup.REPV, 0);
+            d.Click(*form.ViewPage->Buttons(1));  // "Printer Settings"
+            Advance(0);
+            EXPECT_EQ(form.ViewPage->ItemIndex(), 0) << "after the click";
+            EXPECT_EQ(data::GlobalSetup.REPV, 0);
+            EXPECT_EQ(form.PaintBox1->Width(), form.ScrollBox1->PaneWidth());
+            Screenshot(d.Form(), "no-printer-view");
+            d.Form().Close();
+        });
+        main.Click("NewReport");
+        Advance(0);
+        data::PrinterInstalled = printer;
         CloseMainWindow();
     });
 }

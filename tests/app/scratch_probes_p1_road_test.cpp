@@ -9,6 +9,7 @@
 #include "data/program_paths.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
+#include "data/data_startup.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/graphics/printer.h"
@@ -535,6 +536,18 @@ TEST_F(P1Road, DesignerSelectionFilesAndClasses) {
             Dialogs.Cancel();
             form.SaveReportAs();
             EXPECT_EQ(Dialogs.Last().File.FileName, mine);
+            // 27 without a printer
+            data::PrinterInstalled = false;
+            d.Click(*form.ViewPage->Buttons(0));
+            Advance(0);
+            d.Click(*form.ViewPage->Buttons(1));
+            Advance(0);
+            std::cout << "no printer: REPV " << data::GlobalSetup.REPV << " radio " << form.ViewPage->ItemIndex()
+                      << " paint " << form.PaintBox1->Width() << " pane " << form.ScrollBox1->PaneWidth() << "\n";
+            EXPECT_EQ(data::GlobalSetup.REPV, 0);
+            EXPECT_EQ(form.PaintBox1->Width(), form.ScrollBox1->PaneWidth());
+            Screenshot(d.Form(), "p1-no-printer");
+            data::PrinterInstalled = true;
             // choose and open: Cancel, New File, a line with the save question cancelled
             AddKind(d, 1);
             Modals.Then([&](testsupport::FormDriver& c) { c.Click("CancelButton"); });
