@@ -614,6 +614,31 @@ TEST_F(P1Road, OpeningALessonPlanReport) {
     });
 }
 
+TEST_F(P1Road, NoClassRegistered) {
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageReports);
+        reports::TReportsForm& form = *reports::ReportsForm;
+        Modals.Then([&](testsupport::FormDriver& c) {
+            std::cout << "picker lines " << c.Find<fw::TListBox>("TestLB").Items().Count() << "\n";
+            c.Click("OkButton");
+        });
+        Modals.Then([&](testsupport::FormDriver& d) {
+            ASSERT_NE(form.Class(), nullptr);
+            Screenshot(d.Form(), "p1-no-class");
+            d.Form().Close();
+        });
+        Dialogs.AnswerOk();
+        main.Click("NewReport");
+        Advance(0);
+        for (const auto& r : Dialogs.Records()) std::cout << "said: " << r.Text << "\n";
+        std::cout << "LCLL " << data::GlobalSetup.LCLL << "\n";
+        CloseMainWindow();
+    });
+}
+
 TEST_F(P1Road, Posting) {
     Seed("reports");
     WriteClasses();

@@ -18,6 +18,8 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "reports/send_email_form.h"
+#include "reports/reports_form.h"
+#include "data/class_object.h"
 #include "reports/reports_ports.h"
 #include "data/class_file.h"
 #include "data/program_paths.h"
@@ -744,6 +746,33 @@ TEST(P1Mail, P106_CaretWhenOpened) {
     form.SetupGradesMessage(fx.cls.get());
     form.ShowModal();
     EXPECT_EQ(active, "SelectClassLB") << "grades";
+}
+
+TEST(P1Teams, P104_TeamsLoopPagesAndText) {
+    datatest::ClassFixture fx;
+    data::gradebooktype& c = *fx.cls;
+    fx.Student("Ann", {});
+    fx.Student("Bo", {});
+    data::AddStudentField(c, "Set A");
+    data::AddStudentField(c, "Set B");
+    c.TeamSetNames = {"Set A", "Set B"};
+    c.TEM = 2;
+    TReportsForm form(nullptr);
+    form.SetClass(std::move(fx.cls));
+    form.State.Report.LoopMode = lmTeams;
+    AddTextObject(form.State.Report, "Team <MISC:TeamName>");
+    form.FillPageList();
+    EXPECT_EQ(form.PageCount(), 2);
+    ASSERT_EQ(form.ViewStudent->Items().Count(), 2);
+    EXPECT_EQ(form.ViewStudent->Items()[1], "Set B");
+    EXPECT_TRUE(form.ViewStudent->Visible());
+    std::vector<TReportText> texts;
+    form.Renderer.Trace = &texts;
+    form.Renderer.WindowVisible = true;
+    form.GoToPage(2);
+    form.Renderer.RenderReport();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].Text, "Team Set B");
 }
 
 TEST(P1Mail, P106_SetupTexts) {

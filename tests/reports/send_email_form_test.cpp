@@ -239,6 +239,37 @@ TEST_F(Messaging, EachOpeningStartsOnWhatTheTeacherFillsFirst) {
     }
 }
 
+// A class send the server never received says so and keeps the form open for another try.
+TEST_F(Messaging, AClassSendThatDoesNotReachTheServerSaysSoAndStaysOpen) {
+    RegisterClass();
+    server.Reach = false;
+    form->BeginSendMessage(true);
+    form->TickClasses({"Biology"});
+    form->PeopleSelect->SetChecked(0, true);
+    form->Subject->SetText("Trip");
+    form->MsgMemo->SetText("Hello");
+    testsupport::ModalScript modals;
+    modals.Then([](testsupport::FormDriver& d) { d.Click("BitBtn1"); });
+    dialogs.AnswerOk();
+    form->SetModalResult(fw::mrOk);
+    form->OkButtonClick(form->OkButton);
+    ASSERT_EQ(server.Posts.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, "Error trying to send message.  Message not sent.");
+    EXPECT_EQ(form->ModalResult(), fw::mrNone);
+}
+
+// The message is read up to its 49,000th character.
+TEST_F(Messaging, ALongerMessageGoesOutCutTo49000Characters) {
+    data::gradebooktype& c = *fx.cls;
+    form->SetupForStudent(c.Students[0].get(), &c, 1);
+    form->Subject->SetText("Long");
+    form->MsgMemo->SetText(std::string(49500, 'a'));
+    form->SetModalResult(fw::mrOk);
+    form->OkButtonClick(form->OkButton);
+    ASSERT_EQ(server.Posts.size(), 1u);
+    EXPECT_EQ(server.Posts[0].Messages, "\x08---\rann@school.org\rLong\r" + std::string(49000, 'a') + "\r");
+}
+
 TEST_F(Messaging, OneStudentsAccountLetterCarriesThePasswordRecords) {
     data::gradebooktype& c = *fx.cls;
     data::GlobalSetup.FN = "John Doe";
