@@ -224,11 +224,24 @@ TEST(Assignments, AddFindDelete) {
     EXPECT_EQ(FindAssignment(*f.cls, "quiz 1"), 1);
     EXPECT_EQ(FindAssignment(*f.cls, "TEST"), 2);
     EXPECT_EQ(FindAssignment(*f.cls, "none"), 0);
+    AddAssignment(*f.cls, "Caf\xE9", 10, 0, "");
+    EXPECT_EQ(FindAssignment(*f.cls, "CAF\xE9"), 4);
+    EXPECT_EQ(FindAssignment(*f.cls, "CAF\xC9"), 0);  // only a to z are upper-cased
+    DeleteAssignment(*f.cls, 4);
 
-    for (int i = 0; i < 2; ++i) f.Student("S", {"a", "b", "c"});
+    for (const char* last : {"90", "c"}) f.Student("S", {"a", "b", last});  // "c" is 75 points
+    ComputeClassGrades(*f.cls);
+    const double lastWeight = f.cls->AssignmentWeights[2];
     DeleteAssignment(*f.cls, 2);
     EXPECT_EQ(f.cls->NE, 2);
-    for (const auto& s : f.cls->Students) EXPECT_EQ(s->RawScores, (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(GetAssignmentField(*f.cls, 2, "Test Style"), "");
+    // The computed per-assignment values move with their assignment until the next computation.
+    EXPECT_EQ(f.cls->AssignmentWeights[1], lastWeight);
+    EXPECT_EQ(StudentAt(*f.cls, 1)->AssignmentRank[1], "1");
+    EXPECT_EQ(StudentAt(*f.cls, 2)->AssignmentRank[1], "2");
+    EXPECT_EQ(StudentAt(*f.cls, 1)->AssignmentPercentile[1], "50");
+    EXPECT_EQ(StudentAt(*f.cls, 1)->RawScores, (std::vector<std::string>{"a", "90"}));
+    EXPECT_EQ(StudentAt(*f.cls, 2)->RawScores, (std::vector<std::string>{"a", "c"}));
     DeleteAssignment(*f.cls, 5);
     EXPECT_EQ(f.cls->NE, 2);
 }
