@@ -291,4 +291,41 @@ TEST_F(ExamsRoad, AThousandQuestionTestOpensAndScrollsToItsLastQuestion) {
     });
 }
 
+
+// A question's "Do Not Randomize (Keep Order)" changed alone in the question editor is a change
+// of the test: OK in the editor saves it, ticked and then unticked again.
+TEST_F(ExamsRoad, KeepOrderChangedAloneIsSaved) {
+    Seed("five_kinds");
+    Run([&] {
+        exams::TEditTest& editor = OpenFirstTest();
+        ASSERT_TRUE(editor.Visible());
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        testsupport::FormDriver e = Drive(editor);
+        const std::string file = data::CurrentTestFile;
+        for (const char* stored : {"1", "0"}) {
+            // The multiple-choice question, selected and opened with "Edit".
+            data::QuestionAt(1, 1)->Selected = 1;
+            editor.UpdateEditButtons();
+            Modals.Then([&](testsupport::FormDriver& q) {
+                EXPECT_EQ(q.Form().ClassName(), "TEditQuestion");
+                q.Click("NoRandom");
+                Screenshot(q.Form(), std::string("keep-order-") + stored);
+                q.Click("OkButton");
+            });
+            e.Click("EditQuestionB");
+            EXPECT_EQ(data::QuestionAt(1, 1)->NORA, *stored == '1');
+            e.Click("ImportOKButton");
+            Advance(0);
+            ASSERT_FALSE(editor.Visible());
+            EXPECT_EQ(IniValues(file, {"1Quest1/NORA"}), stored);
+            d.ChooseItem("SelectExamLB", 0);
+            d.Click("BitBtn2");
+            ASSERT_TRUE(editor.Visible());
+        }
+        e.Click("ImportOKButton");
+        Advance(0);
+        CloseMainWindow();
+    });
+}
+
 }  // namespace exams_road_test
