@@ -149,9 +149,30 @@ TEST_F(EditTestWindow, DeleteWritesTheAutoSaveAndUndoRestores) {
     driver->PressKey(fw::VK_DELETE);
     EXPECT_TRUE(form->UndoDelete->Visible());
     ClickText("Three plus four is ______.");
+    fw::DeleteFile(autoSave);
     driver->Click("MoveUp");
     EXPECT_FALSE(form->UndoDelete->Visible());
     EXPECT_EQ(data::UndoPosition, -1);
+    EXPECT_FALSE(testsupport::FileExists(autoSave)) << "a move is not auto-saved";
+}
+
+// "  Print" and "Post" on a changed test ask to save first; Cancel there ends the command before
+// the printer or the account check is reached.
+TEST_F(EditTestWindow, PrintAndPostAskToSaveFirstAndCancelEndsThere) {
+    int prints = 0;
+    EditTestDialogs().PrintTest = [&] { ++prints; };
+    for (const char* button : {"PrintItOut", "PostToWWW"}) {
+        SCOPED_TRACE(button);
+        data::CurrentTest.TestHeader = std::string("Changed before ") + button;
+        dialogs.ClearRecords();
+        dialogs.Cancel();
+        driver->Click(button);
+        ASSERT_EQ(dialogs.Count(), 1u);
+        EXPECT_EQ(dialogs.Last().Text, "Do you want to save the changes you made to Five Kinds Quiz?");
+        EXPECT_EQ(prints, 0);
+        EXPECT_TRUE(data::IsTestModified());
+    }
+    EXPECT_EQ(ReadFile(data::CurrentTestFile), ReadFile(testsupport::FixturePath("app/five_kinds/TEST/KINDS.TST")));
 }
 
 TEST_F(EditTestWindow, DeletingASectionAsksFirst) {
