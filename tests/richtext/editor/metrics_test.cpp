@@ -134,4 +134,26 @@ TEST(EngineMetrics, ZoomScalesTheLayoutResolutionAndTheFonts) {
     t.e.MeasureAttr(Attr(10));
     EXPECT_GT(t.e.Current().Height, h100 + h100 / 2);
 }
+
+// The cache is keyed by font number. A text read into the engine numbers its fonts anew, so a
+// number may now name another face: what was measured for the text before must not be used.
+TEST(EngineMetrics, ATextReadAnewIsMeasuredWithItsOwnFaces) {
+    // the width of "i" at 10 points in a face, as the canvas measures it
+    auto widthOfI = [](const char* face) {
+        fw::TBitmap b(10, 10);
+        b.Canvas().Font().SetName(face);
+        b.Canvas().Font().SetHeight(-MulDiv(10, 96, 72));
+        return b.Canvas().CharWidth('i');
+    };
+    const int32_t courier = widthOfI("Courier New"), arial = widthOfI("Arial");
+    ASSERT_NE(courier, arial);
+    Engine t;  // the empty text was measured in font 0, Arial
+    for (const char* face : {"Courier New", "Arial", "Courier New"}) {
+        t.Load(std::string("{\\rtf1\\ansi{\\fonttbl{\\f0 ") + face + ";}}\\f0\\fs20 iiii\\par}");
+        const TLine* l = t.e.Paragraphs->FirstLine;
+        EXPECT_EQ(l->Attrs[0].Width, face[0] == 'C' ? courier : arial) << face;
+        // the face's charset was asked when it was first measured
+        EXPECT_GE(t.e.Header->FontCharsets[0], 0) << face;
+    }
+}
 }  // namespace metrics_test
