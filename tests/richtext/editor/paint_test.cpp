@@ -342,6 +342,37 @@ TEST(EnginePaint, ASelectionHighlightsAParagraphsEndOnlyWhenItRunsPastIt) {
         }
 }
 
+// A selection that ends at the end of a table cell's text shows the whole cell selected when
+// it starts at the cell's start; elsewhere a selection ending at a line's end stops there.
+TEST(EnginePaint, ASelectionToTheEndOfACellShowsTheWholeCell) {
+    const std::string cells = "\\trowd\\cellx2000\\cellx4000\\pard\\intbl abc\\cell def\\cell\\row\\pard after\\par";
+    struct Case {
+        const char* name;
+        std::string body;
+        int start, length;
+        bool rest;  // the area right of "abc" is highlighted
+    } cases[] = {
+        {"the cell's text", cells, 0, 3, true},
+        {"from inside the cell", cells, 1, 2, false},
+        {"a paragraph's text", "abc\\par def\\par", 0, 3, false},
+    };
+    for (const Case& c : cases) {
+        Engine t(400, 100);
+        t.e.Color = 0xFFFFFF;
+        t.Load(Rtf(c.body));
+        t.e.SelectOffsets(c.start, c.length);
+        t.e.PaintAll();
+        TParagraph* p = t.e.Paragraphs;
+        const TLine* l = p->FirstLine;
+        const int32_t textEnd = t.e.ParagraphLeft(p, false) + t.e.LineTextWidth(l) + 2;
+        const int32_t right = t.e.ParagraphRight(p, false);
+        const int rest = Count(t.bitmap, fw::TRect{textEnd, l->Top, right, l->Top + l->Height}, fw::clHighlight);
+        if (c.rest) EXPECT_EQ(rest, (right - textEnd) * l->Height) << c.name;
+        else EXPECT_EQ(rest, 0) << c.name;
+        EXPECT_EQ((l->Flags & lineWhollySelected) != 0, c.rest) << c.name;
+    }
+}
+
 TEST(EnginePaint, AShownTabIsAnArrowWithATriangularHead) {
     for (bool output : {false, true}) {
         Engine t(300, 60);
