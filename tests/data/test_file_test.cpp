@@ -331,6 +331,14 @@ TEST(TestFile, ChangeCheck) {
         {"fixed points", [] { QuestionAt(1, 3)->QP = 9; }, true},
         {"random value", [] { QuestionAt(1, 4)->MRO4E_[1] = 5; }, true},
         {"placement", [] { QuestionAt(2, 2)->Placements[0].WS1 = 4; }, true},
+        // Settings of the question editor that the file keeps: a change to one alone is saved
+        // or asked about on closing, not dropped.
+        {"answers shuffled", [] { QuestionAt(1, 3)->RANDQ = !QuestionAt(1, 3)->RANDQ; }, true},
+        {"keep order", [] { QuestionAt(1, 1)->NORA = !QuestionAt(1, 1)->NORA; }, true},
+        {"answer columns", [] { QuestionAt(1, 1)->PVIEW1 = 3; }, true},
+        {"points shown", [] { QuestionAt(1, 1)->PVIEW2 = !QuestionAt(1, 1)->PVIEW2; }, true},
+        {"answer alignment", [] { QuestionAt(1, 1)->PVIEW3 = 2; }, true},
+        {"word-find grid size", [] { QuestionAt(2, 2)->MWAC = 15; }, true},
         {"every question of a section",
          [] {
              for (int i = 0; i < 3; ++i) {
