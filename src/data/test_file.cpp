@@ -526,13 +526,13 @@ bool QuestionsDiffer(const questionfields& a, const questionfields& b) {
             return true;
     }
     if (a.QT == qtWordFind && (a.CR_CCW != b.CR_CCW || a.MWAC != b.MWAC)) return true;
+    // The shuffled flag and the question editor's order and layout settings are kept in the
+    // file too: a change to one alone must not be dropped when the editor closes.
+    if (a.RANDQ != b.RANDQ || a.NORA != b.NORA || a.PVIEW1 != b.PVIEW1 || a.PVIEW2 != b.PVIEW2 ||
+        a.PVIEW3 != b.PVIEW3)
+        return true;
     if (a.CR_CCW && a.Placements != b.Placements) return true;
-    // The order flags and the display options are stored with the question and set by the
-    // teacher alone (the question editor's "Do Not Randomize (Keep Order)" and "Display Points",
-    // the Randomize command): a change to any of them is a change to save.
-    if (a.NORA != b.NORA || a.RANDQ != b.RANDQ || a.PVIEW2 != b.PVIEW2) return true;
     if (a.MRO1 != b.MRO1) return true;
-    if (a.MRO1 == 1 && (a.PVIEW1 != b.PVIEW1 || a.PVIEW3 != b.PVIEW3)) return true;
     if (a.MRO1 == 1) {
         if (a.MRO2 != b.MRO2 || a.MRO2a != b.MRO2a || a.MRO3 != b.MRO3 || a.Versions.size() != b.Versions.size() ||
             a.MRO4A_ != b.MRO4A_ || a.MRO4B_ != b.MRO4B_ || a.MRO4C_ != b.MRO4C_ || a.MRO4D_ != b.MRO4D_ ||
