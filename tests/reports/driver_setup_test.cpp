@@ -325,6 +325,13 @@ TEST_F(DriverEditor, LoadingAddsTheStudentFieldsTheClassLacks) {
 }
 
 TEST_F(DriverEditor, RunsListDriversOfTheirType) {
+    // None at all: the offer to make one, and No runs nothing.
+    dialogs.Answer(fw::IDNO);
+    std::string none;
+    EXPECT_FALSE(form.ChooseDriverAndClass(true, none));
+    EXPECT_EQ(dialogs.Last().Text,
+              "Sorry, There are currently no import/export drivers. Would you like to create one?");
+    EXPECT_TRUE(chooser.Listed.empty());
     Register("In", "IMPORT");
     Register("Out", "EXPORT");
     Register("Both", "IMPORTEXPORT");
