@@ -5,6 +5,7 @@
 
 #include "controls/speed_button.h"
 #include "data/ini_store.h"
+#include "framework/core/random.h"
 #include "grid/datagrid/data_grid.h"
 #include "planner_windows_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -120,6 +121,49 @@ TEST(EventEditor, LessonWhoseFormIsGoneKeepsItsTextsThroughOk) {
     const EventData back = w.editor->GetEvent();
     EXPECT_EQ(back.formIndex, 7);
     EXPECT_EQ(back.fieldTexts, lesson.fieldTexts);
+}
+
+// Without the word editor's text service a field still reads a text as what it is, also in
+// the field a downloaded page left with the load format "RTF".
+TEST(EventEditor, FieldTextsReadAsWhatTheyAreWithoutTheTextService) {
+    PlannerWindows w;
+    lessons::LessonPorts().SetEditorText = nullptr;
+    struct Row {
+        const char* what;
+        std::string text;
+        std::string shown;
+    } rows[] = {
+        {"plain", "Bring a ruler", "Bring a ruler"},
+        {"HTML", "<html><body><p>Graph paper</p></body></html>", "Graph paper"},
+        {"RTF", "{\\rtf1\\ansi Compass\\par}", "Compass"},
+    };
+    w.editor->PrepareNewEvent(3, 22, 2027);
+    w.editor->LoadPageIntoFirstField("<html><body><p>Page</p></body></html>");
+    ASSERT_EQ(w.editor->FieldEditors().size(), 1u);
+    ASSERT_EQ(w.editor->FieldEditors()[0]->TextLoadFormat(), "RTF");
+    for (const Row& r : rows) {
+        w.editor->SetFieldText(0, r.text);
+        EXPECT_EQ(w.FieldTexts(), std::vector<std::string>{r.shown}) << r.what;
+    }
+}
+
+// One OK in twenty (the random draw 1 of 0..19) first tells of publishing on Zentavio.
+TEST(EventEditor, OkNowAndThenTellsOfPublishingOnZentavio) {
+    PlannerWindows w;
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::ModalScript modals;
+    for (const uint32_t seed : {0u, 2u}) {
+        fw::SetRandSeed(seed);
+        if (seed == 2u) dialogs.AnswerOk();
+        modals.Then([](testsupport::FormDriver& e) { e.Click("OkButton"); });
+        w.planner->NewEvent();
+    }
+    EXPECT_EQ(w.planner->Planner().Events.size(), 2u);
+    ASSERT_EQ(dialogs.Count(), 1u);
+    EXPECT_EQ(dialogs.Last().Text,
+              "Did you know you can share your lessons with others by posting to Zentavio?  Just click the publish to "
+              "Zentavio button next time.");
+    EXPECT_EQ(w.editor->UiSpeedButton3->Caption(), "Publish this plan to Zentavio now!!!");
 }
 
 TEST(EventEditor, ClosingWithoutAButtonAsksAndNoKeepsItOpen) {

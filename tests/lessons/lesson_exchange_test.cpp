@@ -163,7 +163,7 @@ TEST(LessonExchange, ImportAsksThePartnerThenOpensTheLessonWithThePage) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find("Fractions with pizza"), std::string::npos) << texts[0];
     ASSERT_EQ(w.planner->Planner().Events.size(), 1u);
-    EXPECT_EQ(w.Forms()[size_t(w.planner->Planner().Events[0].formIndex)].name, "import from the partner site");
+    EXPECT_EQ(w.Forms()[size_t(w.planner->Planner().Events[0].formIndex)].name, "import from Zentavio");
 }
 
 TEST(LessonExchange, ImportWithoutAnAddressSaysSoAndDownloadsNothing) {
@@ -191,12 +191,13 @@ TEST(LessonExchange, PublishPostsTheLessonOrOnlyOpensThePostPage) {
     dialogs.Answer(fw::mrNo).AnswerOk();
     PublishLessonToPartnerSite();
     EXPECT_EQ(s.partner.RequestCount(), 0u);
-    EXPECT_EQ(dialogs.Records()[1].Text, "Will now open browser to the partner site's new lesson post screen!");
+    EXPECT_EQ(dialogs.Records()[0].Text, "Would you like to send your lesson now and have it appear on Zentavio?");
+    EXPECT_EQ(dialogs.Records()[1].Text, "Will now open browser to Zentavio's new lesson post screen!");
     // Yes: the lesson goes to the post script, without the account's name and password.
     // The partner's answer is read as the product server's are ("SUCCESS" is shown).
     dialogs.Answer(fw::mrYes).AnswerOk().AnswerOk();
     PublishLessonToPartnerSite();
-    EXPECT_EQ(dialogs.Records().back().Text, "Will now open browser to the partner site's new lesson post screen!");
+    EXPECT_EQ(dialogs.Records().back().Text, "Will now open browser to Zentavio's new lesson post screen!");
     ASSERT_EQ(s.partner.RequestCount(), 1u);
     const testsupport::RecordedRequest post = s.partner.LastRequest();
     EXPECT_EQ(post.Target, kPublishScript);
