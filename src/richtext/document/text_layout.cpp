@@ -76,14 +76,13 @@ bool TRtRTFTextIo::HeightFromCharacters(const TLine* chunk) {
     return false;
 }
 
-bool TRtRTFTextIo::MeasureChunk(TParagraph* par, TLine* chunk) {
-    if (par->Flags & parHidden) {
-        chunk->Height = 0;
-        return true;
-    }
+// The height and base of a chunk before spacing and borders: its band marker, its tallest
+// character, the paragraph mark's font on an empty line, or the current metrics. True when an
+// empty paragraph mark was measured.
+bool TRtRTFTextIo::NaturalChunkHeight(TParagraph* par, TLine* chunk, int32_t& height, int32_t& base) {
     TRtLayoutMetrics& m = LayoutMetrics ? *LayoutMetrics : DefaultMetrics();
     const int32_t vres = Header->VertRes;
-    int32_t height = 0, base = 0;
+    height = base = 0;
     bool result = false;
     if (par->Flags & (parBandStart | parBandEnd)) {
         height = base = MulDiv(BandMarkerHeight, vres, 1440);
@@ -107,6 +106,24 @@ bool TRtRTFTextIo::MeasureChunk(TParagraph* par, TLine* chunk) {
         }
     }
     if (height <= 0) m.LineMetrics(WritingAttr, height, base);
+    return result;
+}
+
+int32_t TRtRTFTextIo::SpacingAdded(TParagraph* par, TLine* chunk) {
+    if (!par->SpaceBetween || (par->Flags & parHidden) || (StoredLineHeights && chunk->StoredHeight > 0)) return 0;
+    int32_t height = 0, base = 0;
+    NaturalChunkHeight(par, chunk, height, base);
+    return std::max<int32_t>(0, LineSpacing(par, height, base));
+}
+
+bool TRtRTFTextIo::MeasureChunk(TParagraph* par, TLine* chunk) {
+    if (par->Flags & parHidden) {
+        chunk->Height = 0;
+        return true;
+    }
+    const int32_t vres = Header->VertRes;
+    int32_t height = 0, base = 0;
+    bool result = NaturalChunkHeight(par, chunk, height, base);
     LineSpacing(par, height, base);
     if (chunk == par->FirstLine) {
         int32_t sb = MulDiv(par->SpaceBefore, vres, 1440);
@@ -500,7 +517,9 @@ void TRtRTFTextIo::TStackState::Stack(TParagraph* p) {
                         r->Layer = static_cast<uint8_t>(Layer);
                         r->InUse = true;
                     }
-        if (!cell && l->Top + l->Height - PageTop > Avail && l->Top > PageTop) {
+        // Space that line spacing adds may reach into the bottom margin.
+        if (!cell && l->Top > PageTop && l->Top + l->Height - PageTop > Avail &&
+            l->Top + l->Height - Io.SpacingAdded(p, l) - PageTop > Avail) {
             TLine* at = l;
             if ((p->Flags & parKeep) && p->FirstLine != l && p->FirstLine->Top > PageTop &&
                 !(p->FirstLine->Flags & linePageBreak))

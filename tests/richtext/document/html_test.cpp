@@ -104,6 +104,26 @@ TEST_F(Html, HyperlinksTakeTheirHiddenTargetAndAreEscaped) {
     EXPECT_FALSE(AttrAt(0, 8).Style.Contains(afsHyperLink));
 }
 
+// A link or a bookmark right after a link's target starts after that link: neither is lost
+// nor put inside it.
+TEST_F(Html, WhatFollowsALinkStartsAfterIt) {
+    struct Case { const char* page; const char* written; } cases[] = {
+        {"<p><a href=\"one.htm\">x</a><a href=\"two.htm\">y</a> z</p>",
+         "<p><A HREF=\"one.htm\">x</A><A HREF=\"two.htm\">y</A> z</p>\r\n"},
+        {"<p><a href=\"one.htm\">x</a><a name=\"m\">y</a> z</p>",
+         "<p><A HREF=\"one.htm\">x</A><a NAME=\"m\">y</a> z</p>\r\n"},
+        {"<p><a href=\"one.htm\">x</a> <a href=\"two.htm\">y</a></p>",
+         "<p><A HREF=\"one.htm\">x</A> <A HREF=\"two.htm\">y</A></p>\r\n"},
+    };
+    for (const Case& c : cases) {
+        Read(c.page);
+        const std::string once = Body();
+        EXPECT_EQ(once, c.written) << c.page;
+        Read(once);
+        EXPECT_EQ(Body(), once) << c.page;
+    }
+}
+
 TEST_F(Html, OnlyTheBodyWritesHiddenTextAndNoFrame) {
     Text({"shown hidden"});
     Format(0, 6, 6, [](TAttr& a) { a.Style.Include(afsHidden); });
@@ -323,6 +343,14 @@ TEST_F(Html, CommentsGoBackAsTheyWereRead) {
         EXPECT_NE(once.find(c.written), std::string::npos) << c.page << "\n" << once;
         Read(once);
         EXPECT_EQ(Body(), once) << c.page;
+    }
+    // A note's record holds the comment as read (without its last ">") or whole.
+    for (const char* text : {"<!-- c --", "<!-- c -->"}) {
+        d.Clear();
+        Text({"a!b"});
+        TRtFootnote* note = d.AddFootnote('!', 0, text);
+        Format(0, 1, 1, [&](TAttr& a) { a.Style.Include(afsIsFootnote); a.ObjectId = int16_t(note->Id); });
+        EXPECT_EQ(Body(), "<p>a<!-- c -->b</p>\r\n") << text;
     }
 }
 

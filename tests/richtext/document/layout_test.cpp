@@ -539,3 +539,38 @@ TEST_F(Layout, ARowThatDoesNotFitStartsTheNextPage) {
     EXPECT_EQ(c1->FirstLine->PageNumber, 1);
     EXPECT_EQ(c2->FirstLine->PageNumber, 1);
 }
+
+// Pages of 1200 twips between the margins; three lines of 300 stand on the first page. The
+// space that line spacing adds to the fourth line may reach into the bottom margin; space
+// before the paragraph may not.
+TEST_F(Layout, LineSpacingMayReachIntoTheBottomMargin) {
+    struct Case { const char* name; int16_t between; bool multiple; int16_t before; int page; };
+    const Case cases[] = {
+        {"at least 400", 400, false, 0, 0},
+        {"exactly 400", -400, false, 0, 0},
+        {"double", 480, true, 0, 0},
+        {"at least 500", 500, false, 0, 0},
+        {"space before", 0, false, 100, 1},
+        {"at least 400 and space before", 400, false, 100, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRtRTFTextIo e;
+        e.Header->HorzRes = e.Header->VertRes = 1440;
+        e.LayoutMetrics = &metrics;
+        e.OnMeasurePage = [](TRtRTFTextIo*, int, int32_t& h, int32_t& t, int32_t& b) { h = 1400; t = 100; b = 100; };
+        for (int i = 0; i < 3; ++i) rttest::AddPar(e, "x");
+        TParagraph* p = rttest::AddPar(e, "y");
+        p->SpaceBetween = c.between;
+        p->SpaceBefore = c.before;
+        if (c.multiple) p->Flags |= parLineSpacingMultiple;
+        TParagraph* next = rttest::AddPar(e, "z");
+        next->SpaceBetween = next->SpaceBefore = 0;
+        next->Flags &= ~parLineSpacingMultiple;
+        e.LayoutFlags = rtlfPages;
+        e.Reformat(nullptr);
+        EXPECT_EQ(p->FirstLine->PageNumber, c.page);
+        EXPECT_EQ(next->FirstLine->PageNumber, 1);
+        EXPECT_EQ(e.LayoutPageCount(), 2);
+    }
+}
