@@ -616,6 +616,12 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
         chunks[0].second->GapAbove = static_cast<uint16_t>(std::clamp<int32_t>(halfGap + s.V(s.PageTopMargin) + s.Pairs[0].HeadH, 0, 65535));
         g += chunks[0].second->GapAbove;
     }
+    // The cells of a row stand side by side: a page's lines are those of paragraphs that are
+    // no continuation cells, and a row's first cell ends the page the row ends.
+    auto continuation = [&](size_t i) { return (chunks[i].first->Flags & parCellHasLeft) != 0; };
+    std::vector<size_t> nextMain(chunks.size() + 1, chunks.size());
+    for (size_t i = chunks.size(); i-- > 0;) nextMain[i] = continuation(i) ? nextMain[i + 1] : i;
+    int32_t rowBelow = 0;  // a page end's gap after a row, added below the row's last cell
     int32_t par = -1;
     TParagraph* last = nullptr;
     for (size_t i = 0; i < chunks.size(); ++i) {
@@ -632,10 +638,11 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
         }
         l->PageNumber = static_cast<uint16_t>(n);
         l->Top += g;
-        pageChunksHeight += l->Height;
+        if (!continuation(i)) pageChunksHeight += l->Height;
         // the last chunk of a page (continuation cells end with the row's first cell)
-        bool endsPage = i + 1 == chunks.size() || startsPage(i + 1);
-        if (endsPage && LayoutFlags && !(p->Flags & parCellHasLeft)) {
+        const size_t next = nextMain[i + 1];
+        const bool endsPage = next == chunks.size() || startsPage(next);
+        if (endsPage && LayoutFlags && !continuation(i)) {
             int32_t below = 0;
             if (LayoutFlags & rtlfShadedDesk)
                 below = s.V(s.PageBottomMargin) + pageAvail + halfGap + s.PairOf(n).FootH - pageChunksHeight;
@@ -646,7 +653,14 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
                 c = c->Next;
                 LastChunk(c)->GapBelow = l->GapBelow;
             }
-            g += l->GapBelow;
+            if (p->Flags & parCellHasRight)
+                rowBelow = l->GapBelow;  // the row's other cells stand beside this one
+            else
+                g += l->GapBelow;
+        }
+        if (rowBelow && continuation(i) && !(p->Flags & parCellHasRight) && l == LastChunk(p)) {
+            g += rowBelow;
+            rowBelow = 0;
         }
     }
     layoutPageCount_ = n + 1;

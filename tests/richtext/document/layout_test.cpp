@@ -574,3 +574,38 @@ TEST_F(Layout, LineSpacingMayReachIntoTheBottomMargin) {
         EXPECT_EQ(e.LayoutPageCount(), 2);
     }
 }
+
+// In page view on a shaded desk the last line of a page is followed by the rest of the page,
+// its bottom margin and half the gap (100 + 1200 + 141 - the page's lines). The cells of a row
+// stand side by side: the row counts once, and a row that ends a page ends it in every cell.
+TEST_F(Layout, PagesWithATableRowKeepTheGapBelowTheirLastLine) {
+    struct Case { const char* name; int linesBefore, linesAfter; };
+    const Case cases[] = {{"row inside the page", 2, 1}, {"row at the page's end", 3, 0}};
+    const int32_t half = d.Header->PageGap / 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRtRTFTextIo e;
+        e.Header->HorzRes = e.Header->VertRes = 1440;
+        e.LayoutMetrics = &metrics;
+        e.OnMeasurePage = [](TRtRTFTextIo*, int, int32_t& h, int32_t& t, int32_t& b) { h = 1400; t = 100; b = 100; };
+        for (int i = 0; i < c.linesBefore; ++i) rttest::AddPar(e, "x");
+        TParProps cells[2];
+        cells[0].Text = "a";
+        cells[1].Text = "b";
+        TParagraph* last = e.LastParagraph();
+        ASSERT_TRUE(e.AddTableRow(last, 2, cells));
+        for (int i = 0; i < c.linesAfter; ++i) rttest::AddPar(e, "x");
+        TParagraph* next = rttest::AddPar(e, "next page");
+        e.LayoutFlags = rtlfShadedDesk | rtlfPages;
+        e.Reformat(nullptr);
+        TParagraph* c1 = e.ParagraphAt(c.linesBefore);
+        TParagraph* c2 = c1->Next;
+        ASSERT_TRUE(c2->Flags & parCellHasLeft);
+        ASSERT_EQ(next->FirstLine->PageNumber, 1);
+        TLine* pageEnd = TRtRTFText::LastChunk(next->Prev);
+        EXPECT_EQ(pageEnd->GapBelow, 100 + 1200 + half - 1200);
+        EXPECT_EQ(c2->FirstLine->GapBelow, c1->FirstLine->GapBelow);
+        EXPECT_EQ(c2->FirstLine->Top, c1->FirstLine->Top);
+        EXPECT_EQ(next->FirstLine->Top, 1200 + (half + 100) + (100 + half) + (half + 100));
+    }
+}
