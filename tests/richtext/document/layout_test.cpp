@@ -225,6 +225,29 @@ TEST_F(Layout, HeaderSpaceAndTheFirstPage) {
     }
 }
 
+// Page n (counted from 0) takes the even pages' header when n is odd: with a header for even
+// pages alone (860 twips below the top margin) only the second page loses three lines.
+TEST_F(Layout, OddNumberedPagesTakeTheEvenPageHeader) {
+    for (int i = 0; i < 150; ++i) rttest::AddPar(d, "x");
+    TRtSpecialTextProperty* head = d.HeaderFooterFor(2, 1);
+    std::unique_ptr<TParagraph> hp = d.NewParagraphAfter(nullptr, 8);
+    hp->FirstLine->Chars[0] = 'H';
+    hp->FirstLine->Attrs[0] = d.WritingAttr;
+    hp->FirstLine->Len = 1;
+    head->SetParagraphs(std::move(hp));
+    d.Header->SetMarginHeader(2000);
+    d.Reformat(nullptr);
+    std::vector<int> starts;
+    for (int page = 1; page <= 3; ++page) {
+        TParagraph* p = nullptr;
+        TLine* l = nullptr;
+        d.FindPageStart(page, p, l);
+        ASSERT_NE(p, nullptr);
+        starts.push_back(p->ParNumber);
+    }
+    EXPECT_EQ(starts, (std::vector<int>{43, 83, 126}));
+}
+
 TEST_F(Layout, TextFlowsAroundParagraphObjects) {
     TParagraph* p = Lines({"one", "two", "three"});
     d.Reformat(nullptr);
