@@ -388,6 +388,40 @@ TEST(StudentEditor, SaveAndReturnWritesTheClassAndShowsTheMainWindow) {
     EXPECT_EQ(dialogs.Count(), 0u);
 }
 
+// A save posts the class for the students as its options say: "synchronised" after every
+// save, changed or not; "Auto Post to Server" only after a save that changed it, asked to post,
+// for a teacher with an on-line account.
+TEST(StudentEditor, ASavePostsTheClassAsItsOptionsSay) {
+    const struct {
+        bool synchro, autoPost, changed, post, account;
+        int posts;
+    } rows[] = {
+        {true, false, false, false, false, 1},
+        {true, true, true, true, true, 1},
+        {false, true, true, true, true, 1},
+        {false, true, true, true, false, 0},
+        {false, true, false, true, true, 0},
+        {false, true, true, false, true, 0},
+        {false, false, true, true, true, 0},
+    };
+    for (const auto& r : rows) {
+        Window w;
+        w.Open();
+        std::vector<std::string> posted;
+        GradebookPorts().SendGradebookInfo = [&](const std::string& file) { posted.push_back(file); };
+        data::UiPorts().EnsureRegistered = [&] { return r.account; };
+        data::gradebooktype& c = *w.editor->Class();
+        c.SYNCHRO = r.synchro;
+        c.APOSTI = r.autoPost;
+        c.Modified = r.changed;
+        ASSERT_TRUE(w.editor->SaveClass(r.post));
+        EXPECT_EQ(posted.size(), size_t(r.posts)) << r.synchro << r.autoPost << r.changed << r.post << r.account;
+        if (!posted.empty()) {
+            EXPECT_EQ(posted[0], w.file);
+        }
+    }
+}
+
 TEST(StudentEditor, NeverSavedClassClosesIntoTheClassNameCell) {
     Window w;
     w.editor->OpenNewClass();
