@@ -112,7 +112,7 @@ TEST_F(BackupRoad, DiskBackupWithPasswordRestoresALostExamThroughTheRestoreWindo
         Modals.Then([&](testsupport::FormDriver& d) {
             ASSERT_EQ(d.Form().ClassName(), "TRestoreForm");
             shell::TRestoreForm& f = *shell::RestoreForm;
-            EXPECT_EQ(f.Caption(), "Transfer Files From Disk");
+            EXPECT_EQ(f.Caption(), "Transfer Files From Server");
             EXPECT_TRUE(testsupport::FileExists(Folder.File("TRANSFER/BSETUP.BSE")));
             EXPECT_EQ(Items(f.CategoryLB->Items()),
                       (std::vector<std::string>{"Exams", "Gradebooks", "Reports", "Lessons", "Import/Export Drivers",

@@ -352,14 +352,17 @@ TEST_F(W1, RestoreOnlyCheckedCategories) {
     Registered();
     const std::string usb = Folder.Path() + "usb/";
     std::filesystem::create_directories(usb);
+    testsupport::WriteFile(Folder.File("TEST/EMPTY.TST"), "");
     Run([&] {
         FinishStartup();
+        data::AddIndexEntry(data::TestIndex, Folder.File("TEST/EMPTY.TST"), "Empty", "");
         testsupport::FormDriver main = Drive(*TheMainForm);
         ClickTab(main, shell::kPageBackup);
         Dialogs.SetAutoOk(true);
         Dialogs.AnswerFolder(usb).Answer(fw::IDNO).Answer(fw::IDYES);
         main.Click("BackupToDisk");
         fw::DeleteFile(Folder.File("TEST/CELLS.TST"));
+        fw::DeleteFile(Folder.File("TEST/EMPTY.TST"));
         fw::DeleteFile(Folder.File("REPORTS/PROGRESS.RPT"));
         Dialogs.AnswerFile(usb + "BACKUP.CLB");
         Modals.Then([&](testsupport::FormDriver& d) {
@@ -379,6 +382,77 @@ TEST_F(W1, RestoreOnlyCheckedCategories) {
         EXPECT_EQ(Messages().back(), "Restore complete.  1 file has been restored and 0 gradescales.");
         EXPECT_TRUE(testsupport::FileExists(Folder.File("TEST/CELLS.TST")));
         EXPECT_FALSE(testsupport::FileExists(Folder.File("REPORTS/PROGRESS.RPT")));
+        EXPECT_FALSE(testsupport::FileExists(Folder.File("TEST/EMPTY.TST")));
+        CloseMainWindow();
+    });
+}
+
+// 10.101 P10 P11 and the reply-shown mark
+TEST_F(W1, SaveOnServerStartCancelled) {
+    Registered();
+    Setting("SOTOS", "1");
+    Server.SetModeReply("STARTUP", testsupport::ReplyCommand("CLASSID", "55"));
+    Run([&] {
+        Modals.Then([&](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.Form().ClassName(), "TLogonForm");
+            EXPECT_EQ(NameOf(f.Form().ActiveControl()), "Password");
+            f.Click("Button2");
+        });
+        Dialogs.Answer(fw::IDYES).Answer(fw::IDNO);
+        Advance(1000);
+        fw::SetRandSeed(1);
+        for (uint32_t s = 1;; ++s) {
+            const uint32_t next = s * 134775813u + 1u;
+            if (((static_cast<uint64_t>(next) * 5u) >> 32) == 1) { fw::SetRandSeed(s); break; }
+        }
+        Advance(1000);
+        Advance(1000);
+        EXPECT_TRUE(TheMainForm->SaveOnlyToServer->Checked());
+        EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/WR", "GLOBALSETUP/WP"}), "0,");
+        EXPECT_EQ(Server.RequestCount(), 1u);
+        EXPECT_TRUE(Urls.Opened.empty());
+        CloseMainWindow();
+    });
+    ASSERT_GE(Dialogs.Count(), 2u);
+    EXPECT_EQ(Dialogs.At(0).Text, "Are you sure you want to cancel?  Your data files will not be loaded.");
+    EXPECT_EQ(Dialogs.At(1).Text, "Would you like to try again to retrieve data from server?");
+}
+
+// 10.104 LoadAccountFields with an unknown server; the closing mark is cleared by each filling
+TEST_F(W1, AccountFormRefilled) {
+    Registered();
+    Setting("FS", "5");
+    Run([&] {
+        FinishStartup();
+        Modals.Then([&](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.Find<fw::TRadioGroup>("ServerGroup").ItemIndex(), 0);
+            f.Click("CancelButton");
+        });
+        Modals.Then([&](testsupport::FormDriver& f) {
+            Dialogs.Answer(fw::IDYES);
+            f.Form().Close();
+        });
+        TheMainForm->LookOutItemClick(0, 3);
+        Advance(0);
+        TheMainForm->LookOutItemClick(0, 3);
+        Advance(0);
+        EXPECT_EQ(Dialogs.Last().Text, "Are you sure you want to cancel?");
+        CloseMainWindow();
+    });
+}
+
+// 10.102 Graded Exams open without a selection says nothing
+TEST_F(W1, GradedExamsOpenWithoutSelection) {
+    Seed("exams_and_reports");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        ClickTab(d, shell::kPageGradedExams);
+        const size_t before = Dialogs.Count();
+        d.Click("BitBtn4");
+        EXPECT_EQ(Dialogs.Count(), before);
+        EXPECT_TRUE(TheMainForm->Visible());
         CloseMainWindow();
     });
 }
