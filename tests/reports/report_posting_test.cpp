@@ -10,6 +10,7 @@
 #include "data/server_ports.h"
 #include "data/setup_file.h"
 #include "framework/graphics/font.h"
+#include "framework/widgets/stdctrls.h"
 #include "posted_report.h"
 #include "reports/html_writer.h"
 #include "reports/report_posting.h"
