@@ -200,8 +200,9 @@ TEST_F(Undo, ACopiedObjectCharacterLeavesTheText) {
 
 class Progress : public rttest::RtTest {
 protected:
-    CoreDoc d;
+    // Declared before the document: its destructor still reports the gauge back to 0.
     std::vector<int> values;
+    CoreDoc d;
     void SetUp() override {
         RtTest::SetUp();
         d.OnSetGaugeValue = [this](TRtRTFText*, int v) { values.push_back(v); };
