@@ -84,6 +84,31 @@ TEST(InputTyping, EnterInACellBreaksTheLineInsideTheCell) {
     EXPECT_EQ(ed.Rtf(), before);
 }
 
+// Enter at the very start of a text that begins with a table: the new paragraph above the table
+// takes the first cell's indents and space before, but not its space after.
+TEST(InputTyping, EnterBeforeATableAtTheTextStartTakesTheCellsSpacingButNotItsSpaceAfter) {
+    Editor ed;
+    ed.Load(Doc("\\trowd\\cellx2000\\cellx4000\\intbl A\\cell\\intbl B\\cell\\row\\pard After\\par"));
+    TParagraph* cell = ed.e.Paragraphs;
+    ASSERT_EQ(cell->Flags & parIsCell, parIsCell);
+    cell->SpaceBefore = 60;
+    cell->SpaceAfter = 120;
+    cell->SpaceBetween = 240;
+    cell->IndentLeft = 100;
+    ed.At(0);
+    ed.Type("\r");
+    TParagraph* np = ed.e.Paragraphs;
+    ASSERT_NE(np, cell);
+    EXPECT_EQ(ed.e.ParagraphText(0), "");
+    EXPECT_EQ(np->Flags & parIsCell, 0u);
+    EXPECT_EQ(np->SpaceBefore, 60);
+    EXPECT_EQ(np->SpaceAfter, 0);
+    EXPECT_EQ(np->SpaceBetween, 240);
+    EXPECT_EQ(np->IndentLeft, 100);
+    EXPECT_EQ(ed.e.CurPar, cell);
+    EXPECT_EQ(ed.e.CurPos, 0);
+}
+
 TEST(InputTyping, DeletingFromOneParagraphStartToTheNextKeepsTheSecondParagraphsFormat) {
     Editor ed;
     ed.Load(Doc("\\qc First\\par\\pard\\qr Second\\par"));

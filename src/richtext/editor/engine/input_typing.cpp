@@ -444,7 +444,8 @@ int TRtRTFTextInput::TypeEnter(bool pageBreak) {
         np->IndentLeft = old->IndentLeft;
         np->IndentRight = old->IndentRight;
         np->IndentFirst = old->IndentFirst;
-        np->SpaceBefore = IsCellPar(old) ? 0 : old->SpaceBefore;
+        np->SpaceBefore = old->SpaceBefore;
+        // a cell's space after belongs to the row; the paragraph above the table does not take it
         np->SpaceAfter = IsCellPar(old) ? 0 : old->SpaceAfter;
         np->SpaceBetween = old->SpaceBetween;
         np->Tabs = old->Tabs;
