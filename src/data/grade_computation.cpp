@@ -21,6 +21,16 @@ namespace {
 
 bool IsSkip(const std::string& s) { return s == kSkipScore; }
 
+// The value taken to 15 significant digits, as the program writes every number: results that
+// are equal when worked by hand (a half, two equal ratios of points) then compare as equal
+// although binary arithmetic leaves them a hair apart.
+double To15Digits(double x) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 15);
+    std::from_chars(text, written.ptr, x);
+    return x;
+}
+
 // Set while a whole-class run has just rebuilt every working score and only computed weights
 // since, so the grade pass that follows need not rebuild them again.
 bool workingScoresFresh = false;
@@ -165,7 +175,8 @@ void PrepareOne(gradebooktype& c, studenttype& s, const Layout& L, const std::ve
                     s2 -= SafeStrToFloat(s.WorkingScores[cand[q]]);
                     m2 -= L.maxPoints[cand[q]];
                 }
-                const double result = m2 > 0 ? s2 / m2 : 0;
+                // Equal ratios are a tie, which the first candidate tried wins.
+                const double result = m2 > 0 ? To15Digits(s2 / m2) : 0;
                 if (result > best) {
                     best = result;
                     bestQ = static_cast<int>(q);
@@ -270,13 +281,10 @@ double EntryValue(const std::vector<std::string>& v, int i) {
 }  // namespace
 
 double RoundHalfUp(double x) {
-    // The value is first taken to 15 significant digits, as the program writes every number:
-    // a weighted sum that is a half when worked by hand (11/15 at 35 % and 17/30 at 65 % give
+    // A weighted sum that is a half when worked by hand (11/15 at 35 % and 17/30 at 65 % give
     // 62.5) comes out of binary arithmetic a hair below it, 62.499999999999993, and rounds as
     // the half it is.
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 15);
-    std::from_chars(text, written.ptr, x);
+    x = To15Digits(x);
     const double whole = std::trunc(x);
     return x - whole >= 0.5 ? whole + 1 : whole;
 }

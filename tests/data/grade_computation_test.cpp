@@ -127,6 +127,10 @@ TEST(GradeComputation, Drops) {
         {1, {"", "10", "10"}, {10, 10, 10}, {true, false, false}},
         {1, {"", "10", "8"}, {10, 10, 10}, {true, false, true}},
         {1, {"7"}, {10}, {false}},
+        // Equal ratios worked by hand are a tie however binary arithmetic sums them: every
+        // score is 10 %, and the first is dropped.
+        {1, {"0.2", "0.1", "0.7"}, {2, 1, 7}, {true, false, false}},
+        {1, {"0.6", "0.3", "0.9"}, {6, 3, 9}, {true, false, false}},
         // Max Points 0 is extra credit: never a candidate, so it neither counts towards the
         // rounds nor is dropped itself.
         {5, {"5", "9", "2"}, {10, 10, 0}, {true, false, false}},

@@ -33,6 +33,7 @@
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "page_fixture.h"
+#include "reports/send_email_form.h"
 #include "support/damage_forms.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -847,6 +848,51 @@ TEST_F(OnlineExams, PostGradesRefusedWhileTheGradebookIsOpen) {
     dialog.VerifyNameOnly->SetChecked(true);
     EXPECT_EQ(dialogs.Last().Text, "Warning!  You should only use this option if you do not have more than one "
                                    "student with the SAME NAME.");
+}
+
+
+// A class whose students all have their web passwords but whose parents lack theirs: the post
+// warns, then brings up the password broadcast with that class and only "Parents" ticked.
+TEST_F(OnlineExams, PostingToAClassWithoutParentPasswordsOffersThePasswordBroadcast) {
+    const std::string file = AddClass("Math", 12);
+    {
+        auto c = data::NewClassObject();
+        data::TMemIniFile store(file);
+        data::LoadClassFile(*c, store);
+        for (auto& s : c->Students) s->ParentPasswordState = 0;
+        data::SaveClassFile(*c, file);
+    }
+    AddClass("Bio", 7);
+    chosen = {1, 2};
+    datatest::FakeHttp http;
+    http.Reply("\tSUCCESS\r\n\t");
+    reports::TSendEmailForm form(nullptr);
+    reports::SendEmailForm = &form;
+    testsupport::ModalScript modals;
+    std::vector<std::string> ticked;
+    bool students = true, parents = false;
+    modals.Then([&](testsupport::FormDriver& f) {
+        auto& classes = f.Find<fw::TCheckListBox>("SelectClassLB");
+        for (int k = 0; k < classes.Items().Count(); ++k)
+            if (classes.Checked(k)) ticked.push_back(classes.Items()[k]);
+        auto& people = f.Find<fw::TCheckListBox>("PeopleSelect");
+        students = people.Checked(0);
+        parents = people.Checked(1);
+        f.Form().SetModalResult(fw::mrCancel);
+    });
+    TEditTest editor(nullptr, true);
+    dialogs.Answer(fw::IDNO);  // randomise the matching question first? No
+    dialogs.AnswerOk();        // the post's result
+    dialogs.AnswerOk();        // the password warning
+    editor.PostExamToServer();
+    reports::SendEmailForm = nullptr;
+    EXPECT_EQ(dialogs.Last().Text,
+              "Some of the classes you posted the exam to have students or parents whom do not have passwords. Without "
+              "a password they will not be able to access the exam.");
+    EXPECT_EQ(modals.FormsShown(), std::vector<std::string>{"TSendEmailForm"});
+    EXPECT_EQ(ticked, std::vector<std::string>{"Math"});
+    EXPECT_FALSE(students);
+    EXPECT_TRUE(parents);
 }
 
 }  // namespace
