@@ -123,11 +123,11 @@ void ClearBackedUpDocuments() {
         for (int k = data::IndexEntryCount(*index); k >= 1; --k) {
             std::string file, comment, name;
             data::GetIndexEntry(*index, k, file, comment, name);
-            if (file.empty()) continue;
-            const std::string disk = fw::ResolvePathNoCase(file);
-            if (!fw::SameText(fw::ExtractFilePath(disk), folder) || !archived(disk)) continue;
+            // An entry that names no file holds nothing to lose and goes too.
+            const std::string disk = file.empty() ? std::string() : fw::ResolvePathNoCase(file);
+            if (!disk.empty() && (!fw::SameText(fw::ExtractFilePath(disk), folder) || !archived(disk))) continue;
             data::SetIndexEntry(*index, k, "", "", "");
-            fw::DeleteFile(disk);
+            if (!disk.empty()) fw::DeleteFile(disk);
             data::DeleteIndexEntry(*index, k);
         }
     }
@@ -188,8 +188,12 @@ void TTheMainForm::UiURL2Click() {
 
 void TTheMainForm::SaveOnlyToServerClick() {
     if (SuppressSaveOnlyClick) return;
-    if (!AccountReady()) return;
     data::globalsetuptype& g = data::GlobalSetup;
+    if (!AccountReady()) {
+        // Without an account nothing changes, and the box shows the mode as it still is.
+        SetSaveOnlyToServerQuietly(g.SOTOS);
+        return;
+    }
     if (SaveOnlyToServer->Checked()) {
         if (g.SLOCF) {
             fw::ShowMessage("You cannot use this option while you have the password protect local files option on.");

@@ -32,7 +32,8 @@ bool LogonAndRetrieveData();
 // The automatic upload; true when the server took it.
 bool AutoBackupToServer();
 // Deletes the document files that the last backup archive holds (only those inside the
-// document folders) with their index entries; entries of other files stay.
+// document folders) with their index entries, and drops the entries that name no file;
+// entries of other files stay.
 void ClearBackedUpDocuments();
 
 }  // namespace shell

@@ -306,7 +306,7 @@ TEST_F(BackupRoad, SaveOnServerUploadsAtExitAndRestoresEverythingAtTheNextStart)
     for (const char* f : kSeedDocuments) EXPECT_FALSE(testsupport::FileExists(Folder.File(f))) << f;
     EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/SOTOS", "GLOBALSETUP/WP", "GLOBALSETUP/EM",
                                                      "GLOBALSETUP/WN", "TESTs/NT", "REPORTSs/NT"}),
-              "1,,,JOHN DOE,1,0");
+              "1,,,JOHN DOE,0,0");
 
     // The next start logs on and restores everything from that backup.
     Dialogs.ClearRecords();
@@ -335,8 +335,8 @@ TEST_F(BackupRoad, SaveOnServerUploadsAtExitAndRestoresEverythingAtTheNextStart)
         EXPECT_EQ(fetch[0].Field("WWWPASSWORD"), "SECRET");
         for (const auto& [file, bytes] : originals) EXPECT_EQ(ReadFile(Folder.File(file)), bytes) << file;
         EXPECT_EQ(data::GlobalSetup.EM, "john@school.example");
-        // The entry without a file stayed; the four exams came back beside it.
-        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 5);
+        // The four exams came back; the entry that named no file went with the exit.
+        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 4);
         const auto messages = Messages();
         EXPECT_NE(std::find(messages.begin(), messages.end(),
                             "Restore complete.  7 files have been restored and 2 gradescales."),
@@ -408,5 +408,24 @@ TEST_F(BackupRoad, TheModeIsRefusedOrLeftOffWhenItsBackupsFail) {
     });
     for (const char* f : kSeedDocuments) EXPECT_TRUE(testsupport::FileExists(Folder.File(f))) << f;
     EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/SOTOS", "GLOBALSETUP/WP", "TESTs/NT"}), "0,SECRET,5");
+}
+TEST_F(BackupRoad, WithoutAnAccountTheBoxStaysEmptyAndTheModeOff) {
+    Seed("exams_and_reports");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        Dialogs.SetAutoOk(true);
+        ClickTab(main, shell::kPageBackup);
+        // The teacher ticks the box and then cancels the account form it asks for.
+        CancelAccountForm();
+        main.Click("SaveOnlyToServer");
+        EXPECT_FALSE(TheMainForm->SaveOnlyToServer->Checked());
+        EXPECT_FALSE(data::GlobalSetup.SOTOS);
+        EXPECT_TRUE(RequestsOf("PBACK").empty());
+        Screenshot(*TheMainForm, "save-on-server-without-account");
+        CloseMainWindow();
+    });
+    EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/SOTOS"}), "0");
 }
 }  // namespace backup_road_test
