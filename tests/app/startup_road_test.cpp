@@ -91,7 +91,9 @@ TEST_F(StartupRoad, CreatesTheStartupWindowsInTheirOrder) {
         ASSERT_EQ(created.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(created[i]->ClassName(), expected[i].first) << i;
-            if (expected[i].second) EXPECT_EQ(created[i]->Caption(), expected[i].second) << expected[i].first;
+            if (expected[i].second) {
+                EXPECT_EQ(created[i]->Caption(), expected[i].second) << expected[i].first;
+            }
         }
         EXPECT_FALSE(exams::EditTest->Visible());
         // The main window's own texts and its pages.
