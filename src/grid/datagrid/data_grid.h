@@ -1394,7 +1394,7 @@ protected:
     // A drag follows the pointer; past the edge the view scrolls in timed steps.
     void DragTo(int32_t x, int32_t y);
     void DragAutoScroll(int32_t x, int32_t y);
-    void ApplyResize();
+    void ApplyResize(int32_t X, int32_t Y);
     int32_t FirstLineKeepingStart(bool rows, int32_t line, int32_t offset, int32_t first) const;
     int32_t ColDesignWidth(int32_t displayCol) const;
     int32_t RowDesignHeight(int32_t displayRow) const;

@@ -401,9 +401,12 @@ void TgdBaseGrid::DragTo(int32_t X, int32_t Y) {
     }
 }
 
-void TgdBaseGrid::ApplyResize() {
+void TgdBaseGrid::ApplyResize(int32_t X, int32_t Y) {
     bool rows = mouseStatus_ == msResizeRow || mouseStatus_ == msResizeHeading;
     int32_t line = sizingLine_;
+    // The line ends where the button is released, also when no move reported that point.
+    const bool restore = restoreSize_ && sizingLinePos_ == sizingStartPos_;
+    if (!restore) sizingLinePos_ = (rows ? Y : X) + sizingOffset_;
     sizingLineShown_ = false;
     TGridLayout l = ComputeLayout();
     const TAxisLayout& a = rows ? l.Vert : l.Horz;
@@ -411,7 +414,7 @@ void TgdBaseGrid::ApplyResize() {
     int32_t start = line < a.FixedCount ? static_cast<int32_t>(a.Span(0, line))
                                         : a.FixedEnd + static_cast<int32_t>(a.Span(a.FirstScrollCell, line));
     int32_t size;
-    if (restoreSize_ && sizingLinePos_ == sizingStartPos_) {
+    if (restore) {
         // A double click gives back the size the program set.
         if (rows)
             size = line == 0 ? rows_.Row(0)->DesignHeight()
@@ -514,7 +517,7 @@ void TgdBaseGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
         case msResizeHeading:
         case msResizeCol:
         case msResizeRowBar:
-            ApplyResize();
+            ApplyResize(X, Y);
             break;
         case msMoveRows:
         case msMoveCols: {

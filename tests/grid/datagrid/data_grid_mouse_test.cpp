@@ -393,6 +393,37 @@ TEST(DataGridMouse, DraggingAColumnEdgeResizesIt) {
     EXPECT_EQ(resized, (std::vector<int32_t>{-1}));
 }
 
+// The line ends where the button comes up, also when no move reported that point first.
+TEST(DataGridMouse, TheReleasePointEndsAResize) {
+    struct Case {
+        const char* what;
+        bool rows;
+        int32_t line;   // display column or row whose edge is pressed
+        int32_t delta;  // the release lies this far past the press, with no move between
+        int32_t after;  // the size then
+    } cases[] = {
+        {"column wider", false, 2, 10, 74},
+        {"column to two pixels", false, 2, -62, 2},
+        {"column onto its left edge", false, 2, -63, 64},
+        {"every row taller", true, 3, 6, 20},
+        {"heading row", true, 0, 4, 19},
+        {"row bar", false, 0, 6, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        fw::TRect r = g.CellBounds(c.line, c.line);
+        fw::TPoint edge = c.rows ? fw::TPoint{3, r.Bottom - 1} : fw::TPoint{r.Right - 1, 5};
+        f.Down(edge);
+        ASSERT_NE(g.MouseStatus(), msNone);
+        f.Up(c.rows ? fw::TPoint{edge.X, edge.Y + c.delta} : fw::TPoint{edge.X + c.delta, edge.Y});
+        const int32_t size = c.rows ? (c.line == 0 ? g.HeadingHeight() : g.DefaultRowHeight())
+                                    : (c.line == 0 ? g.RowBarWidth() : g.GetCol(c.line)->Width());
+        EXPECT_EQ(size, c.after);
+    }
+}
+
 // Resizing every column (row) at once scrolls so that the resized one starts where it did,
 // as near as whole lines allow.
 TEST(DataGridMouse, ResizingEveryLineKeepsTheResizedOneWhereItStarted) {
