@@ -237,9 +237,12 @@ void TgdBaseGrid::SetFixedRowCount(int32_t n) {
     ApplyFixedCounts();
 }
 
+// The heading is row 0 and the row bar column 0: their Visible and these switches are one
+// setting, whichever side sets it.
 void TgdBaseGrid::SetHeadingOn(bool v) {
     if (v == headingOn_) return;
     headingOn_ = v;
+    if (TgdRow* heading = rows_.Row(0)) heading->SetVisible(v);
     SetDisplayRowHeight(0, v ? headingHeight_ : 0);
     FireRowResized(-1);
 }
@@ -253,6 +256,7 @@ void TgdBaseGrid::SetHeadingHeight(int32_t h) {
 void TgdBaseGrid::SetRowBarOn(bool v) {
     if (v == rowBarOn_) return;
     rowBarOn_ = v;
+    if (TgdCol* bar = cols_.Col(0)) bar->SetVisible(v);
     SetDisplayColWidth(0, v ? rowBarWidth_ : 0);
     FireColResized(-1);
 }

@@ -83,6 +83,10 @@ bool TgdBaseGrid::LineMayHide(bool row, int32_t index) {
 }
 
 void TgdBaseGrid::ColVisibilityChanged(int32_t dataCol, bool visible) {
+    if (dataCol == 0) {
+        SetRowBarOn(visible);
+        return;
+    }
     int32_t d = DataToDisplayCol(dataCol);
     if (d > 0) {
         if (visible)
@@ -119,6 +123,10 @@ void TgdBaseGrid::ColVisibilityChanged(int32_t dataCol, bool visible) {
 }
 
 void TgdBaseGrid::RowVisibilityChanged(int32_t dataRow, bool visible) {
+    if (dataRow == 0) {
+        SetHeadingOn(visible);
+        return;
+    }
     int32_t d = DataToDisplayRow(dataRow);
     if (d > 0) {
         if (visible)

@@ -2,6 +2,7 @@
 // objects: default sizes, hidden lines, the row bar and heading row, and the resize events.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "grid_on_form.h"
@@ -101,6 +102,45 @@ TEST(GridExtents, RowBarAndHeadingKeepTheirSizesWhileSwitchedOff) {
     for (int32_t c : ev.cols) EXPECT_EQ(c, -1);
     for (int32_t r : ev.rows) EXPECT_EQ(r, -1);
     EXPECT_FALSE(ev.rows.empty());  // the heading height alone reports too
+}
+
+// The row bar is column 0 and the heading row 0: switching either off through the grid or
+// through that column's or row's Visible gives the same state on both sides.
+TEST(GridExtents, TheRowBarAndHeadingAreColumnAndRowZero) {
+    struct Case {
+        const char* name;
+        std::function<void(TgdGrid&, bool)> show;
+    };
+    const Case cases[] = {
+        {"through the grid", [](TgdGrid& g, bool on) { g.SetRowBarOn(on); g.SetHeadingOn(on); }},
+        {"through column and row 0",
+         [](TgdGrid& g, bool on) { g.ColObject(0)->SetVisible(on); g.RowObject(0)->SetVisible(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gridtest::GridOnForm f;
+        TgdGrid& g = *f.grid;
+        g.SetRowBarWidth(20);
+        c.show(g, false);
+        EXPECT_FALSE(g.RowBarOn());
+        EXPECT_FALSE(g.HeadingOn());
+        EXPECT_FALSE(g.ColObject(0)->Visible());
+        EXPECT_FALSE(g.RowObject(0)->Visible());
+        EXPECT_EQ(g.GetColWidth(0), 0);
+        EXPECT_EQ(g.GetRowHeight(0), 0);
+        EXPECT_EQ(g.FixedCols(), 1);
+        EXPECT_EQ(g.FixedRows(), 1);
+        // A size set while hidden waits for the line to show again.
+        g.SetHeadingHeight(22);
+        EXPECT_EQ(g.GetRowHeight(0), 0);
+        c.show(g, true);
+        EXPECT_TRUE(g.RowBarOn());
+        EXPECT_TRUE(g.HeadingOn());
+        EXPECT_TRUE(g.ColObject(0)->Visible());
+        EXPECT_TRUE(g.RowObject(0)->Visible());
+        EXPECT_EQ(g.GetColWidth(0), 20);
+        EXPECT_EQ(g.GetRowHeight(0), 22);
+    }
 }
 
 TEST(GridExtents, BaseWidthsAreTakenOverByTheColumnShownThere) {

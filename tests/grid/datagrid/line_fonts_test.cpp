@@ -304,4 +304,30 @@ TEST(LineFonts, SettingsAndFontInOneChangeEndAsTheTwoInTurn) {
     }
 }
 
+// The lists of columns, rows and cells that keep a copy of the grid's font follow the lines
+// through deletions: later numbers close up, the deleted ones leave, and a smaller count cuts
+// what lies past it.
+TEST(LineFonts, KeptCopiesStayWithTheirLinesThroughDeletions) {
+    gridtest::GridOnForm f;
+    TgdGrid& g = *f.grid;
+    g.SetCols(5);
+    g.SetRows(5);
+    g.GetCol(2)->SetKeepParentFontCopy(true);
+    g.GetCol(4)->SetKeepParentFontCopy(true);
+    g.SetRowKeepParentFontCopy(2, true);
+    g.SetRowKeepParentFontCopy(4, true);
+    g.SetCellKeepParentFontCopy(4, 4, true);
+    g.SetCellKeepParentFontCopy(2, 3, true);
+    g.DeleteCols(2, 2);
+    EXPECT_EQ(g.FontCopyCols(), (std::vector<int32_t>{3}));
+    EXPECT_EQ(g.FontCopyCells(), (std::vector<std::pair<int32_t, int32_t>>{{3, 4}}));
+    g.DeleteRows(2, 2);
+    EXPECT_EQ(g.FontCopyRows(), (std::vector<int32_t>{3}));
+    EXPECT_EQ(g.FontCopyCells(), (std::vector<std::pair<int32_t, int32_t>>{{3, 3}}));
+    g.SetCols(2);
+    EXPECT_TRUE(g.FontCopyCols().empty());
+    EXPECT_TRUE(g.FontCopyCells().empty());
+    EXPECT_EQ(g.FontCopyRows(), (std::vector<int32_t>{3}));
+}
+
 }  // namespace line_fonts_test
