@@ -204,6 +204,11 @@ TEST(AttendancePage, TermChoiceSchoolDaysAndCodes) {
     w.driver->Click("AddAttendCode");
     EXPECT_EQ(w.Page().AttndCodes->Rows(), 5);
     EXPECT_EQ(w.Page().Sheet().LeadingColumnCount(), 6);
+    w.Page().AttndCodes->SetCurrentDataRow(0);
+    dialogs.AnswerOk();
+    w.driver->Click("DeleteAttndCode");
+    EXPECT_EQ(dialogs.Last().Text, "Please select an attendance code row first.");
+    EXPECT_EQ(w.editor->Class()->AttendanceCodeNames.size(), 5u);
     // Deleting the unused new code.
     w.Page().AttndCodes->SetCurrentDataRow(5);
     dialogs.Answer(fw::IDYES);

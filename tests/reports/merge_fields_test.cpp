@@ -89,6 +89,16 @@ TEST_F(MergeFields, ExpandsTextsAsTheTableSays) {
         {"<TF:EXAMF:Name>", 1, -1, "Final Avg"},
         {"<MISC:Class Login Number>", 1, -1, "Class Not Created Yet (Register To Create One)"},
         {"<GSCALE:Name>", 1, 999, ""},
+        {"x <not a tag> y", 1, -1, "x <not a tag> y"},
+        {"<STUDF: Name>", 1, -1, "<STUDF: Name>"},
+        // A term prefix needs its colon after the term's digits; digits that are no number read as 0.
+        {"<TT:EXAMF:Name>", 1, -1, "<TT:EXAMF:Name>"},
+        {"<TTX:EXAMF:Name>", 1, -1, "Final Avg"},
+        {"<TT1:EXAMF:Name>", 1, -1, "Term 09-01-2025"},
+        {"<TF:EXAMF:Date>|<TF:EXAMF:Weight>", 1, -1, "|"},
+        {"<DATE:0>", 1, -1, "Thursday, March 5, 2026"},
+        {"<DATE:2>", 1, -1, "Thursday, 5 March, 2026"},
+        {"<DATE:5>", 1, -1, "March 5"},
     };
     for (const Row& r : rows) EXPECT_EQ(Expand(r.text, r.student, r.assignment), r.expected) << r.text;
 }
@@ -117,6 +127,54 @@ TEST_F(MergeFields, RowNumbersCategoryColumnsAndTerms) {
     report.LoopMode = lmNone;
     EXPECT_EQ(Tag(mcAssignments, "<EXAMF:Max Points>", 1, -1, 1), "60");
     EXPECT_EQ(Tag(mcText, "<TT2:EXAMF:Date>", -1, -1, 1), "01-12-2026");
+    // A Tests grid with the three assignments, category rows 4-5, term rows 6-7 and the final
+    // row 8: each row kind names itself.
+    const struct {
+        int row;
+        const char* tag;
+        const char* expected;
+    } gridRows[] = {
+        {2, "<EXAMF:Name>", "Midterm"},      {5, "<EXAMF:Name>", "Subtotal"},
+        {5, "<EXAMF:Category>", "Quizzes"},  {5, "<EXAMF:Term>", "Fall"},
+        {7, "<EXAMF:Name>", "Term 01-12-2026"}, {8, "<EXAMF:Name>", "Final Avg"},
+    };
+    for (const auto& g : gridRows) {
+        engine.EvaluateGridCellTag(mcAssignments, g.tag, out, 4, 8, 6, g.row, 1);
+        EXPECT_EQ(out, g.expected) << g.row << " " << g.tag;
+    }
+    // With the report's second term the category rows are that term's.
+    report.Term = 2;
+    engine.EvaluateGridCellTag(mcAssignments, "<EXAMF:Term>", out, 4, 8, 6, 4, 1);
+    EXPECT_EQ(out, "Spring");
+    engine.EvaluateGridCellTag(mcAssignments, "<EXAMF:Name>", out, 4, 8, 6, 8, 1);
+    EXPECT_EQ(out, "Term 01-12-2026");
+}
+
+// Attendance counts: the whole record, one term, and the report's term.
+TEST_F(MergeFields, AttendanceCodeCounts) {
+    data::gradebooktype& c = *fx.cls;
+    c.ATTNDS = "09-01-2025";
+    for (auto& d : c.SchoolWeekdays) d = 1;
+    c.Holidays.assign(200, 0);
+    for (auto& s : c.Students) s->DayCodes.assign(200, 0);
+    // Ann is absent on the first two days (fall) and on one spring day.
+    c.Students[0]->DayCodes[0] = c.Students[0]->DayCodes[1] = c.Students[0]->DayCodes[135] = 1;
+    data::ComputeAttendanceTotals(c, 0);
+    const struct {
+        const char* tag;
+        int term, student;
+        const char* expected;
+    } rows[] = {
+        {"<ATND:Absent>", -1, 1, "3"}, {"<ATND:Absent>", 0, 1, "3"},   {"<ATND:Absent>", 1, 1, "2"},
+        {"<ATND:Absent>", 2, 1, "1"},  {"<TT2:ATND:Absent>", -1, 1, "1"}, {"<ATND:Absent>", -1, 2, "0"},
+        {"<ATND:Absent>", -1, 9, ""},  {"<ATND:absent>", -1, 1, "<ATND:absent>"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(Tag(mcText, r.tag, r.term, -1, r.student), r.expected) << r.tag << " " << r.term;
+    report.Term = 2;
+    EXPECT_EQ(engine.ExpandObjectText("<TF:ATND:Absent>/<TF:ATND:Absent>", 1, -1, -1), "1/1");
+    std::string out;
+    engine.EvaluateGridCellTag(mcAssignments, "<ATND:Absent>", out, -1, -1, -1, 1, 1);
+    EXPECT_EQ(out, "1");
 }
 
 TEST_F(MergeFields, MaxPointsOfACategorySubtotalRow) {
