@@ -5,6 +5,7 @@
 // and repaints once. The layout lock keeps the grid from drawing at once (it invalidates)
 // and holds back scroll-bar changes until it goes.
 #include <algorithm>
+#include <cstdlib>
 
 #include "grid/datagrid/data_grid.h"
 
@@ -77,6 +78,21 @@ void TgdBaseGrid::ScrollCellArea(int32_t dx, int32_t dy, const TGridLayout& layo
         return;
     }
     if (ScrollWithMode(dx, dy, layout)) return;
+    // A jump that leaves less than a fifth of the scrolling area on screen repaints that
+    // band whole: moving the few pixels that stay is not worth a second pass.
+    const int32_t w = ClientWidth(), h = ClientHeight();
+    const int32_t fixedWidth = layout.Horz.FixedEnd, fixedHeight = layout.Vert.FixedEnd;
+    auto fits = [](int32_t extent, int32_t d) {
+        return static_cast<double>(extent) - std::abs(d) >= static_cast<double>(extent) / 5.0;
+    };
+    const bool rowsRepaint = dy != 0 && !fits(h - fixedHeight, dy);
+    const bool colsRepaint = dx != 0 && !fits(w - fixedWidth, dx);
+    if (rowsRepaint || colsRepaint) {
+        // Both bands when both axes moved: pixels moved on one axis only would stand askew.
+        if (rowsRepaint || dy != 0) InvalidateRect(TRect{0, fixedHeight, w, h});
+        if (colsRepaint || dx != 0) InvalidateRect(TRect{fixedWidth, 0, w, h});
+        return;
+    }
     TCustomGrid_gd::ScrollCellArea(dx, dy, layout);
 }
 

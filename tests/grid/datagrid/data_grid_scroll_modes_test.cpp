@@ -119,4 +119,68 @@ TEST(DataGridScrollModes, TheEditorFollowsAScrollByCode) {
     EXPECT_TRUE(editor.Visible());
     EXPECT_EQ(editor.Top(), g.CellBounds(2, 6).Top);
 }
+
+// In every mode a move that keeps at least a fifth of the scrolling height on screen moves
+// pixels and paints only what it exposes; one row further, the band below the heading is
+// painted again whole.
+TEST(DataGridScrollModes, AJumpPastFourFifthsRepaintsTheWholeBand) {
+    for (uint8_t mode : {0, 1, 2}) {
+        Loads probe;
+        TGridLayout l = probe.grid->ComputeLayout();
+        // Rows of one height: the pitch from the rows shown whole below the heading.
+        const int32_t pitch = (l.Vert.FullCellsEnd - l.Vert.FixedEnd) / (l.Vert.LastFullCell - probe.grid->TopRow() + 1);
+        const double band = probe.grid->ClientHeight() - l.Vert.FixedEnd;
+        int32_t most = 1;  // the most rows a move may take and still move pixels
+        while (band - (most + 1) * pitch >= band / 5) ++most;
+        struct Row {
+            int32_t rows;
+            bool whole;
+        } rows[] = {{most, false}, {most + 1, true}};
+        for (const Row& r : rows) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", " << r.rows << " rows");
+            Loads f;
+            TgdGrid& g = *f.grid;
+            f.cells.clear();
+            g.SetTopLeftWithMode(g.LeftCol(), 1 + r.rows, mode);
+            ASSERT_EQ(g.TopRow(), 1 + r.rows);
+            g.PaintBuffer();
+            std::set<int32_t> loaded = f.Rows();
+            ASSERT_FALSE(loaded.empty());
+            if (r.whole) {
+                for (int32_t row = g.TopRow(); row <= f.LastFullRow(); ++row) EXPECT_EQ(loaded.count(row), 1u) << row;
+            } else if (mode != 2) {  // the mouse's mode paints all below the row left, here the first
+                EXPECT_GT(*loaded.begin(), g.TopRow() + 1);
+            }
+        }
+    }
+}
+
+// Across, the same: a move by more than four fifths of the scrolling width paints every
+// shown column again, a shorter one only those it exposes.
+TEST(DataGridScrollModes, AJumpAcrossPastFourFifthsRepaintsTheWholeBand) {
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole);
+        gridtest::ShownGrid f("Grid1", 380, 280, 60, 5);
+        TgdGrid& g = *f.grid;
+        g.SetDefaultColWidth(20);  // narrow columns, so that the part moved holds whole ones
+        std::set<int32_t> loaded;
+        g.OnCellLoaded = [&](fw::TObject*, int32_t c, int32_t, TgdVariant&) { loaded.insert(c); };
+        g.PaintBuffer();
+        TGridLayout l = g.ComputeLayout();
+        const int32_t pitch = (l.Horz.FullCellsEnd - l.Horz.FixedEnd) / (l.Horz.LastFullCell - g.LeftCol() + 1);
+        const double band = g.ClientWidth() - l.Horz.FixedEnd;
+        int32_t most = 1;
+        while (band - (most + 1) * pitch >= band / 5) ++most;
+        loaded.clear();
+        g.SetLeftCol(1 + most + (whole ? 1 : 0));
+        g.PaintBuffer();
+        ASSERT_FALSE(loaded.empty());
+        if (whole) {
+            for (int32_t c = g.LeftCol(); c <= g.ComputeLayout().Horz.LastFullCell; ++c) EXPECT_EQ(loaded.count(c), 1u) << c;
+        } else {
+            EXPECT_GT(*loaded.begin(), g.LeftCol());  // the first column only moved
+        }
+    }
+}
+
 }  // namespace data_grid_scroll_modes_test
