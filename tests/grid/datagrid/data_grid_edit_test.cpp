@@ -680,4 +680,43 @@ TEST(DataGridEdit, PageKeysMoveByThePageAndCtrlHomeEndGoToTheEnterableEnds) {
     EXPECT_EQ(g.CurrentDataCol(), 2);
     EXPECT_EQ(g.CurrentDataRow(), 1);
 }
+
+// Fixed data rows hold the current cell while editing or browsing, and in a list only with
+// SelectFixed: the keys that go to the first row or a page up reach them as Up does.
+TEST(DataGridEdit, KeysToTheFirstRowReachTheFixedDataRows) {
+    const fw::TShiftState ctrl{fw::ssCtrl};
+    struct Case {
+        const char* what;
+        TgdGridMode mode;
+        bool selectFixed;
+        uint16_t key;
+        fw::TShiftState shift;
+        int32_t from, want;
+    } cases[] = {
+        {"Up", TgdGridMode::gmEdit, false, fw::VK_UP, {}, 3, 2},
+        {"Ctrl+Up", TgdGridMode::gmEdit, false, fw::VK_UP, ctrl, 5, 1},
+        {"Ctrl+Home", TgdGridMode::gmEdit, false, fw::VK_HOME, ctrl, 5, 1},
+        {"PgUp", TgdGridMode::gmEdit, false, fw::VK_PRIOR, {}, 5, 1},
+        {"Ctrl+Home while browsing", TgdGridMode::gmBrowse, false, fw::VK_HOME, ctrl, 5, 1},
+        {"PgUp in a list", TgdGridMode::gmListBox, false, fw::VK_PRIOR, {}, 5, 3},
+        {"PgUp in a list with SelectFixed", TgdGridMode::gmListBox, true, fw::VK_PRIOR, {}, 5, 1},
+        {"Ctrl+Home in a list", TgdGridMode::gmListBox, false, fw::VK_HOME, ctrl, 5, 3},
+        {"Ctrl+Home in a list with SelectFixed", TgdGridMode::gmListBox, true, fw::VK_HOME, ctrl, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        g.SetCols(3);
+        g.SetRows(8);
+        g.SetFixedRowCount(2);
+        g.SetGridMode(c.mode);
+        g.SetSelectFixed(c.selectFixed);
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(c.from);
+        ASSERT_EQ(g.CurrentDataRow(), c.from);
+        s.Key(c.key, c.shift);
+        EXPECT_EQ(g.CurrentDataRow(), c.want);
+    }
+}
 }  // namespace data_grid_edit_test
