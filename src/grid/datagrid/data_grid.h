@@ -1080,6 +1080,9 @@ public:
     // The blank row below the last data row in gmEditInsert (0 or 1).
     int32_t InsertRowCount() const { return insertRowCount_; }
     bool IsInsertRow(int32_t displayRow) const { return insertRowCount_ > 0 && displayRow == RowCount() - 1; }
+    // The current cell stands on the insert row, or on the blank row that stepping onto it made
+    // while nothing typed there is kept.
+    bool OnBlankInsertRow() const;
     void EnsureInsertRow();
     void MaterializeInsertRow();
     std::function<void(fw::TObject* Sender, int32_t DataCol, int32_t DataRow, bool& Cancel)> OnShowEditor;

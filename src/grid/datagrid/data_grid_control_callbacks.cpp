@@ -168,7 +168,7 @@ void TgdBaseGrid::CtlWantsKey(TObject*, uint16_t Key, bool& Wanted) {
         return;
     }
     Wanted = cellEdited_ || rowEdited_ || (mouseStatus_ != msNone && mouseStatus_ != msCellPressed) ||
-             !typeAheadText_.empty() || AnyDropDownOpen() || IsInsertRow(Row());
+             !typeAheadText_.empty() || AnyDropDownOpen() || OnBlankInsertRow();
 }
 
 void TgdBaseGrid::CtlInvalidMaskKeysText(TObject*, const std::string& Keys, bool& Accept) {

@@ -73,7 +73,9 @@ int32_t TgdBaseGrid::NextCurrentRow(int32_t from, int step, bool skipReadOnly) c
     // Fixed data rows hold the current cell as the others do, outside a list box that does
     // not select them: the keys step into and out of them.
     const int32_t first = GridMode() == TgdGridMode::gmListBox && !SelectFixed() ? FixedRows() : 1;
-    for (int32_t r = from + step; r >= first && r < RowCount(); r += step) {
+    // Searching down from above the rows that may hold it starts at the first of them.
+    const int32_t start = step > 0 ? std::max(from + step, first) : from + step;
+    for (int32_t r = start; r >= first && r < RowCount(); r += step) {
         int32_t data = DisplayToDataRow(r);
         if (!RowVisible(data) || GetRowHeight(r) == 0) continue;
         if (skip && RowReadOnly(data)) continue;

@@ -396,11 +396,16 @@ bool TgdBaseGrid::StopEditing() {
 
 bool TgdBaseGrid::EscapeKey() {
     if (!EditModeActive()) return false;
-    if (IsInsertRow(Row())) {
-        SuppressEditor(true);
-        MoveCurrentCell(Col(), DataToDisplayRow(Rows()), true);
-        ShowEditor();
-        return true;
+    if (OnBlankInsertRow()) {
+        // Back to the last data row; the blank row left untouched turns into the insert row
+        // again on the way.
+        int32_t last = IsInsertRow(Row()) ? Rows() : Rows() - 1;
+        if (last >= 1) {
+            SuppressEditor(true);
+            MoveCurrentCell(Col(), DataToDisplayRow(last), true);
+            ShowEditor();
+            return true;
+        }
     }
     if (AlwaysShowEditor()) return false;
     StopEditing();
@@ -447,6 +452,11 @@ void TgdBaseGrid::ChangeInsertRow(bool present) {
         throw;
     }
     silentRowCount_ = false;
+}
+
+bool TgdBaseGrid::OnBlankInsertRow() const {
+    if (GridMode() != TgdGridMode::gmEditInsert || Row() != RowCount() - 1) return false;
+    return IsInsertRow(Row()) || (insertRowCount_ == 0 && !rowAppended_ && !cellEdited_ && !rowEdited_);
 }
 
 void TgdBaseGrid::EnsureInsertRow() {

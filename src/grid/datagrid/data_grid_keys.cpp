@@ -84,7 +84,8 @@ void TgdBaseGrid::ScrollCurrentIntoView(bool cols, bool rows) {
 }
 
 int32_t TgdBaseGrid::FirstKeyRow(bool skipReadOnly) const {
-    return NextCurrentRow(FixedRows() - 1, 1, skipReadOnly);
+    // The fixed data rows count where they may hold the current cell.
+    return NextCurrentRow(0, 1, skipReadOnly);
 }
 
 int32_t TgdBaseGrid::LastKeyRow(bool skipReadOnly) const {
@@ -228,7 +229,7 @@ void TgdBaseGrid::StepPage(int step) {
     const int32_t page = std::max(1, VisibleRowCount());
     const int32_t cur = Row(), fixed = FixedRows();
     auto next = [&](int32_t from, int s) { return NextCurrentRow(from, s, skip); };
-    const int32_t limit = step > 0 ? next(RowCount(), -1) : next(fixed - 1, 1);
+    const int32_t limit = step > 0 ? next(RowCount(), -1) : next(0, 1);
     if (limit < 0 || (step > 0 ? cur >= limit : cur <= limit)) return;
     int32_t target;
     if (step > 0) {

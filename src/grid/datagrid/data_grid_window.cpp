@@ -109,7 +109,7 @@ void TgdBaseGrid::WndProc(TMessage& Message) {
             LRESULT code = DialogCode();
             auto key = static_cast<uint16_t>(Message.WParam);
             if (key == VK_RETURN && EditModeActive()) code |= DLGC_WANTALLKEYS;
-            if (key == VK_ESCAPE && (cellEdited_ || rowEdited_ || IsInsertRow(Row()))) code |= DLGC_WANTALLKEYS;
+            if (key == VK_ESCAPE && (cellEdited_ || rowEdited_ || OnBlankInsertRow())) code |= DLGC_WANTALLKEYS;
             Message.Result = code;
             return;
         }

@@ -590,6 +590,70 @@ TEST(DataGridEdit, EscapeInTheBlankInsertRowTakesAwayTheRowTypingAdded) {
     EXPECT_EQ(g.RowCount(), 4);
 }
 
+// Esc on the blank row at the end of gmEditInsert, however the teacher came there, goes back
+// to the last data row in the same column, and the untouched row is the insert row again; the
+// form's cancel button does not take that Esc.
+TEST(DataGridEdit, EscapeOnTheBlankInsertRowGoesBackToTheLastDataRow) {
+    struct Case {
+        const char* how;
+        std::function<void(Sheet&)> reach;
+    } cases[] = {
+        {"Down from the last data row", [](Sheet& s) { s.grid->SetCurrentDataRow(2); s.Key(fw::VK_DOWN); }},
+        {"Down, with the editor shown only while editing",
+         [](Sheet& s) {
+             s.grid->SetAlwaysShowEditor(false);
+             s.grid->SetCurrentDataRow(2);
+             s.Key(fw::VK_DOWN);
+             ASSERT_FALSE(s.grid->TextControl().Focused());
+         }},
+        {"the program's GoToInsertRow", [](Sheet& s) { ASSERT_TRUE(s.grid->CurrentCell().GoToInsertRow(2)); }},
+        {"Ctrl+End with every data row read-only",
+         [](Sheet& s) {
+             s.grid->SetRowReadOnly(1, true);
+             s.grid->SetRowReadOnly(2, true);
+             s.Key(fw::VK_END, fw::TShiftState{fw::ssCtrl});
+         }},
+        {"typing there, Esc undoing it, then Esc",
+         [](Sheet& s) {
+             s.grid->SetCurrentDataRow(2);
+             s.Key(fw::VK_DOWN);
+             s.Type("new");
+             s.Key(fw::VK_ESCAPE);
+             ASSERT_EQ(s.grid->CurrentDataRow(), 3) << "the first Esc only undoes";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        g.SetRows(2);
+        g.SetGridMode(TgdGridMode::gmEditInsert);
+        int cancelClicks = 0;
+        auto* cancel = new fw::TButton(&s.form);
+        cancel->SetParent(&s.form);
+        cancel->SetBounds(500, 40, 60, 24);
+        cancel->SetCancel(true);
+        cancel->OnClick = [&](fw::TObject*) { ++cancelClicks; };
+        g.SetCurrentDataCol(2);
+        c.reach(s);
+        ASSERT_EQ(g.CurrentDataRow(), 3);
+        ASSERT_EQ(g.Rows(), 3);
+        const int32_t col = g.CurrentDataCol();
+        std::vector<std::string> ev;
+        g.OnDeleteRow = [&](fw::TObject*, int32_t r, bool) { ev.push_back("Delete " + std::to_string(r)); };
+        g.OnRowChanged = [&](fw::TObject*, int32_t o, int32_t n) {
+            ev.push_back("RowChanged " + std::to_string(o) + "," + std::to_string(n));
+        };
+        s.Key(fw::VK_ESCAPE);
+        EXPECT_EQ(g.CurrentDataRow(), 2);
+        EXPECT_EQ(g.CurrentDataCol(), col);
+        EXPECT_EQ(g.Rows(), 2);
+        EXPECT_EQ(g.RowCount(), 4) << "the blank row is the insert row again";
+        EXPECT_EQ(ev, (V{"Delete 3", "RowChanged 3,2"}));
+        EXPECT_EQ(cancelClicks, 0);
+    }
+}
+
 TEST(DataGridEdit, PageKeysMoveByThePageAndCtrlHomeEndGoToTheEnterableEnds) {
     Sheet s;
     TgdGrid& g = *s.grid;
@@ -615,5 +679,44 @@ TEST(DataGridEdit, PageKeysMoveByThePageAndCtrlHomeEndGoToTheEnterableEnds) {
     s.Key(fw::VK_HOME, fw::TShiftState{fw::ssCtrl});
     EXPECT_EQ(g.CurrentDataCol(), 2);
     EXPECT_EQ(g.CurrentDataRow(), 1);
+}
+
+// Fixed data rows hold the current cell while editing or browsing, and in a list only with
+// SelectFixed: the keys that go to the first row or a page up reach them as Up does.
+TEST(DataGridEdit, KeysToTheFirstRowReachTheFixedDataRows) {
+    const fw::TShiftState ctrl{fw::ssCtrl};
+    struct Case {
+        const char* what;
+        TgdGridMode mode;
+        bool selectFixed;
+        uint16_t key;
+        fw::TShiftState shift;
+        int32_t from, want;
+    } cases[] = {
+        {"Up", TgdGridMode::gmEdit, false, fw::VK_UP, {}, 3, 2},
+        {"Ctrl+Up", TgdGridMode::gmEdit, false, fw::VK_UP, ctrl, 5, 1},
+        {"Ctrl+Home", TgdGridMode::gmEdit, false, fw::VK_HOME, ctrl, 5, 1},
+        {"PgUp", TgdGridMode::gmEdit, false, fw::VK_PRIOR, {}, 5, 1},
+        {"Ctrl+Home while browsing", TgdGridMode::gmBrowse, false, fw::VK_HOME, ctrl, 5, 1},
+        {"PgUp in a list", TgdGridMode::gmListBox, false, fw::VK_PRIOR, {}, 5, 3},
+        {"PgUp in a list with SelectFixed", TgdGridMode::gmListBox, true, fw::VK_PRIOR, {}, 5, 1},
+        {"Ctrl+Home in a list", TgdGridMode::gmListBox, false, fw::VK_HOME, ctrl, 5, 3},
+        {"Ctrl+Home in a list with SelectFixed", TgdGridMode::gmListBox, true, fw::VK_HOME, ctrl, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        g.SetCols(3);
+        g.SetRows(8);
+        g.SetFixedRowCount(2);
+        g.SetGridMode(c.mode);
+        g.SetSelectFixed(c.selectFixed);
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(c.from);
+        ASSERT_EQ(g.CurrentDataRow(), c.from);
+        s.Key(c.key, c.shift);
+        EXPECT_EQ(g.CurrentDataRow(), c.want);
+    }
 }
 }  // namespace data_grid_edit_test
