@@ -176,6 +176,7 @@ void TgdBaseGrid::RowHeightChanged(int32_t dataRow) {
 // ---- row settings: the object exists only while a setting differs ----
 
 fw::TColor TgdBaseGrid::RowColor(int32_t dataRow) const {
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return clNone;
     TgdRow* r = rows_.Row(dataRow);
     return r ? r->Settings().Color : clNone;
 }
@@ -203,6 +204,7 @@ void TgdBaseGrid::SetRowVisible(int32_t dataRow, bool v) {
 }
 
 int32_t TgdBaseGrid::RowHeight(int32_t dataRow) const {
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return DefaultRowHeight();
     TgdRow* r = rows_.Row(dataRow);
     return r ? r->Height() : DefaultRowHeight();
 }
