@@ -41,12 +41,10 @@ void TgdBaseGrid::ColSettingsChanged(int32_t dataCol, bool headingOnly) {
         return;
     }
     InvalidateDataCol(dataCol);
-    RefreshCellFontCopies();
 }
 
 void TgdBaseGrid::RowChanged(int32_t dataRow) {
     InvalidateDataRow(dataRow);
-    RefreshCellFontCopies();
     if (dataRow == CurrentDataRow()) CurrentSettingsChanged();
 }
 
