@@ -465,7 +465,9 @@ public:
     void SetRowDisplayRow(int32_t dataRow, int32_t to) { MoveRowTo(dataRow, to); }
     // Row fonts through the sparse row objects.
     void SetRowFont(int32_t dataRow, const fw::TFont* f);
-    bool RowParentFont(int32_t dataRow) const { return !RowObject(dataRow) || RowObject(dataRow)->ParentFont(); }
+    bool RowParentFont(int32_t dataRow) const {
+        return !CheckIndex(0, dataRow, Rows(), 1) || !RowObject(dataRow) || RowObject(dataRow)->ParentFont();
+    }
     void SetRowParentFont(int32_t dataRow, bool v);
     void SetRowKeepParentFontCopy(int32_t dataRow, bool v);
     // Copies another row's settings into a data row (moving it to the source's place first).
@@ -509,8 +511,9 @@ public:
         return cellProps_.SettingsOf(dataCol, dataRow).DateTimeDef;
     }
     // ---- indexed settings by data position ----
-    // Row getters give the default for a row without settings of its own (and outside
-    // 1..Rows); row setters range-check ("Row index %d out of range") and keep a row object
+    // Row getters give the default for a row without settings of its own; getters and
+    // setters range-check ("Row index %d out of range"; RowReadOnly and RowVisible answer
+    // outside without an error) and setters keep a row object
     // only while it differs from the defaults. Alignment and Align are the pair of older
     // streams; setting either recomputes HorzAlignment.
     fw::TFont* RowFont(int32_t dataRow) const;
@@ -681,7 +684,7 @@ public:
     void CellFontCopiesChanged();
     void HeadingFontChanged();
     // Cell fonts: a cell's own font (none while it uses the font of its row, column or grid);
-    // with KeepParentFontCopy the cell keeps a live copy of that font.
+    // with KeepParentFontCopy the cell keeps a live copy of the grid's font meanwhile.
     fw::TFont* CellFont(int32_t dataCol, int32_t dataRow);
     void SetCellFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f);
     // Changes the cell's settings and gives it the font f, as ChangeCell and SetCellFont one

@@ -113,6 +113,7 @@ TgdCombo* TgdBaseGrid::RowCombo(int32_t dataRow) {
 }
 
 bool TgdBaseGrid::RowParentCombo(int32_t dataRow) const {
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return true;
     TgdRow* r = rows_.Row(dataRow);
     return !r || r->Settings().ParentCombo;
 }

@@ -118,15 +118,9 @@ namespace grid {
 TgdLineFont& TgdBaseGrid::CellLineFont(int32_t dataCol, int32_t dataRow) {
     auto& slot = cellFonts_[{dataCol, dataRow}];
     if (!slot) {
-        // The font the cell follows: its row's or column's (by overlap) or the grid's.
+        // A kept copy of the parent font is a copy of the grid's font.
         slot = std::make_unique<TgdCellFont>(
-            dataCol, dataRow,
-            [this](int32_t c, int32_t r) -> const fw::TFont& {
-                TgdCellLevels levels = LevelsOf(c, r);
-                levels.Cell = nullptr;
-                const fw::TFont* f = EffectiveFont(levels, GridLevel());
-                return f ? *f : *Font();
-            },
+            dataCol, dataRow, [this](int32_t, int32_t) -> const fw::TFont& { return *Font(); },
             [this](int32_t c, int32_t r) { SyncCellFont(c, r); });
     }
     return slot->Font;
@@ -231,7 +225,19 @@ void TgdBaseGrid::SetCellParentFont(int32_t dataCol, int32_t dataRow, bool v) {
     if (!CheckIndex(1, dataCol, Cols(), 1) || !CheckIndex(0, dataRow, Rows(), 1)) return;
     DetachSharedCellFont(dataCol, dataRow);
     if (v && !cellFonts_.count({dataCol, dataRow})) return;
-    if (CellLineFont(dataCol, dataRow).SetParent(v, KeepsCellFontCopy(dataCol, dataRow))) SyncCellFont(dataCol, dataRow);
+    TgdLineFont& font = CellLineFont(dataCol, dataRow);
+    if (!v) {
+        // The cell's own font from now on is the one it shows at this moment: its row's or
+        // column's (by overlap), or the grid's.
+        if (!font.ParentFont()) return;
+        TgdCellLevels levels = LevelsOf(dataCol, dataRow);
+        levels.Cell = nullptr;
+        const fw::TFont* shown = EffectiveFont(levels, GridLevel());
+        font.SetFont(shown ? shown : Font());
+        SyncCellFont(dataCol, dataRow);
+        return;
+    }
+    if (font.SetParent(true, KeepsCellFontCopy(dataCol, dataRow))) SyncCellFont(dataCol, dataRow);
 }
 
 void TgdBaseGrid::SetCellKeepParentFontCopy(int32_t dataCol, int32_t dataRow, bool v) {

@@ -20,10 +20,12 @@ const TgdSettings kDefaults{};
 
 }  // namespace
 
-// ---- rows: getters give the default for a row without an object ----
+// ---- rows: getters give the default for a row without an object; outside the data rows
+// they raise as the setters do (and quietly give the default while errors go unreported) ----
 
 const TgdSettings& TgdBaseGrid::RowSettings(int32_t dataRow) const {
-    TgdRow* r = dataRow >= 1 ? rows_.Row(dataRow) : nullptr;
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return kDefaults;
+    TgdRow* r = rows_.Row(dataRow);
     return r ? r->Settings() : kDefaults;
 }
 
@@ -40,12 +42,14 @@ void TgdBaseGrid::ChangeRowSettings(int32_t dataRow, const std::function<void(Tg
 }
 
 TFont* TgdBaseGrid::RowFont(int32_t dataRow) const {
-    TgdRow* r = dataRow >= 1 ? rows_.Row(dataRow) : nullptr;
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return nullptr;
+    TgdRow* r = rows_.Row(dataRow);
     return r && !r->ParentFont() ? r->Font() : nullptr;
 }
 
 bool TgdBaseGrid::RowKeepParentFontCopy(int32_t dataRow) const {
-    TgdRow* r = dataRow >= 1 ? rows_.Row(dataRow) : nullptr;
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return false;
+    TgdRow* r = rows_.Row(dataRow);
     return r && r->KeepParentFontCopy();
 }
 

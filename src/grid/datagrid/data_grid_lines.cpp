@@ -41,12 +41,10 @@ void TgdBaseGrid::ColSettingsChanged(int32_t dataCol, bool headingOnly) {
         return;
     }
     InvalidateDataCol(dataCol);
-    RefreshCellFontCopies();
 }
 
 void TgdBaseGrid::RowChanged(int32_t dataRow) {
     InvalidateDataRow(dataRow);
-    RefreshCellFontCopies();
     if (dataRow == CurrentDataRow()) CurrentSettingsChanged();
 }
 
@@ -184,6 +182,7 @@ void TgdBaseGrid::RowHeightChanged(int32_t dataRow) {
 // ---- row settings: the object exists only while a setting differs ----
 
 fw::TColor TgdBaseGrid::RowColor(int32_t dataRow) const {
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return clNone;
     TgdRow* r = rows_.Row(dataRow);
     return r ? r->Settings().Color : clNone;
 }
@@ -211,6 +210,7 @@ void TgdBaseGrid::SetRowVisible(int32_t dataRow, bool v) {
 }
 
 int32_t TgdBaseGrid::RowHeight(int32_t dataRow) const {
+    if (!CheckIndex(0, dataRow, Rows(), 1)) return DefaultRowHeight();
     TgdRow* r = rows_.Row(dataRow);
     return r ? r->Height() : DefaultRowHeight();
 }

@@ -4,6 +4,10 @@
 // value at once.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "grid/datagrid/combo_grid.h"
 #include "grid_on_form.h"
 
 namespace cell_value_test {
@@ -101,5 +105,83 @@ TEST(CellValue, AGridWithoutStoredValuesPaintsAWrittenValueAtOnce) {
     g.SetCellValue(2, 3, TgdVariant("WWW"));
     EXPECT_GT(ink(), 5);
     EXPECT_EQ(loads, 0);  // painted from the written value, not loaded
+}
+
+// The row's load comes before its cells'; a handler that writes some other cell answers
+// nothing for the cell being read; the cell being edited answers what was typed, unloaded.
+TEST(CellValue, LoadsComeRowFirstAndTheEditedCellAnswersItsEditor) {
+    Values v;
+    TgdGrid& g = *v.grid;
+    std::vector<std::string> order;
+    g.OnRowLoaded = [&](fw::TObject*, int32_t r) { order.push_back("row " + std::to_string(r)); };
+    g.OnCellLoaded = [&](fw::TObject* s, int32_t c, int32_t r, TgdVariant& value) {
+        order.push_back("cell " + std::to_string(c) + "," + std::to_string(r));
+        if (c == 1) {
+            static_cast<TgdGrid*>(s)->SetCellValue(2, r, TgdVariant("other"));
+            value = TgdVariant("mine");
+        }
+    };
+    EXPECT_EQ(fw::VarToStr(g.GetCellValue(1, 30).Value()), "mine");
+    g.GetCellValue(3, 30);
+    EXPECT_EQ(order, (std::vector<std::string>{"row 30", "cell 1,30", "cell 3,30"}));
+    v.driver.Focus(g);
+    g.SetCurrentDataCol(2);
+    g.SetCurrentDataRow(2);
+    v.driver.ProcessMessages();
+    v.driver.TypeKeys("xyz");
+    v.driver.ProcessMessages();
+    order.clear();
+    EXPECT_EQ(fw::VarToStr(g.GetCellValue(2, 2).Value()), "xyz");
+    EXPECT_TRUE(order.empty());
+}
+
+// A value written into a selected cell of a grid that inverts its selection is painted as a
+// full repaint shows it: inverted.
+TEST(CellValue, AWrittenValueInASelectedCellShowsSelected) {
+    gridtest::ShownGrid s("Marks", 300, 200, 3, 5);
+    TgdGrid& g = *s.grid;
+    g.SetSelectionType(TgdSelectionType::sltInvert);
+    g.SetRowSelectMode(TgdRowSelectMode::rsMulti);
+    g.SetRowSelected(3, true);
+    ASSERT_TRUE(g.RowIsSelected(3));
+    g.PaintBuffer();
+    const fw::TRect cell = g.CellBounds(g.DataToDisplayCol(2), g.DataToDisplayRow(3));
+    auto pixels = [&] {
+        std::vector<fw::TColor> px;
+        for (int y = cell.Top; y < cell.Bottom; ++y)
+            for (int x = cell.Left; x < cell.Right; ++x) px.push_back(g.BackBuffer().Canvas().Pixels(x, y));
+        return px;
+    };
+    g.SetCellValue(2, 3, TgdVariant("WWW"));
+    const std::vector<fw::TColor> written = pixels();
+    g.OnCellLoaded = [&](fw::TObject*, int32_t c, int32_t r, TgdVariant& value) {
+        if (c == 2 && r == 3) value = TgdVariant("WWW");
+    };
+    g.Invalidate();
+    g.PaintBuffer();
+    EXPECT_EQ(pixels(), written);
+}
+
+// A list grid's values come from its owner's OnComboCellLoaded; reading another list cell
+// from there is refused in the list's name.
+TEST(CellValue, AListGridAsksItsOwner) {
+    Values v;
+    TgdGrid& g = *v.grid;
+    g.GetCol(1)->SetButtonType(TgdButtonType::btCombo);
+    TgdComboGrid* list = g.ColCombo(1)->ListGrid();
+    list->SetRows(3);
+    std::string refused;
+    g.OnComboCellLoaded = [&](fw::TObject*, TgdComboGrid* l, int32_t c, int32_t r, TgdVariant& value) {
+        value = TgdVariant("item" + std::to_string(r));
+        if (r != 2) return;
+        try {
+            l->GetCellValue(c, 3);
+        } catch (const EInvalidGridOperation& e) {
+            refused = e.Message;
+        }
+    };
+    EXPECT_EQ(fw::VarToStr(list->GetCellValue(1, 3).Value()), "item3");
+    EXPECT_EQ(fw::VarToStr(list->GetCellValue(1, 2).Value()), "item2") << "the load goes on after the refusal";
+    EXPECT_EQ(refused, "Marks.Combo: Cannot get Cell property value while in OnCellLoaded event");
 }
 }  // namespace cell_value_test

@@ -423,12 +423,18 @@ TEST(ComboTypeAhead, LettersInAPickOnlyCellSearchTheSortedList) {
         {"and again", {"B", "B", "B"}, "Brown"},
         {"a pause starts a new search", {"B", "pause", "a"}, "Adams"},
         {"no match keeps the value", {"B", "z"}, "Baker"},
+        {"a letter just inside the pause still adds to the search", {"B", "1999 ms", "e"}, "Bell"},
+        {"every letter restarts the pause, found or not", {"B", "1500 ms", "z", "1500 ms", "e"}, "Bell"},
+        {"after the last row the same letter wraps to the first with it", {"B", "B", "B", "B"}, "Baker"},
+        {"the same letter again, then another, extends the search", {"B", "B", "r"}, "Brown"},
     };
     for (const Case& c : cases) {
         NamesGrid g(TgdDropDownStyle::ddDropDownList);
         for (const std::string& s : c.steps) {
             if (s == "pause")
                 g.clock.Advance(2000);
+            else if (s.size() > 3 && s.substr(s.size() - 3) == " ms")
+                g.clock.Advance(std::stoi(s));
             else
                 g.Type(s);
         }
@@ -604,5 +610,185 @@ TEST(ComboDropDown, ATypingCellsEditorMovesItsCaretWhileTheListIsOpen) {
     EXPECT_EQ(g.list->CurrentDataRow(), listRow + 1);
     EXPECT_TRUE(g.grid->ComboDroppedDown());
     EXPECT_EQ(g.grid->CurrentDataRow(), 1);
+}
+
+// The list's comparison over the first len characters: byte codes without sign, folding only
+// a..z when case is ignored; len 0 orders an empty text first. With ctOwn the two handlers
+// answer, the one with the length last.
+TEST(ComboTypeAhead, TheListComparesTextsByItsCompareType) {
+    NamesGrid g(TgdDropDownStyle::ddDropDownList);
+    TgdGrid& d = *g.grid;
+    struct Case {
+        TgdComboCompareType type;
+        const char *a, *b;
+        int32_t len, sign;
+    } cases[] = {
+        {TgdComboCompareType::ctCaseSensitive, "Bell", "Be", 2, 0},
+        {TgdComboCompareType::ctCaseSensitive, "Bell", "Bf", 2, -1},
+        {TgdComboCompareType::ctCaseSensitive, "b", "B", 1, 1},
+        {TgdComboCompareType::ctCaseSensitive, "\xE9", "a", 1, 1},
+        {TgdComboCompareType::ctCaseSensitive, "", "", 0, 0},
+        {TgdComboCompareType::ctCaseSensitive, "A", "", 0, 1},
+        {TgdComboCompareType::ctCaseSensitive, "", "A", 0, -1},
+        {TgdComboCompareType::ctCaseSensitive, "A", "B", 0, 1},
+        {TgdComboCompareType::ctCaseInsensitive, "bell", "BE", 2, 0},
+        {TgdComboCompareType::ctCaseInsensitive, "\xE9", "\xC9", 1, 1},
+        {TgdComboCompareType::ctCaseInsensitive, "", "a", 0, -1},
+    };
+    for (const Case& c : cases) {
+        g.list->SetCompareType(c.type);
+        const int32_t r = d.CompareComboText(c.a, c.b, c.len);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b << " / " << c.len;
+    }
+    g.list->SetCompareType(TgdComboCompareType::ctCaseSensitive);
+    EXPECT_FALSE(d.SameLengthMatch("ABC", "abc"));
+    EXPECT_FALSE(d.SameLengthMatch("AB", "ABC"));
+    g.list->SetCompareType(TgdComboCompareType::ctCaseInsensitive);
+    EXPECT_TRUE(d.SameLengthMatch("ABC", "abc"));
+    g.list->SetCompareType(TgdComboCompareType::ctOwn);
+    EXPECT_EQ(d.CompareComboText("x", "y", 1), 0) << "no handlers: equal";
+    std::vector<std::string> calls;
+    d.OnComboCompareValue = [&](fw::TObject*, const std::string& a, const std::string& b, int32_t& r) {
+        calls.push_back("whole " + a + b + " " + std::to_string(r));
+        r = 5;
+    };
+    d.OnComboLCompareValue = [&](fw::TObject*, const std::string& a, const std::string& b, int32_t len, int32_t& r) {
+        calls.push_back("len " + a + b + " " + std::to_string(len) + " " + std::to_string(r));
+        r = -3;
+    };
+    EXPECT_EQ(d.CompareComboText("x", "y", 1), -3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"whole xy 0", "len xy 1 5"}));
+}
+
+// A sorted list is searched by halving: the row found, or where the text would stand.
+TEST(ComboTypeAhead, TheSortedSearchLandsOnTheBestRow) {
+    NamesGrid g(TgdDropDownStyle::ddDropDownList);
+    struct Case {
+        const char* text;
+        bool prefix;
+        int32_t row;
+        bool found;
+    } cases[] = {
+        {"B", true, 2, true},      {"Be", true, 3, true},    {"BELL", true, 3, true},
+        {"Br", true, 4, true},     {"Ad", true, 1, true},    {"Bz", true, 4, false},
+        {"Zz", true, 4, false},    {"Aa", true, 1, false},   {"C", true, 4, false},
+        {"Bellx", true, 3, false}, {"Bellx", false, 3, true}, {"", true, 1, false},
+    };
+    for (const Case& c : cases) {
+        bool found = !c.found;
+        EXPECT_EQ(g.grid->FindComboRow(c.text, c.prefix, found), c.row) << c.text << " " << c.prefix;
+        EXPECT_EQ(found, c.found) << c.text << " " << c.prefix;
+    }
+}
+
+// An unsorted list is scanned: the first row matching all of the text; the same first letter
+// again walks through the rows with it and wraps round.
+TEST(ComboTypeAhead, AnUnsortedListIsScannedAndTheSameLetterCycles) {
+    NamesGrid g(TgdDropDownStyle::ddDropDownList);
+    const char* names[] = {"Brown", "Adams", "Bell", "Baker"};
+    for (int r = 1; r <= 4; ++r) g.list->SetCellValue(1, r, TgdVariant(names[r - 1]));
+    g.list->SetValueColSorted(false);
+    bool found = false;
+    EXPECT_EQ(g.grid->FindComboRow("Be", true, found), 3);
+    EXPECT_TRUE(found);
+    g.grid->PositionDropDown(2);
+    EXPECT_EQ(g.grid->FindComboRow("Z", true, found), 2) << "without a match the list stays where it is";
+    EXPECT_FALSE(found);
+    g.grid->PositionDropDown(1);
+    for (const char* expected : {"Brown", "Bell", "Baker", "Brown", "Bell"}) {
+        g.Type("B");
+        EXPECT_EQ(g.Cell(), expected);
+    }
+    EXPECT_EQ(g.grid->TypeAheadText(), "") << "an unsorted list keeps no typed letters";
+    g.Type("Z");
+    EXPECT_EQ(g.Cell(), "Bell");
+    g.Type("A");
+    EXPECT_EQ(g.Cell(), "Adams");
+}
+
+// The found row is put at the top, the bottom or the middle of the open list.
+TEST(ComboTypeAhead, TheFoundRowIsScrolledByAutoSearch) {
+    NamesGrid g(TgdDropDownStyle::ddDropDownList);
+    g.list->SetRows(20);
+    for (int r = 1; r <= 20; ++r) g.list->SetCellValue(1, r, TgdVariant(std::string("N") + char('a' + r - 1)));
+    g.list->SetDropDownRows(5);
+    g.grid->DropDownCombo();
+    g.shown->driver.ProcessMessages();
+    struct Case {
+        TgdComboAutoSearchType type;
+        int32_t row, top;
+    } cases[] = {
+        {TgdComboAutoSearchType::asTop, 12, 12},
+        {TgdComboAutoSearchType::asBottom, 9, 5},
+        {TgdComboAutoSearchType::asCenter, 11, 9},
+    };
+    for (const Case& c : cases) {
+        g.list->SetAutoSearch(c.type);
+        g.grid->PositionDropDown(c.row);
+        EXPECT_EQ(g.list->CurrentDataRow(), c.row);
+        EXPECT_EQ(g.list->TopRow(), c.top) << int(c.type);
+    }
+}
+
+// Auto-fill completes only with AutoSearch on and a matching value; afcNone keeps the typed
+// case for good, and a case-only difference is taken with the caret left where it was.
+TEST(ComboTypeAhead, AutoFillTakesOnlyWhatMatchesTheTypedText) {
+    struct Case {
+        const char* what;
+        TgdConvertCase convert;
+        TgdComboAutoSearchType search;
+        bool handler;
+        const char *shown, *ended;
+    } cases[] = {
+        {"afcNone keeps the typed letters", TgdConvertCase::afcNone, TgdComboAutoSearchType::asTop, false, "baker", "baker"},
+        {"no auto-fill without AutoSearch", TgdConvertCase::afcOnEdit, TgdComboAutoSearchType::asNone, false, "ba", "ba"},
+        {"a handler's value that does not match is not taken", TgdConvertCase::afcOnEdit,
+         TgdComboAutoSearchType::asTop, true, "ba", "ba"},
+    };
+    for (const Case& c : cases) {
+        NamesGrid g(TgdDropDownStyle::ddDropDown);
+        g.list->SetAutoFill(true);
+        g.list->SetAutoFillConvertCase(c.convert);
+        g.list->SetAutoSearch(c.search);
+        if (c.handler)
+            g.grid->OnComboGetValue = [](fw::TObject*, TgdComboGrid*, int32_t, int32_t, int32_t, TgdVariant& v) {
+                v = TgdVariant("Zed");
+            };
+        g.Type("ba");
+        EXPECT_EQ(g.Cell(), c.shown) << c.what;
+        g.shown->driver.PressKey(fw::VK_DOWN);
+        EXPECT_EQ(fw::VarToStr(g.grid->Store()->GetCell(1, 1).Value()), c.ended) << c.what;
+    }
+    // Switched on after typing, only afcOnExit completes at the end, and only a text of the
+    // same length: a longer list text is not forced on the cell.
+    for (TgdConvertCase convert : {TgdConvertCase::afcOnExit, TgdConvertCase::afcOnEdit}) {
+        NamesGrid g(TgdDropDownStyle::ddDropDown);
+        g.Type("bell");
+        g.list->SetAutoFill(true);
+        g.list->SetAutoFillConvertCase(convert);
+        g.shown->driver.PressKey(fw::VK_DOWN);
+        EXPECT_EQ(fw::VarToStr(g.grid->Store()->GetCell(1, 1).Value()),
+                  convert == TgdConvertCase::afcOnExit ? "Bell" : "bell");
+    }
+    NamesGrid e(TgdDropDownStyle::ddDropDown);
+    e.Type("ba");
+    e.list->SetAutoFill(true);
+    e.list->SetAutoFillConvertCase(TgdConvertCase::afcOnExit);
+    e.shown->driver.PressKey(fw::VK_DOWN);
+    EXPECT_EQ(fw::VarToStr(e.grid->Store()->GetCell(1, 1).Value()), "ba");
+    NamesGrid k(TgdDropDownStyle::ddDropDown);
+    k.Type("bxell");
+    k.list->SetAutoFill(true);
+    std::vector<bool> byUser;
+    k.grid->OnCellEdit = [&](fw::TObject*, int32_t, int32_t, bool u) { byUser.push_back(u); };
+    k.shown->driver.PressKey(fw::VK_HOME);
+    k.shown->driver.PressKey(fw::VK_RIGHT);
+    k.shown->driver.PressKey(fw::VK_DELETE);
+    k.shown->driver.ProcessMessages();
+    EXPECT_EQ(k.Cell(), "Bell");
+    EXPECT_EQ(k.grid->CurrentEditControl().SelStart(), 1);
+    EXPECT_EQ(k.grid->CurrentEditControl().SelLength(), 0);
+    ASSERT_FALSE(byUser.empty());
+    for (bool u : byUser) EXPECT_TRUE(u) << "the completion is the user's edit";
 }
 }  // namespace combo_dropdown_test

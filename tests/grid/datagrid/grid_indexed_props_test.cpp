@@ -92,6 +92,34 @@ TEST(GridIndexedProps, RowSettingsKeepARowObjectOnlyWhileTheyDiffer) {
     EXPECT_FALSE(g.RowReadOnly(0));
     EXPECT_FALSE(g.RowReadOnly(g.Rows() + 1));
     EXPECT_EQ(ErrorOf([&] { g.SetRowReadOnly(0, true); }), "Grid1: Row index 0 out of range");
+    // The other row getters check the index as the setters do; without error reporting they
+    // give the default.
+    const std::pair<const char*, std::function<void(int32_t)>> getters[] = {
+        {"Color", [&](int32_t r) { g.RowColor(r); }},
+        {"Height", [&](int32_t r) { g.RowHeight(r); }},
+        {"Font", [&](int32_t r) { g.RowFont(r); }},
+        {"ParentFont", [&](int32_t r) { g.RowParentFont(r); }},
+        {"KeepParentFontCopy", [&](int32_t r) { g.RowKeepParentFontCopy(r); }},
+        {"ParentCombo", [&](int32_t r) { g.RowParentCombo(r); }},
+        {"HorzAlignment", [&](int32_t r) { g.RowHorzAlignment(r); }},
+        {"Is3D", [&](int32_t r) { g.RowIs3D(r); }},
+        {"ButtonType", [&](int32_t r) { g.RowButtonType(r); }},
+        {"ControlType", [&](int32_t r) { g.RowControlType(r); }},
+        {"SpinIncrement", [&](int32_t r) { g.RowSpinIncrement(r); }},
+        {"DropDownStyle", [&](int32_t r) { g.RowDropDownStyle(r); }},
+        {"DateTimeDef", [&](int32_t r) { g.RowDateTimeDef(r); }},
+    };
+    for (const auto& [what, get] : getters) {
+        EXPECT_EQ(ErrorOf([&] { get(0); }), "Grid1: Row index 0 out of range") << what;
+        EXPECT_EQ(ErrorOf([&] { get(g.Rows() + 1); }), "Grid1: Row index 5 out of range") << what;
+        EXPECT_EQ(ErrorOf([&] { get(g.Rows()); }), "") << what;
+    }
+    g.SetErrorReporting(false);
+    EXPECT_EQ(g.RowColor(0), fw::clNone);
+    EXPECT_EQ(g.RowHeight(g.Rows() + 1), g.DefaultRowHeight());
+    EXPECT_EQ(g.RowSpinIncrement(-1), 1.0);
+    EXPECT_TRUE(g.RowParentFont(0));
+    g.SetErrorReporting(true);
 }
 
 TEST(GridIndexedProps, CellSettingsGiveDefaultsAndCheckIndexesWhenSet) {

@@ -165,7 +165,8 @@ TEST(LineFonts, ACellFontComesBeforeItsColumnsAndKeptCopiesFollowTheGrid) {
     g.SetCellParentFont(2, 2, true);
     EXPECT_EQ(g.CellFont(2, 2), nullptr);
     EXPECT_EQ(EffectiveFont(g.LevelsOf(2, 2), g.GridLevel()), g.Font());
-    // A kept copy of the font the cell would use follows the grid's font.
+    // A kept copy of the parent font is a copy of the grid's font and follows it; a font of
+    // the cell's column changes what the cell shows, not the copy.
     g.SetCellKeepParentFontCopy(1, 3, true);
     fw::TFont* copy = g.CellFont(1, 3);
     ASSERT_NE(copy, nullptr);
@@ -175,8 +176,20 @@ TEST(LineFonts, ACellFontComesBeforeItsColumnsAndKeptCopiesFollowTheGrid) {
     fw::TFont small;
     small.Assign(*g.Font());
     small.SetHeight(-9);
-    g.GetCol(1)->SetFont(&small);  // the column's font is now the one the cell would use
-    EXPECT_EQ(copy->Height(), -9);
+    g.GetCol(1)->SetFont(&small);
+    EXPECT_EQ(copy->Height(), -19);
+    EXPECT_EQ(EffectiveFont(g.LevelsOf(1, 3), g.GridLevel())->Height(), -9);
+    // Turned off, the cell takes the font it shows as its own; turned on again, its copy is
+    // the grid's font afresh.
+    g.SetCellParentFont(1, 3, false);
+    ASSERT_NE(g.CellFont(1, 3), nullptr);
+    EXPECT_EQ(g.CellFont(1, 3)->Height(), -9);
+    EXPECT_FALSE(g.CellParentFont(1, 3));
+    g.SetCellParentFont(1, 3, true);
+    ASSERT_NE(g.CellFont(1, 3), nullptr);
+    EXPECT_EQ(g.CellFont(1, 3)->Height(), -19);
+    EXPECT_TRUE(g.CellParentFont(1, 3));
+    EXPECT_EQ(EffectiveFont(g.LevelsOf(1, 3), g.GridLevel())->Height(), -9);
     g.SetCellKeepParentFontCopy(1, 3, false);
     EXPECT_EQ(g.CellFont(1, 3), nullptr);
     EXPECT_TRUE(g.FontCopyCells().empty());
