@@ -178,6 +178,19 @@ void TgdBaseGrid::SetRows(int32_t n) {
     NotifyGridStatus();
 }
 
+namespace {
+// How many positions stay shown when the lines go from oldCount to newCount: the new lines
+// come shown, and of the lines that go only the shown ones leave the count (the hidden ones
+// among them were never in it).
+int32_t ShownAfterCount(const TgdVisibleItems& shown, int32_t oldCount, int32_t newCount) {
+    if (!shown.Materialized()) return newCount - 1;
+    if (newCount >= oldCount) return shown.VisibleCount() + (newCount - oldCount);
+    int32_t kept = 0;
+    while (kept < shown.Count() && shown.Item(kept + 1) < newCount) ++kept;
+    return kept;
+}
+}  // namespace
+
 void TgdBaseGrid::CountsChanged(int32_t oldColCount, int32_t oldRowCount) {
     if (store_) store_->SetSizeHints(Rows() > 256 ? std::min(Cols(), 256) : Cols(), Rows());
     colSel_.SetSize(ColCount());
@@ -185,18 +198,14 @@ void TgdBaseGrid::CountsChanged(int32_t oldColCount, int32_t oldRowCount) {
     if (ColCount() != oldColCount) {
         colMap_.SetCount(ColCount());
         cols_.SetCount(ColCount(), DefaultColWidth());
-        visibleCols_.SetVisibleCount(visibleCols_.Materialized() ? visibleCols_.VisibleCount() + (ColCount() - oldColCount)
-                                                                 : Cols(),
-                                     oldColCount);
+        visibleCols_.SetVisibleCount(ShownAfterCount(visibleCols_, oldColCount, ColCount()), oldColCount);
         if (store_ && ColCount() < oldColCount) store_->DeleteColumns(ColCount(), oldColCount - 1);
         if (!constructing_) DoColCountChanged(oldColCount - 1, ColCount() - 1);
     }
     if (RowCount() != oldRowCount) {
         rowMap_.SetCount(RowCount());
         rows_.SetCount(RowCount());
-        visibleRows_.SetVisibleCount(visibleRows_.Materialized() ? visibleRows_.VisibleCount() + (RowCount() - oldRowCount)
-                                                                 : RowCount() - 1,
-                                     oldRowCount);
+        visibleRows_.SetVisibleCount(ShownAfterCount(visibleRows_, oldRowCount, RowCount()), oldRowCount);
         if (store_ && RowCount() < oldRowCount) store_->DeleteRows(RowCount(), oldRowCount - 1);
         if (!constructing_ && !silentRowCount_)
             DoRowCountChanged(oldRowCount - 1 - insertRowCount_, Rows());

@@ -89,6 +89,11 @@ void TgdBaseGrid::FireCellChangeEvents() {
     if (col != oldCol || row != oldRow) {
         ClearTypeAhead();
         dateTimeInitDone_ = false;
+        // A list or calendar belongs to the cell it opened for: a choice made in it after the
+        // current cell went elsewhere would land in the wrong cell, so it closes unchosen.
+        if (ComboDroppedDown() && (droppedCol_ != col || droppedRow_ != row)) CloseDropDown();
+        if (dtDropCol_ >= 0 && (dtDropCol_ != col || dtDropRow_ != row) && CloseDateTimeDropDown(false, true))
+            DateTimeRolledUp();
     }
     bool colChanged = col != oldCol, rowChanged = row != oldRow;
     if (colChanged) {

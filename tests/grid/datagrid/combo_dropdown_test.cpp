@@ -2,6 +2,7 @@
 // the type-ahead search and auto-fill of combo cells.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,38 @@ TEST(ComboDropDown, TheListStaysOnTheScreen) {
     fw::TRect cell = g.grid->CellBounds(g.grid->Col(), g.grid->Row());
     EXPECT_EQ(g.grid->DropDownForm()->Left() + g.grid->DropDownForm()->Width(),
               g.grid->ClientToScreen(fw::TPoint{cell.Right, cell.Top}).X);
+}
+
+// The list belongs to the cell it opened for: when the current cell goes elsewhere it rolls
+// up without a choice, so nothing chosen later lands in the new current cell.
+TEST(ComboDropDown, TheListClosesWhenTheCurrentCellGoesElsewhere) {
+    const struct {
+        const char* move;
+        std::function<void(TgdGrid&)> run;
+    } cases[] = {
+        {"a press on the next row's row-bar cell",
+         [](TgdGrid& g) {
+             const fw::TRect bar = g.CellBounds(0, 2);
+             g.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(bar.Left + 3, bar.Top + 3));
+             g.Perform(fw::WM_LBUTTONUP, 0, fw::MakeLParam(bar.Left + 3, bar.Top + 3));
+         }},
+        {"the program's move to the next row", [](TgdGrid& g) { g.SetCurrentDataRow(2); }},
+        {"the program's move to the next column", [](TgdGrid& g) { g.SetCurrentDataCol(2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.move);
+        NamesGrid g(TgdDropDownStyle::ddDropDown);
+        g.grid->DropDownCombo();
+        ASSERT_TRUE(g.grid->ComboDroppedDown());
+        c.run(*g.grid);
+        ASSERT_FALSE(g.grid->CurrentDataCol() == 1 && g.grid->CurrentDataRow() == 1);
+        EXPECT_FALSE(g.grid->ComboDroppedDown());
+        EXPECT_FALSE(g.grid->DropDownForm()->Visible());
+        EXPECT_EQ(g.log, (std::vector<std::string>{"init", "drop", "rollup"}));
+        // Enter now is the grid's own key again.
+        g.shown->driver.PressKey(fw::VK_RETURN);
+        EXPECT_EQ(fw::VarToStr(g.grid->Store()->GetCell(g.grid->CurrentDataCol(), g.grid->CurrentDataRow()).Value()), "");
+    }
 }
 
 TEST(ComboDropDown, AChosenRowAsksForItsValueThenEditsTheCell) {

@@ -206,6 +206,36 @@ TEST(DataGridScroll, TheTopLeftCellLandsOnAShownLineWithinTheLastPage) {
     }
 }
 
+// More fixed lines than shown scrolling ones: the top-left cell stays on the first scrolling
+// line, never on a fixed one, also when every line after the fixed ones is hidden.
+TEST(DataGridScroll, FixedLinesOverHiddenOnesKeepTheTopLeftCellPastThem) {
+    struct Case {
+        const char* name;
+        bool rows;
+        int lines;
+        std::vector<int> hidden;
+        int fixedCount;
+    };
+    const Case cases[] = {
+        {"rows: the last one hidden, more fixed than there are", true, 2, {2}, 3},
+        {"rows: all after the fixed one hidden", true, 5, {2, 3, 4, 5}, 1},
+        {"columns: the last one hidden, more fixed than there are", false, 2, {2}, 3},
+        {"columns: all after the fixed one hidden", false, 5, {2, 3, 4, 5}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gridtest::ShownGrid s("Fixed", 200, 100, c.rows ? 3 : c.lines, c.rows ? c.lines : 3);
+        TgdGrid& g = *s.grid;
+        for (int line : c.hidden) c.rows ? g.SetRowVisible(line, false) : g.GetCol(line)->SetVisible(false);
+        c.rows ? g.SetFixedRowCount(c.fixedCount) : g.SetFixedColCount(c.fixedCount);
+        if (c.rows)
+            EXPECT_EQ(g.TopRow(), g.FixedRows());
+        else
+            EXPECT_EQ(g.LeftCol(), g.FixedCols());
+        EXPECT_GT(c.rows ? g.FixedRows() : g.FixedCols(), 1);
+    }
+}
+
 // A bar shows when the lines do not all fit, and for columns only when more than one shown
 // column is at stake: a single column wider than the window gets none.
 TEST(DataGridScroll, ABarShowsWhereTheShownLinesDoNotFit) {
