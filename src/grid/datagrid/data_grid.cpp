@@ -113,8 +113,11 @@ void TgdBaseGrid::SetCols(int32_t n) {
     } else if (Col() != curDisplay && !constructing_) {
         RefreshEditor(false);
     }
-    // Columns after none: the first that may hold the current cell becomes current.
+    // Columns after none: the first that may hold the current cell becomes current; so does
+    // one of the new columns when the current column is hidden (it was the only one left).
     if (grows && Col() <= 0 && !constructing_) RecheckCurrentCol(0);
+    else if (grows && !constructing_ && Col() > 0 && !ColObject(DisplayToDataCol(Col()))->Visible())
+        RecheckCurrentCol(Col());
     if (constructing_) return;
     FireCellChangeEvents();
     ApplyListBoxRule(true);
@@ -168,8 +171,11 @@ void TgdBaseGrid::SetRows(int32_t n) {
     } else if (Row() != curDisplay && !constructing_) {
         RefreshEditor(false);
     }
-    // Rows after none: the first that may hold the current cell becomes current.
+    // Rows after none: the first that may hold the current cell becomes current; so does one
+    // of the new rows when the current row is hidden (it was the only one left).
     if (fromNone && n > 0 && !constructing_) RecheckCurrentRow(0);
+    else if (!shrinks && !constructing_ && Row() > 0 && Row() <= Rows() && !RowVisible(DisplayToDataRow(Row())))
+        RecheckCurrentRow(Row());
     if (!IsPaintLocked()) NotifyTopLeft(false);
     if (constructing_) return;
     FireCellChangeEvents();

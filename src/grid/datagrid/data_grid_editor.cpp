@@ -588,6 +588,9 @@ void TgdBaseGrid::RecheckCurrentCol(int32_t displayCol) {
     if (Cols() <= 0) return;
     int32_t c = NextCurrentCol(std::max(displayCol, FixedCols()) - 1, 1);
     if (c < 0) c = NextCurrentCol(displayCol, -1);
+    // With every shown column read-only the cell stays on a shown one rather than a hidden one.
+    if (c < 0) c = NextCurrentCol(std::max(displayCol, FixedCols()) - 1, 1, false);
+    if (c < 0) c = NextCurrentCol(displayCol, -1, false);
     if (c < 0) c = std::max(FixedCols(), 1);
     RecheckCurrentAt(std::min(c, ColCount() - 1), Rows() > 0 ? Row() : 0);
 }
@@ -599,6 +602,12 @@ void TgdBaseGrid::RecheckCurrentRow(int32_t displayRow) {
     if (r >= 0 && IsInsertRow(r)) r = -1;
     if (r < 0) r = NextCurrentRow(std::min(displayRow, RowCount()), -1);
     if (r >= 0 && IsInsertRow(r)) r = -1;
+    // With every shown row read-only the cell stays on a shown one rather than a hidden one.
+    for (int step : {1, -1}) {
+        if (r >= 0) break;
+        r = NextCurrentRow(step > 0 ? std::max(displayRow, 1) - 1 : std::min(displayRow, RowCount()), step, false);
+        if (r >= 0 && IsInsertRow(r)) r = -1;
+    }
     if (r < 0) r = std::max(FixedRows(), 1);
     RecheckCurrentAt(Cols() > 0 ? Col() : 0, std::min(r, Rows()));
 }

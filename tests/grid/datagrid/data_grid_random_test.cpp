@@ -92,7 +92,10 @@ std::string Problems(TgdBaseGrid& g, const char* who) {
     // It stands on shown lines while there are shown lines.
     if (dataCol >= 1 && dataCol <= g.Cols() && !g.ColObject(dataCol)->Visible() && g.VisibleCols().VisibleCount() > 0)
         problem() << "current data column " << dataCol << " is hidden; ";
-    if (dataRow >= 1 && dataRow <= g.Rows() && !g.RowVisible(dataRow) && g.VisibleRows().VisibleCount() > 0)
+    // (The blank insert row is no place to go to: stepping onto it makes it a data row.)
+    bool shownDataRow = false;
+    for (int32_t r = 1; r <= g.Rows() && !shownDataRow; ++r) shownDataRow = g.RowVisible(r);
+    if (dataRow >= 1 && dataRow <= g.Rows() && !g.RowVisible(dataRow) && shownDataRow)
         problem() << "current data row " << dataRow << " is hidden; ";
     // The status tells what is selected.
     const TgdSelection &colSel = g.ColSelection(), &rowSel = g.RowSelection();
@@ -143,6 +146,22 @@ std::string Problems(TgdBaseGrid& g, const char* who) {
         if (!g.DropDownForm()->Visible()) problem() << "list open in a hidden window; ";
     }
     return p.str();
+}
+
+// The grid's state in a line, for the failure message.
+std::string State(TgdBaseGrid& g) {
+    std::ostringstream s;
+    s << ModeName(g.GridMode()) << ", " << g.Cols() << " x " << g.Rows() << " (+" << g.InsertRowCount()
+      << " insert), fixed " << g.FixedCols() << "/" << g.FixedRows() << ", top-left (" << g.LeftCol() << ","
+      << g.TopRow() << "), current (" << g.Col() << "," << g.Row() << "), status " << g.GridStatus()
+      << ", client " << g.ClientWidth() << " x " << g.ClientHeight() << ", editing " << g.Editing()
+      << ", cell edited " << g.CellIsEdited() << ", hidden rows";
+    for (int32_t r = 1; r <= g.Rows(); ++r)
+        if (!g.RowVisible(r)) s << " " << r;
+    s << ", hidden columns";
+    for (int32_t c = 1; c <= g.Cols(); ++c)
+        if (!g.ColObject(c)->Visible()) s << " " << c;
+    return s.str();
 }
 
 // A shown grid of five columns over twelve rows: column 2 a combo with a list of its own,
@@ -224,7 +243,8 @@ public:
             if (recent.size() > 8 && !allSteps) recent.pop_front();
             if (!failure.empty()) {
                 std::ostringstream m;
-                m << "seed " << seed_ << ", step " << step << " (" << desc_ << "): " << failure << "\n  steps before:";
+                m << "seed " << seed_ << ", step " << step << " (" << desc_ << "): " << failure << "\n  grid: "
+                  << State(grid) << "\n  steps before:";
                 for (size_t i = 0; i + 1 < recent.size(); ++i) m << "\n    " << recent[i];
                 ADD_FAILURE() << m.str();
                 break;
