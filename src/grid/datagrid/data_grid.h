@@ -1505,6 +1505,8 @@ protected:
     // current cell; -1 when none.
     int32_t NextCurrentCol(int32_t from, int step) const;
     int32_t NextCurrentRow(int32_t from, int step) const;
+    // The first display column that may hold the current cell, fixed ones included where they may.
+    int32_t FirstCurrentColLimit() const;
     // The same, passing over read-only lines only when asked (and never in gmListBox).
     int32_t NextCurrentCol(int32_t from, int step, bool skipReadOnly) const;
     int32_t NextCurrentRow(int32_t from, int step, bool skipReadOnly) const;

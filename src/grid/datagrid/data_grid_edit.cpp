@@ -52,11 +52,17 @@ bool TgdBaseGrid::RowChangedMark(int32_t dataRow) const {
     return RowChangedIndicator() != TgdRowChangedIndicator::riOff && rowChanged_ && dataRow == CurrentDataRow();
 }
 
+int32_t TgdBaseGrid::FirstCurrentColLimit() const {
+    // Fixed data columns hold the current cell as the others do, outside a list box that does
+    // not select them.
+    return GridMode() == TgdGridMode::gmListBox && !SelectFixed() ? FixedCols() : 1;
+}
+
 int32_t TgdBaseGrid::NextCurrentCol(int32_t from, int step) const { return NextCurrentCol(from, step, SkipReadOnly()); }
 
 int32_t TgdBaseGrid::NextCurrentCol(int32_t from, int step, bool skipReadOnly) const {
     bool skip = skipReadOnly && GridMode() != TgdGridMode::gmListBox;
-    for (int32_t c = from + step; c >= FixedCols() && c < ColCount(); c += step) {
+    for (int32_t c = from + step; c >= FirstCurrentColLimit() && c < ColCount(); c += step) {
         int32_t data = DisplayToDataCol(c);
         TgdCol* col = ColObject(data);
         if (!col || !col->Visible() || GetColWidth(c) == 0) continue;

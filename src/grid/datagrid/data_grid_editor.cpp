@@ -586,10 +586,10 @@ void TgdBaseGrid::LineReadOnlyChanged(bool row, int32_t index) {
 void TgdBaseGrid::RecheckCurrentCol(int32_t displayCol) {
     // A grid without rows still has a current column: the rows that come take it.
     if (Cols() <= 0) return;
-    int32_t c = NextCurrentCol(std::max(displayCol, FixedCols()) - 1, 1);
+    int32_t c = NextCurrentCol(std::max(displayCol, 1) - 1, 1);
     if (c < 0) c = NextCurrentCol(displayCol, -1);
     // With every shown column read-only the cell stays on a shown one rather than a hidden one.
-    if (c < 0) c = NextCurrentCol(std::max(displayCol, FixedCols()) - 1, 1, false);
+    if (c < 0) c = NextCurrentCol(std::max(displayCol, 1) - 1, 1, false);
     if (c < 0) c = NextCurrentCol(displayCol, -1, false);
     if (c < 0) c = std::max(FixedCols(), 1);
     RecheckCurrentAt(std::min(c, ColCount() - 1), Rows() > 0 ? Row() : 0);
@@ -598,7 +598,7 @@ void TgdBaseGrid::RecheckCurrentCol(int32_t displayCol) {
 void TgdBaseGrid::RecheckCurrentRow(int32_t displayRow) {
     // A grid without columns still has a current row: the columns that come take it.
     if (Rows() <= 0) return;
-    int32_t r = NextCurrentRow(std::max(displayRow, FixedRows()) - 1, 1);
+    int32_t r = NextCurrentRow(std::max(displayRow, 1) - 1, 1);
     if (r >= 0 && IsInsertRow(r)) r = -1;
     if (r < 0) r = NextCurrentRow(std::min(displayRow, RowCount()), -1);
     if (r >= 0 && IsInsertRow(r)) r = -1;

@@ -103,7 +103,7 @@ void TgdBaseGrid::ColVisibilityChanged(int32_t dataCol, bool visible) {
         // The current cell leaves a hidden column for the nearest visible one.
         for (int32_t step = 1; step < ColCount(); ++step) {
             for (int32_t c : {d + step, d - step})
-                if (c >= FixedCols() && c < ColCount() && GetColWidth(c) > 0) {
+                if (c >= FirstCurrentColLimit() && c < ColCount() && GetColWidth(c) > 0) {
                     // Settings being read move the cell quietly; otherwise it moves as a move
                     // does, with its editor and events.
                     if (constructing_ || IsReadingGrid())

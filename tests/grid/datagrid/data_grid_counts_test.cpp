@@ -46,4 +46,94 @@ TEST(DataGridCounts, FewerLinesUnderHiddenOnesKeepTheShownLinesBelowTheNewCount)
     }
 }
 
+
+// The current cell leaves a line that goes out of sight for a shown one: a fixed one when no
+// other is shown, a read-only one when every shown line is read-only, one of the new lines
+// when the grid grows past its only, hidden, line.
+TEST(DataGridCounts, TheCurrentCellStaysOnAShownLine) {
+    struct Case {
+        const char* what;
+        int cols, rows;
+        std::function<void(TgdGrid&)> steps;
+        int col, row;  // the current data cell afterwards
+    };
+    const Case cases[] = {
+        {"the current column hidden, a fixed one left", 3, 3,
+         [](TgdGrid& g) {
+             g.SetFixedColCount(1);
+             g.SetCurrentDataCol(2);
+             g.GetCol(3)->SetVisible(false);
+             g.GetCol(2)->SetVisible(false);
+         },
+         1, 1},
+        {"the same in gmBrowse", 3, 3,
+         [](TgdGrid& g) {
+             g.SetGridMode(TgdGridMode::gmBrowse);
+             g.SetFixedColCount(1);
+             g.SetCurrentDataCol(3);
+             g.GetCol(2)->SetVisible(false);
+             g.GetCol(3)->SetVisible(false);
+         },
+         1, 1},
+        {"the only shown row turns read-only", 3, 2,
+         [](TgdGrid& g) {
+             g.SetFixedRowCount(1);
+             g.SetRowVisible(2, false);
+             g.SetRowReadOnly(1, true);
+         },
+         1, 1},
+        {"the only shown column turns read-only", 2, 3,
+         [](TgdGrid& g) {
+             g.SetFixedColCount(1);
+             g.GetCol(2)->SetVisible(false);
+             g.GetCol(1)->SetReadOnly(true);
+         },
+         1, 1},
+        {"columns added to a hidden one", 1, 3,
+         [](TgdGrid& g) {
+             g.GetCol(1)->SetVisible(false);
+             g.SetCols(3);
+         },
+         2, 1},
+        {"rows added to a hidden one", 3, 1,
+         [](TgdGrid& g) {
+             g.SetRowVisible(1, false);
+             g.SetRows(3);
+         },
+         1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gridtest::ShownGrid s("Grid1", 300, 160, c.cols, c.rows);
+        TgdGrid& g = *s.grid;
+        s.driver.Focus(g);
+        c.steps(g);
+        EXPECT_EQ(g.CurrentDataCol(), c.col);
+        EXPECT_EQ(g.CurrentDataRow(), c.row);
+    }
+}
+
+// A grid that loses its last column or row takes its editor away from where the cell was.
+TEST(DataGridCounts, TheEditorLeavesWithTheLastColumnOrRow) {
+    for (bool cols : {true, false}) {
+        SCOPED_TRACE(cols ? "columns" : "rows");
+        gridtest::ShownGrid s("Grid1", 300, 160, 3, 4);
+        TgdGrid& g = *s.grid;
+        s.driver.Focus(g);
+        g.SetCurrentDataRow(3);
+        fw::TControl& editor = g.TextControl().Control();
+        ASSERT_TRUE(editor.Visible());
+        ASSERT_GT(editor.Left(), 0);
+        cols ? g.SetCols(0) : g.SetRows(0);
+        s.driver.ProcessMessages();
+        const bool inSight = editor.Visible() && editor.Left() + editor.Width() > 0 && editor.Top() + editor.Height() > 0;
+        EXPECT_FALSE(inSight) << "at " << editor.Left() << "," << editor.Top();
+        // Lines that come back bring it back over the current cell.
+        cols ? g.SetCols(2) : g.SetRows(2);
+        s.driver.ProcessMessages();
+        const fw::TRect cell = g.CellBounds(g.Col(), g.Row());
+        EXPECT_EQ(editor.Top(), cell.Top);
+    }
+}
+
 }  // namespace data_grid_counts_test

@@ -132,7 +132,8 @@ std::string Problems(TgdBaseGrid& g, const char* who) {
         const fw::TRect r{w.Left(), w.Top(), w.Left() + w.Width(), w.Top() + w.Height()};
         if (!Intersects(r, client)) continue;
         const fw::TRect cell = g.CellBounds(g.Col(), g.Row());
-        if (cell.IsEmpty() || r.Left < cell.Left || r.Left > cell.Right || r.Top < cell.Top || r.Top > cell.Bottom)
+        // It stands 3 pixels in from the cell's left edge, at its top.
+        if (cell.IsEmpty() || r.Left < cell.Left || r.Left > cell.Left + 3 || r.Top < cell.Top || r.Top > cell.Bottom)
             problem() << w.ClassName() << " shown at (" << r.Left << "," << r.Top << ") over cell (" << g.Col() << ","
                       << g.Row() << ") at (" << cell.Left << "," << cell.Top << ")-(" << cell.Right << ","
                       << cell.Bottom << "); ";
@@ -579,14 +580,25 @@ private:
             }
             case 24: {
                 switch (ch_.Int(0, 3)) {
+                    // The program moves the current cell to a shown line, or names one outside the
+                    // grid (ignored). Column or row 0 (the row bar, the heading) and hidden lines
+                    // are places the program may put it on purpose, which no rule takes it from.
                     case 0: {
-                        int c = ch_.Int(-1, g.Cols() + 1);
+                        const TgdVisibleItems& v = g.VisibleCols();
+                        int c = v.VisibleCount() > 0 && ch_.Chance(85)
+                                    ? g.DisplayToDataCol(v.Item(ch_.Int(1, v.VisibleCount())))
+                                    : ch_.Pick(std::vector<int>{-1, g.ColCount()});
                         Say("SetCurrentDataCol(" + N(c) + ")");
                         g.SetCurrentDataCol(c);
                         break;
                     }
                     case 1: {
-                        int r = ch_.Int(-1, g.Rows() + 1);
+                        int r = -1;
+                        for (int tries = 0; tries < 4 && r < 0; ++tries) {
+                            int candidate = ch_.Int(1, std::max(1, g.Rows()));
+                            if (candidate <= g.Rows() && g.RowVisible(candidate)) r = candidate;
+                        }
+                        if (r < 0 || ch_.Chance(15)) r = ch_.Pick(std::vector<int>{-1, g.RowCount()});
                         Say("SetCurrentDataRow(" + N(r) + ")");
                         g.SetCurrentDataRow(r);
                         break;
@@ -726,7 +738,7 @@ private:
 
 // Several fixed seeds, a bounded number of steps each.
 TEST(DataGridRandom, EveryStepLeavesTheGridInAStateItsRulesAllow) {
-    for (uint32_t seed : {11u, 2024u, 31337u, 4711u, 90210u}) RandomRun(seed, 300).Go();
+    for (uint32_t seed = 1; seed <= 60; ++seed) RandomRun(seed, 1000).Go();
 }
 
 }  // namespace data_grid_random_test

@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 #include "grid_on_form.h"
 using namespace grid;
-TEST(ZZProbe, HideCurrentInsert) {
-    gridtest::ShownGrid s("P", 300, 160, 3, 2);
+TEST(ZZProbe, ColsZero) {
+    gridtest::ShownGrid s("P", 300, 160, 3, 4);
     TgdGrid& g = *s.grid;
     s.driver.Focus(g);
-    g.SetFixedRowCount(3);
-    g.SetGridMode(TgdGridMode::gmEditInsert);
-    g.SetCurrentDataRow(2);
-    printf("row %d fixedrows %d rowcount %d col %d\n", g.Row(), g.FixedRows(), g.RowCount(), g.Col());
-    g.SetRowVisible(2, false);
-    printf("row %d data %d h1 %d\n", g.Row(), g.CurrentDataRow(), g.GetRowHeight(1));
+    s.driver.TypeKeys("a");
+    auto& w = g.TextControl().Control();
+    printf("vis %d at %d,%d  editing %d shown %d\n", w.Visible(), w.Left(), w.Top(), g.Editing(), g.EditorShown());
+    g.SetCols(0);
+    s.driver.ProcessMessages();
+    printf("vis %d at %d,%d  editing %d shown %d col %d\n", w.Visible(), w.Left(), w.Top(), g.Editing(), g.EditorShown(), g.Col());
+    gridtest::ShownGrid s2("Q", 300, 160, 3, 4);
+    TgdGrid& h = *s2.grid;
+    s2.driver.Focus(h);
+    auto& w2 = h.TextControl().Control();
+    h.SetCurrentDataRow(3);
+    printf("vis %d at %d,%d  editing %d shown %d\n", w2.Visible(), w2.Left(), w2.Top(), h.Editing(), h.EditorShown());
+    h.SetRows(0);
+    s2.driver.ProcessMessages();
+    printf("vis %d at %d,%d  editing %d shown %d row %d\n", w2.Visible(), w2.Left(), w2.Top(), h.Editing(), h.EditorShown(), h.Row());
 }
