@@ -98,7 +98,14 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
     current_.Row = std::min(current_.Row, oldCount - 1 - static_cast<int32_t>(rows.size()));
     anchor_ = current_;
 
+    // The last row going takes the base grid's fixed row with it, which puts the current cell
+    // back to the first column: the current column stays as it was.
+    const int32_t col = Col(), anchorCol = anchor_.Col;
     SetRowCount(oldCount - static_cast<int32_t>(rows.size()));
+    if (Col() != col && col < ColCount()) {
+        current_.Col = col;
+        anchor_.Col = std::min(anchorCol, ColCount() - 1);
+    }
     RebuildVisibleRows();
     rowSel_.SetSize(RowCount());
     if (rowSel_.Count() == 0 && status_ == 2) status_ = 0;
@@ -268,6 +275,9 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
 
     // The store already lost these columns; the count cut must not take more.
     std::unique_ptr<Tgd2DStorage> store = std::move(store_);
+    // The last column going takes the base grid's fixed column with it, which puts the current
+    // cell back to the first row: the current row stays as it was.
+    const int32_t row = Row(), anchorRow = anchor_.Row;
     try {
         SetColCount(oldCount - static_cast<int32_t>(cols.size()));
     } catch (...) {
@@ -275,6 +285,10 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
         throw;
     }
     store_ = std::move(store);
+    if (Row() != row && row < RowCount()) {
+        current_.Row = row;
+        anchor_.Row = std::min(anchorRow, RowCount() - 1);
+    }
     ApplyFixedCounts();
     RebuildVisibleCols();
     colSel_.SetSize(ColCount());

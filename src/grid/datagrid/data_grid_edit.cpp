@@ -62,7 +62,9 @@ int32_t TgdBaseGrid::NextCurrentCol(int32_t from, int step) const { return NextC
 
 int32_t TgdBaseGrid::NextCurrentCol(int32_t from, int step, bool skipReadOnly) const {
     bool skip = skipReadOnly && GridMode() != TgdGridMode::gmListBox;
-    for (int32_t c = from + step; c >= FirstCurrentColLimit() && c < ColCount(); c += step) {
+    const int32_t first = FirstCurrentColLimit();
+    // A search forward from before the first column that may hold the cell starts there.
+    for (int32_t c = step > 0 ? std::max(from + step, first) : from + step; c >= first && c < ColCount(); c += step) {
         int32_t data = DisplayToDataCol(c);
         TgdCol* col = ColObject(data);
         if (!col || !col->Visible() || GetColWidth(c) == 0) continue;
@@ -79,7 +81,7 @@ int32_t TgdBaseGrid::NextCurrentRow(int32_t from, int step, bool skipReadOnly) c
     // Fixed data rows hold the current cell as the others do, outside a list box that does
     // not select them: the keys step into and out of them.
     const int32_t first = GridMode() == TgdGridMode::gmListBox && !SelectFixed() ? FixedRows() : 1;
-    for (int32_t r = from + step; r >= first && r < RowCount(); r += step) {
+    for (int32_t r = step > 0 ? std::max(from + step, first) : from + step; r >= first && r < RowCount(); r += step) {
         int32_t data = DisplayToDataRow(r);
         if (!RowVisible(data) || GetRowHeight(r) == 0) continue;
         if (skip && RowReadOnly(data)) continue;

@@ -471,6 +471,10 @@ void TgdBaseGrid::SetGridMode(TgdGridMode mode) {
     // The current row is checked again with the new mode's rules: leaving gmListBox, a
     // read-only row no longer holds it. A row that still may hold it stays as it is.
     if (!constructing_ && Row() > 0 && NextCurrentRow(Row() - 1, 1) != Row()) RecheckCurrentRow(std::min(Row(), RowCount()));
+    // A current column that is hidden (a list box keeps the cell off fixed columns, which may
+    // be all that is shown) goes to one the new mode lets hold it.
+    if (!constructing_ && Col() > 0 && Col() < ColCount() && !ColObject(DisplayToDataCol(Col()))->Visible())
+        RecheckCurrentCol(Col());
     if (mode == TgdGridMode::gmEdit || mode == TgdGridMode::gmEditInsert) ShowEditor();
     Invalidate();
     ApplyListBoxRule(true);

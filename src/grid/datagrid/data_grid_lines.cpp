@@ -114,7 +114,13 @@ void TgdBaseGrid::ColVisibilityChanged(int32_t dataCol, bool visible) {
                     return;
                 }
         }
+        // No other column to go to: the editor leaves the column that went out of sight.
+        if (editorShown_) ShowEditor();
     }
+    // A column shown again while the current cell stands on a hidden one takes it there.
+    if (visible && d > 0 && Col() > 0 && Col() < ColCount() && !constructing_ && !IsReadingGrid() &&
+        !ColObject(DisplayToDataCol(Col()))->Visible())
+        RecheckCurrentCol(Col());
     SyncScrollRanges();
 }
 
@@ -147,7 +153,13 @@ void TgdBaseGrid::RowVisibilityChanged(int32_t dataRow, bool visible) {
                     return;
                 }
         }
+        // No other row to go to: the editor leaves the row that went out of sight.
+        if (editorShown_) ShowEditor();
     }
+    // A row shown again while the current cell stands on a hidden one takes it there.
+    if (visible && d > 0 && Row() > 0 && Row() <= Rows() && !constructing_ && !IsReadingGrid() &&
+        !RowVisible(DisplayToDataRow(Row())))
+        RecheckCurrentRow(Row());
     SyncScrollRanges();
 }
 

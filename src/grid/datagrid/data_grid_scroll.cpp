@@ -276,7 +276,7 @@ void TgdBaseGrid::FitTopLeft(int32_t& left, int32_t& top) const {
     // A hidden line gives way to the nearest shown one in the direction of travel, else to
     // the nearest one the other way; a fixed line never stands at the top or left, so with
     // none to be found the top-left line stays where it is.
-    auto nearest = [this](bool rows, int32_t wanted, int32_t first, int32_t fixed) {
+    auto nearest = [this](bool rows, int32_t wanted, int32_t first, int32_t fixed, int32_t last) {
         auto next = [&](int step) {
             int32_t line = rows ? NextCurrentRow(wanted, step) : NextCurrentCol(wanted, step);
             return line < fixed ? -1 : line;
@@ -284,10 +284,13 @@ void TgdBaseGrid::FitTopLeft(int32_t& left, int32_t& top) const {
         const int step = wanted < first ? -1 : 1;
         int32_t line = next(step);
         if (line < 0) line = next(-step);
-        return line < 0 ? std::max(first, fixed) : line;
+        if (line >= 0) return line;
+        // The line that stood there stays while it is still within reach; else the one asked for.
+        return first >= fixed && first <= last ? first : wanted;
     };
-    if (GetColWidth(left) == 0) left = nearest(false, left, LeftCol(), FixedCols());
-    if (GetRowHeight(top) == 0) top = nearest(true, top, TopRow(), FixedRows());
+    if (GetColWidth(left) == 0)
+        left = nearest(false, left, LeftCol(), FixedCols(), std::max(FixedCols(), MaxLeftCol()));
+    if (GetRowHeight(top) == 0) top = nearest(true, top, TopRow(), FixedRows(), std::max(FixedRows(), MaxTopRow()));
 }
 
 void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {

@@ -89,6 +89,17 @@ TEST(DataGridCounts, TheCurrentCellStaysOnAShownLine) {
              g.GetCol(1)->SetReadOnly(true);
          },
          1, 1},
+        {"a list box leaves a hidden column for the fixed one it kept it from", 3, 3,
+         [](TgdGrid& g) {
+             g.SetSelectFixed(false);
+             g.SetGridMode(TgdGridMode::gmListBox);
+             g.SetFixedColCount(2);
+             g.SetCurrentDataCol(3);
+             g.GetCol(1)->SetVisible(false);
+             g.GetCol(3)->SetVisible(false);
+             g.SetGridMode(TgdGridMode::gmBrowse);
+         },
+         2, 1},
         {"columns added to a hidden one", 1, 3,
          [](TgdGrid& g) {
              g.GetCol(1)->SetVisible(false);
@@ -113,26 +124,58 @@ TEST(DataGridCounts, TheCurrentCellStaysOnAShownLine) {
     }
 }
 
-// A grid that loses its last column or row takes its editor away from where the cell was.
-TEST(DataGridCounts, TheEditorLeavesWithTheLastColumnOrRow) {
+// Deleting the last column keeps the current row, deleting the last row the current column:
+// the lines of the other kind are all still there.
+TEST(DataGridCounts, DeletingTheLastLineKeepsTheCurrentLineOfTheOtherKind) {
     for (bool cols : {true, false}) {
-        SCOPED_TRACE(cols ? "columns" : "rows");
-        gridtest::ShownGrid s("Grid1", 300, 160, 3, 4);
+        SCOPED_TRACE(cols ? "the last column" : "the last row");
+        gridtest::ShownGrid s("Grid1", 300, 160, cols ? 1 : 4, cols ? 4 : 1);
+        TgdGrid& g = *s.grid;
+        cols ? g.SetCurrentDataRow(3) : g.SetCurrentDataCol(3);
+        cols ? g.DeleteCols(1, 1) : g.DeleteRows(1, 1);
+        EXPECT_EQ(cols ? g.Cols() : g.Rows(), 0);
+        EXPECT_EQ(cols ? g.CurrentDataRow() : g.CurrentDataCol(), 3);
+    }
+}
+
+// A grid that loses its last shown column or row takes its editor away from where the cell
+// was; lines that come back bring it back over the current cell.
+TEST(DataGridCounts, TheEditorLeavesWithTheLastColumnOrRow) {
+    const struct {
+        const char* what;
+        int cols, rows;
+        std::function<void(TgdGrid&)> remove, restore;
+    } cases[] = {
+        {"no columns", 3, 4, [](TgdGrid& g) { g.SetCols(0); }, [](TgdGrid& g) { g.SetCols(2); }},
+        {"no rows", 3, 4, [](TgdGrid& g) { g.SetRows(0); }, [](TgdGrid& g) { g.SetRows(2); }},
+        {"the only column hidden", 1, 4, [](TgdGrid& g) { g.GetCol(1)->SetVisible(false); },
+         [](TgdGrid& g) { g.GetCol(1)->SetVisible(true); }},
+        {"the only row hidden", 3, 3,
+         [](TgdGrid& g) {
+             g.SetRowVisible(1, false);
+             g.SetRowVisible(2, false);
+             g.SetRowVisible(3, false);
+         },
+         [](TgdGrid& g) { g.SetRowVisible(3, true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gridtest::ShownGrid s("Grid1", 300, 160, c.cols, c.rows);
         TgdGrid& g = *s.grid;
         s.driver.Focus(g);
         g.SetCurrentDataRow(3);
         fw::TControl& editor = g.TextControl().Control();
         ASSERT_TRUE(editor.Visible());
         ASSERT_GT(editor.Left(), 0);
-        cols ? g.SetCols(0) : g.SetRows(0);
+        c.remove(g);
         s.driver.ProcessMessages();
         const bool inSight = editor.Visible() && editor.Left() + editor.Width() > 0 && editor.Top() + editor.Height() > 0;
         EXPECT_FALSE(inSight) << "at " << editor.Left() << "," << editor.Top();
-        // Lines that come back bring it back over the current cell.
-        cols ? g.SetCols(2) : g.SetRows(2);
+        c.restore(g);
         s.driver.ProcessMessages();
         const fw::TRect cell = g.CellBounds(g.Col(), g.Row());
         EXPECT_EQ(editor.Top(), cell.Top);
+        EXPECT_EQ(editor.Left(), cell.Left + 3);
     }
 }
 

@@ -236,6 +236,22 @@ TEST(DataGridScroll, FixedLinesOverHiddenOnesKeepTheTopLeftCellPastThem) {
     }
 }
 
+// Rows cut below a grid scrolled down, the only scrolling row left hidden: the top row comes
+// back within the rows there are.
+TEST(DataGridScroll, FewerRowsBelowTheTopRowBringItBackWithinThem) {
+    gridtest::ShownGrid s("Cut", 200, 60, 3, 12);
+    TgdGrid& g = *s.grid;
+    g.SetFixedRowCount(1);
+    g.SetSelectFixed(false);
+    g.SetGridMode(TgdGridMode::gmListBox);
+    g.SetTopRow(6);
+    ASSERT_EQ(g.TopRow(), 6);
+    g.SetRowVisible(2, false);
+    g.SetRows(2);
+    EXPECT_EQ(g.FixedRows(), 2);
+    EXPECT_EQ(g.TopRow(), 2);
+}
+
 // A bar shows when the lines do not all fit, and for columns only when more than one shown
 // column is at stake: a single column wider than the window gets none.
 TEST(DataGridScroll, ABarShowsWhereTheShownLinesDoNotFit) {
