@@ -944,6 +944,9 @@ public:
     TgdCombo* ActiveCombo() const { return activeCombo_; }
     // Sizes the open list from its settings and places it below the dropped cell.
     void PlaceDropDown();
+    // Where a list or calendar stands against its cell: the cell as painted, without its
+    // trailing grid lines, within the client area.
+    fw::TRect DropDownAnchorRect(int32_t displayCol, int32_t displayRow) const;
     // The list's current row becomes the current cell's value; the list closes.
     void TakeComboValue();
     // Whether a mouse press on the window belongs to this grid (the grid, its list, its editor).

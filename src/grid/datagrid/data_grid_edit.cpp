@@ -346,7 +346,7 @@ void TgdBaseGrid::KeyPress(char& Key) {
             }
             TgdCustomGridControl& a = EditControlFor(EffectiveControlType(LevelsOf(col, row)));
             if (&a == currentEditControl_ && a.IsEditChar(Key) && a.AllowEdit() && CanStartEditing(true)) {
-                a.Control().Perform(WM_CHAR, static_cast<unsigned char>(Key), 0);
+                a.HandChar(Key);
                 Key = 0;
                 ActivateEditor();
                 return;

@@ -602,14 +602,15 @@ void TgdBaseGrid::RecheckCurrentCol(int32_t displayCol) {
 void TgdBaseGrid::RecheckCurrentRow(int32_t displayRow) {
     // A grid without columns still has a current row: the columns that come take it.
     if (Rows() <= 0) return;
+    // Searches back start below the blank insert row, which never takes the cell here.
+    const int32_t pastData = RowCount() - insertRowCount_;
     int32_t r = NextCurrentRow(std::max(displayRow, 1) - 1, 1);
     if (r >= 0 && IsInsertRow(r)) r = -1;
-    if (r < 0) r = NextCurrentRow(std::min(displayRow, RowCount()), -1);
-    if (r >= 0 && IsInsertRow(r)) r = -1;
+    if (r < 0) r = NextCurrentRow(std::min(displayRow, pastData), -1);
     // With every shown row read-only the cell stays on a shown one rather than a hidden one.
     for (int step : {1, -1}) {
         if (r >= 0) break;
-        r = NextCurrentRow(step > 0 ? std::max(displayRow, 1) - 1 : std::min(displayRow, RowCount()), step, false);
+        r = NextCurrentRow(step > 0 ? std::max(displayRow, 1) - 1 : std::min(displayRow, pastData), step, false);
         if (r >= 0 && IsInsertRow(r)) r = -1;
     }
     if (r < 0) r = std::max(FixedRows(), 1);

@@ -100,6 +100,15 @@ TEST(DataGridCounts, TheCurrentCellStaysOnAShownLine) {
              g.SetGridMode(TgdGridMode::gmBrowse);
          },
          2, 1},
+        {"rows cut under the current one, the first rows hidden, an insert row below", 3, 12,
+         [](TgdGrid& g) {
+             g.SetGridMode(TgdGridMode::gmEditInsert);
+             g.SetRowVisible(1, false);
+             g.SetRowVisible(6, false);
+             g.SetCurrentDataRow(8);
+             g.SetRows(5);
+         },
+         1, 5},
         {"columns added to a hidden one", 1, 3,
          [](TgdGrid& g) {
              g.GetCol(1)->SetVisible(false);
