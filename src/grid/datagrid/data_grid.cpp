@@ -119,9 +119,9 @@ void TgdBaseGrid::SetCols(int32_t n) {
     else if (grows && !constructing_ && Col() > 0 && !ColObject(DisplayToDataCol(Col()))->Visible())
         RecheckCurrentCol(Col());
     if (constructing_) return;
-    // The editor stands over the current cell as the new count leaves it, or out of sight
-    // when no cell is left to stand over.
-    if (editorShown_) ShowEditor();
+    // The editor stands over the current cell where the new count leaves it, or out of sight
+    // with no cell left to stand over; a cell being typed into keeps its editor as it is.
+    if (editorShown_ && (!cellEdited_ || Col() <= 0 || Row() <= 0)) ShowEditor();
     FireCellChangeEvents();
     ApplyListBoxRule(true);
     FireSelectChanged(false);
@@ -181,9 +181,9 @@ void TgdBaseGrid::SetRows(int32_t n) {
         RecheckCurrentRow(Row());
     if (!IsPaintLocked()) NotifyTopLeft(false);
     if (constructing_) return;
-    // The editor stands over the current cell as the new count leaves it, or out of sight
-    // when no cell is left to stand over.
-    if (editorShown_) ShowEditor();
+    // The editor stands over the current cell where the new count leaves it, or out of sight
+    // with no cell left to stand over; a cell being typed into keeps its editor as it is.
+    if (editorShown_ && (!cellEdited_ || Col() <= 0 || Row() <= 0)) ShowEditor();
     FireCellChangeEvents();
     ApplyListBoxRule(true);
     FireSelectChanged(false);

@@ -147,6 +147,21 @@ TEST(DataGridCounts, DeletingTheLastLineKeepsTheCurrentLineOfTheOtherKind) {
     }
 }
 
+// A window that adds a row as the last one is typed into (a list that keeps a blank row to
+// type the next entry in) keeps every key typed into the cell.
+TEST(DataGridCounts, ARowAddedWhileTheLastOneIsTypedIntoKeepsWhatIsTyped) {
+    gridtest::ShownGrid s("Grid1", 300, 160, 2, 2);
+    TgdGrid& g = *s.grid;
+    g.OnCellEdit = [&](fw::TObject*, int32_t, int32_t row, bool) {
+        if (row == g.Rows()) g.SetRows(g.Rows() + 1);
+    };
+    s.driver.Focus(g);
+    g.SetCurrentDataRow(2);
+    s.driver.TypeKeys("Materials");
+    EXPECT_EQ(fw::VarToStr(g.CurrentEditControl().GetValue().Value()), "Materials");
+    EXPECT_EQ(g.Rows(), 3);
+}
+
 // A grid that loses its last shown column or row takes its editor away from where the cell
 // was; lines that come back bring it back over the current cell.
 TEST(DataGridCounts, TheEditorLeavesWithTheLastColumnOrRow) {
