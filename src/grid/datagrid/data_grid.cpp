@@ -241,6 +241,12 @@ void TgdBaseGrid::ApplyFixedCounts() {
     current_ = current;
     anchor_ = anchor;
     SetTopLeft(std::max(topLeft.Col, FixedCols()), std::max(topLeft.Row, FixedRows()));
+    // A list box keeps the cell off fixed lines, on a hidden line when nothing else is shown:
+    // lines that stop being fixed may take it now.
+    if (!constructing_ && GridMode() == TgdGridMode::gmListBox && !SelectFixed()) {
+        if (Col() > 0 && Col() < ColCount() && !ColObject(DisplayToDataCol(Col()))->Visible()) RecheckCurrentCol(Col());
+        if (Row() > 0 && Row() <= Rows() && !RowVisible(DisplayToDataRow(Row()))) RecheckCurrentRow(Row());
+    }
     // The current cell stands elsewhere on screen now: the editor follows it.
     if (editorShown_) RefreshEditor(false);
     if (!IsPaintLocked()) NotifyTopLeft(false);

@@ -1425,7 +1425,7 @@ protected:
     void RebuildVisibleRows();
     // After a deletion: the current cell on its kept line (or the nearest one to the wanted
     // position), the view re-clamped, the events.
-    void FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted);
+    void FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted, int32_t otherFirst);
     // The data rows (columns) that go, ascending, move behind all others in every numbering
     // before the count is cut, as a deletion and a smaller count both do: they leave the row
     // (column) selection and the cell range, their cell settings and cell objects go, those

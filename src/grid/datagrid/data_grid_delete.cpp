@@ -99,8 +99,8 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
     anchor_ = current_;
 
     // The last row going takes the base grid's fixed row with it, which puts the current cell
-    // back to the first column: the current column stays as it was.
-    const int32_t col = Col(), anchorCol = anchor_.Col;
+    // and the left column back to the first column: both stay as they were.
+    const int32_t col = Col(), anchorCol = anchor_.Col, left = LeftCol();
     SetRowCount(oldCount - static_cast<int32_t>(rows.size()));
     if (Col() != col && col < ColCount()) {
         current_.Col = col;
@@ -110,7 +110,7 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
     rowSel_.SetSize(RowCount());
     if (rowSel_.Count() == 0 && status_ == 2) status_ = 0;
 
-    FinishDelete(true, currentGone ? -1 : keptCurrent, curDisplay - goneAbove);
+    FinishDelete(true, currentGone ? -1 : keptCurrent, curDisplay - goneAbove, left);
 }
 
 void TgdBaseGrid::MoveRowsBehind(const std::vector<int32_t>& rows) {
@@ -178,7 +178,7 @@ void TgdBaseGrid::MoveColsBehind(const std::vector<int32_t>& cols) {
     RenumberCellObjects(newCol, {});
 }
 
-void TgdBaseGrid::FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted) {
+void TgdBaseGrid::FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted, int32_t otherFirst) {
     int32_t count = rows ? RowCount() : ColCount(), fixed = rows ? FixedRows() : FixedCols();
     int32_t target = keptCurrent;
     if (target < 0) {
@@ -197,7 +197,8 @@ void TgdBaseGrid::FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted) {
         editValueHeld_ = false;
         editorCell_ = {-1, -1};
     }
-    SetTopLeft(LeftCol(), TopRow());
+    // The lines of the other kind are all still there: the view along them stays.
+    SetTopLeft(rows ? otherFirst : LeftCol(), rows ? TopRow() : otherFirst);
     Invalidate();
     FireCellChangeEvents();
     ShowEditor();
@@ -276,8 +277,8 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
     // The store already lost these columns; the count cut must not take more.
     std::unique_ptr<Tgd2DStorage> store = std::move(store_);
     // The last column going takes the base grid's fixed column with it, which puts the current
-    // cell back to the first row: the current row stays as it was.
-    const int32_t row = Row(), anchorRow = anchor_.Row;
+    // cell and the top row back to the first row: both stay as they were.
+    const int32_t row = Row(), anchorRow = anchor_.Row, top = TopRow();
     try {
         SetColCount(oldCount - static_cast<int32_t>(cols.size()));
     } catch (...) {
@@ -294,7 +295,7 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
     colSel_.SetSize(ColCount());
     if (colSel_.Count() == 0 && status_ == 1) status_ = 0;
 
-    FinishDelete(false, currentGone ? -1 : keptCurrent, curDisplay - goneLeft);
+    FinishDelete(false, currentGone ? -1 : keptCurrent, curDisplay - goneLeft, top);
 }
 
 }  // namespace grid

@@ -277,8 +277,10 @@ void TgdBaseGrid::FitTopLeft(int32_t& left, int32_t& top) const {
     // the nearest one the other way; a fixed line never stands at the top or left, so with
     // none to be found the top-left line stays where it is.
     auto nearest = [this](bool rows, int32_t wanted, int32_t first, int32_t fixed, int32_t last) {
+        // Any shown line will do at the top or left: a read-only one passed over by the
+        // current cell would push the view past its last page.
         auto next = [&](int step) {
-            int32_t line = rows ? NextCurrentRow(wanted, step) : NextCurrentCol(wanted, step);
+            int32_t line = rows ? NextCurrentRow(wanted, step, false) : NextCurrentCol(wanted, step, false);
             return line < fixed ? -1 : line;
         };
         const int step = wanted < first ? -1 : 1;

@@ -100,6 +100,16 @@ TEST(DataGridCounts, TheCurrentCellStaysOnAShownLine) {
              g.SetGridMode(TgdGridMode::gmBrowse);
          },
          2, 1},
+        {"a list box frees the fixed columns it kept the cell from", 3, 3,
+         [](TgdGrid& g) {
+             g.SetSelectFixed(false);
+             g.SetGridMode(TgdGridMode::gmListBox);
+             g.SetFixedColCount(2);
+             g.SetCurrentDataCol(3);
+             g.GetCol(3)->SetVisible(false);
+             g.SetFixedColCount(0);
+         },
+         2, 1},
         {"rows cut under the current one, the first rows hidden, an insert row below", 3, 12,
          [](TgdGrid& g) {
              g.SetGridMode(TgdGridMode::gmEditInsert);
@@ -133,17 +143,21 @@ TEST(DataGridCounts, TheCurrentCellStaysOnAShownLine) {
     }
 }
 
-// Deleting the last column keeps the current row, deleting the last row the current column:
-// the lines of the other kind are all still there.
+// Deleting the last column keeps the current row, deleting the last row the current column,
+// and the grid stays scrolled as it was along them: the lines of the other kind are all still
+// there.
 TEST(DataGridCounts, DeletingTheLastLineKeepsTheCurrentLineOfTheOtherKind) {
     for (bool cols : {true, false}) {
         SCOPED_TRACE(cols ? "the last column" : "the last row");
-        gridtest::ShownGrid s("Grid1", 300, 160, cols ? 1 : 4, cols ? 4 : 1);
+        gridtest::ShownGrid s("Grid1", 300, 160, cols ? 1 : 20, cols ? 30 : 1);
         TgdGrid& g = *s.grid;
-        cols ? g.SetCurrentDataRow(3) : g.SetCurrentDataCol(3);
+        cols ? g.SetCurrentDataRow(12) : g.SetCurrentDataCol(12);
+        cols ? g.SetTopRow(10) : g.SetLeftCol(10);
+        ASSERT_EQ(cols ? g.TopRow() : g.LeftCol(), 10);
         cols ? g.DeleteCols(1, 1) : g.DeleteRows(1, 1);
         EXPECT_EQ(cols ? g.Cols() : g.Rows(), 0);
-        EXPECT_EQ(cols ? g.CurrentDataRow() : g.CurrentDataCol(), 3);
+        EXPECT_EQ(cols ? g.CurrentDataRow() : g.CurrentDataCol(), 12);
+        EXPECT_EQ(cols ? g.TopRow() : g.LeftCol(), 10);
     }
 }
 

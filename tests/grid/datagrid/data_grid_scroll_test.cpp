@@ -236,6 +236,20 @@ TEST(DataGridScroll, FixedLinesOverHiddenOnesKeepTheTopLeftCellPastThem) {
     }
 }
 
+// The top-left line needs only to be shown: a read-only column next to a hidden one takes
+// it as any shown column does, so the view does not run past its last page.
+TEST(DataGridScroll, AReadOnlyColumnStandsAtTheLeftAsAnyShownOne) {
+    gridtest::ShownGrid s("ReadOnly", 300, 100, 5, 20);
+    TgdGrid& g = *s.grid;
+    g.GetCol(3)->SetVisible(false);
+    g.GetCol(4)->SetReadOnly(true);
+    g.SetFixedColCount(1);
+    g.SetFixedColCount(2);
+    EXPECT_EQ(g.FixedCols(), 3);
+    EXPECT_EQ(g.LeftCol(), 4);
+    EXPECT_LE(g.LeftCol(), g.MaxLeftCol());
+}
+
 // Rows cut below a grid scrolled down, the only scrolling row left hidden: the top row comes
 // back within the rows there are.
 TEST(DataGridScroll, FewerRowsBelowTheTopRowBringItBackWithinThem) {
