@@ -49,12 +49,15 @@ int64_t Bounded(int64_t v, int64_t max) { return std::clamp<int64_t>(v, 0, max);
 
 const int32_t kDefaultColors[4] = {65535, 255, 16711680, 32768};
 
-// The writer behind the file and the text form.
+// The writer behind the file and the text form. A value stays on its own line in both: the
+// text form escapes each whole line, and the file every value, so a name or score typed or
+// pasted with line breaks neither loses what follows the break nor lets it stand as a key or
+// section line of its own. The reader turns the marker back into the breaks.
 class ClassOut {
 public:
     ClassOut(TMemIniFile* store, std::string* text) : store_(store), text_(text) {}
     void Put(const std::string& section, const std::string& key, const std::string& value) {
-        if (store_) store_->WriteString(section, key, value);
+        if (store_) store_->WriteString(section, key, EscapeLineBreaks(value));
         else lines_.WriteClassLine(*text_, section, key, value);
     }
     void Select(const std::string& section) {
@@ -453,7 +456,10 @@ public:
     }
 
 private:
-    std::string Text(const std::string& key, const std::string& def = "") { return ini_.ReadString(kClassH, key, def); }
+    // Every value is read with its line breaks back (the writer escapes them all).
+    std::string Text(const std::string& key, const std::string& def = "") {
+        return UnescapeLineBreaks(ini_.ReadString(kClassH, key, def));
+    }
     int64_t Number(const std::string& key, const std::string& def) { return SafeStrToInt(Text(key, def)); }
     bool Flag(const std::string& key, bool def) { return ini_.ReadBool(kClassH, key, def); }
 
@@ -652,7 +658,7 @@ private:
         } else {
             c_.GeneralComments.clear();
             for (int64_t i = 1, n = keys_.Capped(ngenn, kMaxList); i <= n; ++i)
-                c_.GeneralComments.push_back(UnescapeLineBreaks(Text("NGENN" + N(i))));
+                c_.GeneralComments.push_back(Text("NGENN" + N(i)));
             c_.NGENN = static_cast<int32_t>(c_.GeneralComments.size());
         }
     }
@@ -728,7 +734,7 @@ private:
                               [](int64_t i) { return "NF" + N(i); }, [&] { return studentKeys.Highest({"NF#"}); }),
             fields);
         s.FieldValues.resize(static_cast<size_t>(count));
-        for (int64_t i = 1; i <= count; ++i) s.FieldValues[size_t(i - 1)] = ini_.ReadString(S, "NF" + N(i), "");
+        for (int64_t i = 1; i <= count; ++i) s.FieldValues[size_t(i - 1)] = ReadEscapedString(ini_, S, "NF" + N(i), "");
         s.FieldCount = static_cast<int32_t>(count);
         const int64_t notes =
             studentKeys.Count(ini_.ReadString(S, "NNOT", ""), kMaxList, "notes",
@@ -736,7 +742,7 @@ private:
         for (int64_t i = 1; i <= notes; ++i) s.Notes.push_back(ReadEscapedString(ini_, S, "NNOT" + N(i), ""));
         s.NoteCount = static_cast<int32_t>(notes);
         s.RawScores.resize(static_cast<size_t>(ne_));
-        for (int64_t i = 1; i <= ne_; ++i) s.RawScores[size_t(i - 1)] = ini_.ReadString(S, "ES" + N(i), missingScore);
+        for (int64_t i = 1; i <= ne_; ++i) s.RawScores[size_t(i - 1)] = ReadEscapedString(ini_, S, "ES" + N(i), missingScore);
         s.DayCodes.assign(c_.Holidays.size(), 0);
         std::string key;
         int64_t keyNo = 0;
@@ -752,11 +758,11 @@ private:
                 s.DayCodes[d] = code >= 0 && code <= 255 ? static_cast<uint8_t>(code) : 0;
             }
         }
-        s.StudentPassword = ini_.ReadString(S, "STWP", "");
+        s.StudentPassword = ReadEscapedString(ini_, S, "STWP", "");
         s.StudentPasswordState = SafeStrToInt(ini_.ReadString(S, "STWPB", "0"));
-        s.ParentPassword = ini_.ReadString(S, "PRWP", "");
+        s.ParentPassword = ReadEscapedString(ini_, S, "PRWP", "");
         s.ParentPasswordState = SafeStrToInt(ini_.ReadString(S, "PRWPB", "0"));
-        s.LoginId = ini_.ReadString(S, "SQURL", "");
+        s.LoginId = ReadEscapedString(ini_, S, "SQURL", "");
     }
 
     gradebooktype& c_;

@@ -87,10 +87,11 @@ std::string ConvertScore(const std::string& raw, const ScaleType& scale, double 
     for (const GradeType& g : scale.Steps) {
         if (g.Symbol != text) continue;
         matched = true;
-        // Points credited by the symbol, and for a multiplier symbol the multiplied credit, as
-        // points on this assignment's scale of Max Points.
+        // An ordinary symbol credits its percentage of Max Points. A multiplier symbol is worth
+        // the multiplier times its credit in points on every assignment (a check mark worth 10
+        // points), whatever the assignment's Max Points.
         if (g.SpecialKind == kSpecialMultiplier)
-            result = FormatUpTo2Decimals(SafeStrToFloat(g.MultiplierText) * g.CreditPercent * max / 100);
+            result = FormatUpTo2Decimals(SafeStrToFloat(g.MultiplierText) * g.CreditPercent);
         else if (g.SpecialKind == kSpecialExempt)
             result = kSkipScore;
         else
@@ -110,7 +111,9 @@ std::string ConvertScore(const std::string& raw, const ScaleType& scale, double 
     double credit = lower->CreditPercent;
     if (lv != uv && lower->CreditPercent != upper->CreditPercent)
         credit = lower->CreditPercent + (x - lv) * (upper->CreditPercent - lower->CreditPercent) / (uv - lv);
-    // The interpolated credit is a percentage of Max Points, like a matched symbol's.
+    // The interpolated credit is a percentage of Max Points, like a matched symbol's, so a value
+    // between two steps earns points between theirs on any assignment (3.5 between 3.0 and 4.0
+    // on a 50-point assignment is 47.5, not 95 points).
     return FormatUpTo2Decimals(credit * max / 100);
 }
 

@@ -526,6 +526,11 @@ bool QuestionsDiffer(const questionfields& a, const questionfields& b) {
             return true;
     }
     if (a.QT == qtWordFind && (a.CR_CCW != b.CR_CCW || a.MWAC != b.MWAC)) return true;
+    // The shuffled flag and the question editor's order and layout settings are kept in the
+    // file too: a change to one alone must not be dropped when the editor closes.
+    if (a.RANDQ != b.RANDQ || a.NORA != b.NORA || a.PVIEW1 != b.PVIEW1 || a.PVIEW2 != b.PVIEW2 ||
+        a.PVIEW3 != b.PVIEW3)
+        return true;
     if (a.CR_CCW && a.Placements != b.Placements) return true;
     if (a.MRO1 != b.MRO1) return true;
     if (a.MRO1 == 1) {

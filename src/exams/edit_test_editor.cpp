@@ -318,8 +318,10 @@ void TEditTest::FormResize(fw::TObject*) {
         ScrollBox1->SetBounds(ScrollBox1->Left(), ScrollBox1->Top(), x - ScrollBox1->Left() - 25, height);
     }
     // The page fills the visible pane (with room for the vertical bar), never more: the
-    // scrolled area's own width would grow it with every layout.
-    const int width = ScrollBox1->PaneWidth();
+    // scrolled area's own width would grow it with every layout. A puzzle wider than the pane
+    // keeps the width the last pass found it needs, so a narrower window scrolls over it
+    // rather than cutting the page back until the next pass widens it again.
+    const int width = std::max(ScrollBox1->PaneWidth(), page_ ? page_->NeededWidth : 0);
     if (PaintBox1->Width() != width) PaintBox1->SetBounds(PaintBox1->Left(), PaintBox1->Top(), width, PaintBox1->Height());
 }
 

@@ -174,6 +174,9 @@ void TTestConfig::LoadFromTest() {
     ShareCB->SetChecked(test.SHARE);
     ChooseItem(*GradeLevel, test.SHARE_GL);
     ChooseItem(*Subject, test.SHARE_SU);
+    // The open test's options come up with the keys in its name too, not where they were left
+    // when the dialog closed last.
+    SetActiveControl(TestName);
 }
 
 bool TTestConfig::ValidateOptions() {

@@ -117,8 +117,9 @@ bool AppendEnrolleeToClassFile(const std::string& path, const std::vector<std::s
     store.WriteString("ClassHeaderFields", "NUMST", fw::IntToStr(k));
     const std::string section = "STUD" + fw::IntToStr(k);
     store.WriteString(section, "NF", fw::IntToStr(static_cast<int64_t>(values.size())));
+    // Written as the class writer writes every value: a line break stays on the value's line.
     for (size_t i = 0; i < values.size(); ++i)
-        store.WriteString(section, "NF" + fw::IntToStr(static_cast<int64_t>(i) + 1), values[i]);
+        data::WriteEscapedString(store, section, "NF" + fw::IntToStr(static_cast<int64_t>(i) + 1), values[i]);
     return data::WriteDocumentFile(doc);
 }
 

@@ -39,8 +39,9 @@ TEnrolmentFile ReadEnrolmentFile(const std::string& path);
 bool DropEnrolmentRecords(const std::string& path, const std::vector<TEnrollee>& written);
 
 // Appends the values as a new student of the class file at path: the section STUD<k> after
-// every student present gets NF and NF1.. NFn, and NUMST becomes k. Everything else of the
-// student is completed by the class reader when the class is next loaded. A damaged class file
+// every student present gets NF and NF1.. NFn (a line break kept on its value's line, as the
+// class writer keeps it), and NUMST becomes k. Everything else of the student is completed by
+// the class reader when the class is next loaded. A damaged class file
 // is written as the class reader read it, with the new student, after its original is kept
 // beside it (the teacher told); a read-only one is refused. False, the teacher told, when
 // nothing was written: the file on disk is then as it was.

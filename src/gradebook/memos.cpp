@@ -117,7 +117,10 @@ void TEditMemos::ShowNote(int n) {
     }
     PrevB->SetVisible(current_ > 1);
     NextB->SetVisible(current_ < Count());
+    // The editor takes the focus; prepared before the dialog shows, it is the control the
+    // dialog gives the focus to when it comes up, so the first keys typed are the note's.
     if (NoteEditor->CanFocus()) NoteEditor->SetFocus();
+    else if (!Visible()) SetActiveControl(NoteEditor);
 }
 
 void TEditMemos::StoreNote() {

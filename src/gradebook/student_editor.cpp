@@ -234,7 +234,15 @@ void TStudentEditor::FormResize(fw::TObject*) {
     for (fw::TControl* c : std::initializer_list<fw::TControl*>{OkButton, TeamButton, PrintHardCopy, CancelButton})
         c->SetBounds(c->Left(), h0 - 42, c->Width(), c->Height());
     const int h = NBControl->Height(), w = NBControl->Width();
+    // The look-out bar keeps its share of the splitter's width. The splitter scales its bar
+    // from the rounded (and, in a small window, clamped) position it had, so many resizes
+    // would wear the bar narrower or wider; the share is kept whole here and taken anew only
+    // when the bar stands elsewhere than it was put, as after the teacher dragged it.
+    if (UiSplitter1->Position() != lookOutPosition_ && UiSplitter1->Width() > 0)
+        lookOutShare_ = static_cast<double>(UiSplitter1->Position()) / UiSplitter1->Width();
     UiSplitter1->SetBounds(UiSplitter1->Left(), UiSplitter1->Top(), std::max(w - 8, 50), std::max(h - 70, 50));
+    UiSplitter1->SetPosition(static_cast<int>(fw::Round(lookOutShare_ * UiSplitter1->Width())));
+    lookOutPosition_ = UiSplitter1->Position();
     for (fw::TControl* c : std::initializer_list<fw::TControl*>{CopyAmong, AddStud, AddTest, Button4, Button3})
         c->SetBounds(c->Left(), h - 54, c->Width(), c->Height());
     LayoutPages(w, h);

@@ -298,6 +298,10 @@ private:
     // Hands the saved class to the password mail, which writes the passwords into its file.
     void HandOverToPasswordBroadcast();
     bool inPageChange_ = false;
+    // The look-out bar's share of the splitter's width, and the bar's position as the last
+    // resize put it (FormResize).
+    double lookOutShare_ = 0;
+    int lookOutPosition_ = -1;
     bool inLookOutRebuild_ = false;
     std::vector<std::string> optionRows_;
     bool viewReset_ = false;

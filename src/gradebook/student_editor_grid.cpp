@@ -125,6 +125,8 @@ void TStudentEditor::AllGridCellEdit(int32_t col, int32_t row) {
     data::MarkClassModified(*c);
     AutoSaveIfDue();
     TGradeSheetEdits edits(*c, layout_, editState_);
+    // The Max Points of an "Attendance" assignment follow the daily maximum of the Options page.
+    edits.ShowAttendanceMaxOption = [this](int) { ShowAttendanceMaxOption(); };
     TEditOutcome outcome = TEditOutcome::eoNone;
     if (layout_.IsStudentInfoView()) {
         outcome = edits.EditStudentInfo(col, row, EditedCellText(*AllGrid));

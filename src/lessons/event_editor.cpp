@@ -32,8 +32,8 @@ namespace {
 
 const fw::TColor kMaroon = fw::RGB(128, 0, 0);
 
-// The form a lesson imported from the partner site is shown with.
-const char* const kImportFormName = "import from the partner site";
+// The form a lesson imported from Zentavio, the partner site, is shown with.
+const char* const kImportFormName = "import from Zentavio";
 
 fw::TMenuItem* AddItem(fw::TComponent* owner, fw::TMenuItem* parent, const std::string& name,
                        const std::string& caption, fw::TNotifyEvent onClick) {
@@ -143,7 +143,7 @@ void TLessonsObj::BuildControls() {
                                                    "Import Plan from Lesson Database!", 232, 520, 196, 25);
     UiSpeedButton2->OnClick = [this](fw::TObject*) { UiSpeedButton2Click(); };
     UiSpeedButton3 = MakeControl<controls::TUiSpeedButton>(this, this, "UiSpeedButton3",
-                                                   "Publish this plan to the partner site now!!!", 8, 550, 220, 25);
+                                                   "Publish this plan to Zentavio now!!!", 8, 550, 220, 25);
     UiSpeedButton3->OnClick = [](fw::TObject*) {
         if (LessonPorts().PublishLesson) LessonPorts().PublishLesson();
     };
@@ -276,9 +276,9 @@ void TLessonsObj::SetFieldText(size_t i, const std::string& text) {
         LessonPorts().SetEditorText(editor, text);
         return;
     }
-    std::string buffer = text;
-    buffer.resize(text.size() + 10, '\0');
-    editor.LoadFromBuffer(buffer.data(), static_cast<int32_t>(text.size()));
+    // Without the word editor's service the text is still read as what it is (RTF, HTML or
+    // plain text), whatever load format the editor was left with by a page import.
+    editor.LoadTextDetectingFormat(text);
 }
 
 void TLessonsObj::LoadPageIntoFirstField(const std::string& page) {
@@ -409,8 +409,8 @@ void TLessonsObj::Button1Click() {
 void TLessonsObj::OkButtonClick() {
     if (fw::Random(20) == 1)
         fw::ShowMessage(
-            "Did you know you can share your lessons with others by posting to the partner site?  Just click the publish to "
-            "the partner site button next time.");
+            "Did you know you can share your lessons with others by posting to Zentavio?  Just click the publish to "
+            "Zentavio button next time.");
     closedByButton_ = true;
     SetModalResult(kEventOk);
 }

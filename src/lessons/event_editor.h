@@ -40,7 +40,7 @@ public:
     void PrepareNewEvent(int month, int day, int year);
     void LoadEvent(const EventData& lesson);
     EventData GetEvent();
-    // The page goes into the first field of the form "import from the partner site".
+    // The page goes into the first field of the form "import from Zentavio".
     void LoadPageIntoFirstField(const std::string& page);
     void SelectImportForm();
 

@@ -26,7 +26,7 @@ namespace {
 
 constexpr char kClassListMark = '\x08';
 
-const char* const kPartnerPostPageMessage = "Will now open browser to the partner site's new lesson post screen!";
+const char* const kPartnerPostPageMessage = "Will now open browser to Zentavio's new lesson post screen!";
 
 void OpenPartnerPostPage() {
     fw::ShowMessage(kPartnerPostPageMessage);
@@ -144,7 +144,7 @@ void ImportLessonFromPartnerSite() {
 void PublishLessonToPartnerSite() {
     if (!LessonsObj) return;
     TLessonsObj& editor = *LessonsObj;
-    if (!data::AskYesNo("Would you like to send your lesson now and have it appear on the partner site?")) {
+    if (!data::AskYesNo("Would you like to send your lesson now and have it appear on Zentavio?")) {
         OpenPartnerPostPage();
         return;
     }

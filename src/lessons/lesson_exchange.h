@@ -47,7 +47,7 @@ std::string RequestLessonUrl(const std::string& typedNumber);
 // arrived.
 std::string HttpGetText(const std::string& url);
 
-// The planner's "Import Lesson" command: browser, number, address, page, new lesson.
+// The planner's "Import Lesson (Zentavio)" command: browser, number, address, page, new lesson.
 void ImportLessonFromPartnerSite();
 // The event editor's publish command for the lesson it shows.
 void PublishLessonToPartnerSite();

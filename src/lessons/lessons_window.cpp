@@ -118,7 +118,7 @@ void TLessons::BuildControls() {
 
     OkButton = MakeControl<fw::TButton>(this, this, "OkButton", "&OK", 0, 0, 80, 27);
     OkButton->OnClick = [this](fw::TObject*) { OkButtonClick(); };
-    CancelButton = MakeControl<fw::TButton>(this, this, "CancelButton", "Import Lesson", 0, 0, 150, 27);
+    CancelButton = MakeControl<fw::TButton>(this, this, "CancelButton", "Import Lesson (Zentavio)", 0, 0, 150, 27);
     CancelButton->OnClick = [](fw::TObject*) {
         if (LessonPorts().ImportLesson) LessonPorts().ImportLesson();
     };

@@ -108,7 +108,7 @@ public:
     fw::TButton* PostToNet = nullptr;
     fw::TButton* PrintDay = nullptr;
     fw::TButton* PrintMonth = nullptr;
-    // "Import Lesson": named as the form's cancel button was, but Esc does not
+    // "Import Lesson (Zentavio)": named as the form's cancel button was, but Esc does not
     // press it (an Esc must not start a download).
     fw::TButton* CancelButton = nullptr;
     fw::TButton* BitBtn1 = nullptr;

@@ -319,6 +319,7 @@ void TCustomAsyncSocket::SetSendFlags(TSocketSendFlags v) {
 }
 
 int32_t TCustomAsyncSocket::GetRcvdCount() {
+    // Without a handle nothing can be waiting: 0, and no error to report.
     if (hSocket_ == INVALID_SOCKET) return 0;
     int n = 0;
     if (::ioctl(hSocket_, FIONREAD, &n) < 0) {
@@ -923,7 +924,7 @@ void TCustomAsyncSocket::Listen() {
 TSocket TCustomAsyncSocket::Accept() {
     if (state_ != TSocketState::wsListening) {
         lastError_ = WSAEINVAL;
-        SocketError("not a listening socket");
+        ReportError("not a listening socket");
         return -1;
     }
     socklen_t len = sizeof sin_;

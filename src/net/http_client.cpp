@@ -446,10 +446,11 @@ void THttpClient::ProcessIncoming(const char* data, size_t len) {
             Fail(httperrLineTooLong, "HTTP line too long");
             return;
         }
-        std::string line = lineBuf_.substr(0, lf > 0 && lineBuf_[lf - 1] == '\r' ? lf - 1 : lf);
+        const bool crlf = lf > 0 && lineBuf_[lf - 1] == '\r';
+        std::string line = lineBuf_.substr(0, crlf ? lf - 1 : lf);
         lineBuf_.erase(0, lf + 1);
         if (tunnel_) HandleTunnelLine(line);
-        else if (state_ == THttpState::httpWaitingHeader) HandleHeaderLine(line);
+        else if (state_ == THttpState::httpWaitingHeader) HandleHeaderLine(line, crlf ? "\r\n" : "\n");
     }
 }
 
@@ -480,15 +481,16 @@ void THttpClient::HandleTunnelLine(const std::string& line) {
     StartTls();
 }
 
-void THttpClient::HandleHeaderLine(const std::string& line) {
+void THttpClient::HandleHeaderLine(const std::string& line, const char* lineEnd) {
     if (headerLines_ == 0) FireHeaderBegin();
     ++headerLines_;
     if (line.size() >= 6 && fw::SameText(line.substr(0, 6), "<HTML>")) {
-        // A server that sends no header: the document starts here.
+        // A server that sends no header: the document starts here, this line with the end
+        // it came with, so the document arrives byte for byte as sent.
         if (documentType_.empty()) documentType_ = "text/html";
         SetState(THttpState::httpWaitingBody);
         FireHeaderEnd();
-        std::string block = line + "\r\n";
+        std::string block = line + lineEnd;
         HandleBodyChunk(block.data(), block.size());
         return;
     }

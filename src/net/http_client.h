@@ -187,7 +187,8 @@ private:
     void SendRequestHeader(const std::string& method, const std::string& version);
     void SendBytes(const char* data, size_t len);
     void ProcessIncoming(const char* data, size_t len);
-    void HandleHeaderLine(const std::string& line);
+    // lineEnd: the bytes that ended the line (CR LF or LF).
+    void HandleHeaderLine(const std::string& line, const char* lineEnd);
     void HandleTunnelLine(const std::string& line);
     void HandleBodyChunk(const char* data, size_t len);
     // Takes the chunk framing off a body sent with "Transfer-Encoding: chunked".

@@ -167,11 +167,9 @@ void TCustomSocksSocket::SocksDoConnect() {
             try {
                 dest = SocketResolveHost(addrStr_);
             } catch (const ESocketException& e) {
-                std::weak_ptr<bool> alive = alive_;
-                socksState_ = 0;
-                FireSocksError(20017, "ESocketException " + e.Message);
-                if (alive.expired()) return;
-                CloseSocketAndNotify(true, 20017);
+                // Like every other failed handshake: the application hears that the
+                // connection failed before the socket closes.
+                SocksError(20017, "ESocketException " + e.Message);
                 return;
             }
         }

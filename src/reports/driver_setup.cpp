@@ -19,6 +19,7 @@
 #include "framework/widgets/stdctrls.h"
 #include "reports/driver_file.h"
 #include "reports/form_parts.h"
+#include "reports/object_editors.h"
 
 namespace reports {
 
@@ -154,7 +155,9 @@ int TDriverSetup::EditDrivers() {
     NameOfDriver->SetText("");
     Fields.clear();
     if (!ChooseOrCreateDriver()) return fw::mrCancel;
-    CurrentItem = -1;
+    // The item on show is the current one, so what the teacher changes in its setup before
+    // clicking any line is kept rather than dropped at the next add, click or OK.
+    CurrentItem = FileLB->Items().Count() > 0 ? 0 : -1;
     if (FileLB->Items().Count() > 0) FileLB->SetItemIndex(0);
     ShowFieldSetup(0);
     SetLines(DataCategories->Items(), {std::begin(kDriverCategories), std::end(kDriverCategories)});
@@ -256,7 +259,9 @@ bool TDriverSetup::SaveDriver() {
     }
     TDriverFile driver;
     driver.TUSER = TellUser->Checked();
-    driver.TUSERM = data::MemoBufferText(TellUserMemo->Text()).substr(0, 49000);
+    // The note is read through the same buffer as the object editors' texts: 48,999
+    // characters at most.
+    driver.TUSERM = data::MemoBufferText(TellUserMemo->Text()).substr(0, kMaxObjectText);
     driver.FTYPE = DriverTypeWord(DriverType->ItemIndex());
     driver.DN = DriverName;
     driver.Fields = Fields;
@@ -392,7 +397,8 @@ void TDriverSetup::RemoveDataTypeClick(fw::TObject*) {
     const int line = FileLB->ItemIndex();
     Fields.erase(Fields.begin() + line);
     FileLB->Items().Delete(line);
-    CurrentItem = -1;
+    // The default item shown after a removal is the current one, as at opening.
+    CurrentItem = 0;
     FileLB->SetItemIndex(0);
     ShowFieldSetup(0);
 }

@@ -281,8 +281,11 @@ void TReportsForm::FormResize(fw::TObject*) {
     const int w = ScrollBox1->PaneWidth();
     ScrollBox1->VertScrollBar().SetRange(PaintBox1->Height());
     Renderer.MinimumScreenHeight = ScrollBox1->Height();
-    // Without a printer the page can only fit the window.
-    if (!data::PrinterInstalled) data::GlobalSetup.REPV = 0;
+    // Without a printer the page can only fit the window, and the view choice says so.
+    if (!data::PrinterInstalled) {
+        data::GlobalSetup.REPV = 0;
+        if (ViewPage->ItemIndex() != 0) ViewPage->SetItemIndex(0);
+    }
     if (data::GlobalSetup.REPV == 1) {
         fw::TPrinter& printer = fw::Printer();
         const int p = std::max(w, printer.PageWidth() * kPreviewPixelsPerInch / std::max(1, printer.Resolution()));

@@ -126,6 +126,7 @@ TSendEmailForm::TSendEmailForm(fw::TComponent* owner) : fw::TForm(owner) {
 
     FieldsLB->OnClick = [this](fw::TObject* s) { FieldsLBClick(s); };
     OkButton->OnClick = [this](fw::TObject* s) { OkButtonClick(s); };
+    OnShow = [this](fw::TObject* s) { FormShow(s); };
     OnClose = [this](fw::TObject* s, fw::TCloseAction& a) { FormClose(s, a); };
     SetHelpContext(kSendEmailHelpContext);
     FormCreate(this);
@@ -287,6 +288,14 @@ void TSendEmailForm::FieldsLBClick(fw::TObject*) {
     // The keys go back to the message, the caret after the inserted tag, so that what the
     // teacher types next follows the field instead of going to the list.
     if (MsgMemo->CanFocus()) MsgMemo->SetFocus();
+}
+
+void TSendEmailForm::FormShow(fw::TObject*) {
+    // The form is used again and again: each opening puts the caret on what the teacher fills
+    // first (the classes or the assignments to tick, or, with no list, the subject) rather
+    // than on the button the last use ended with.
+    SetActiveControl(SelectClassLB->Visible() ? static_cast<fw::TWinControl*>(SelectClassLB)
+                                              : static_cast<fw::TWinControl*>(Subject));
 }
 
 void TSendEmailForm::FormClose(fw::TObject*, fw::TCloseAction&) {

@@ -88,6 +88,7 @@ public:
     void FieldsLBClick(fw::TObject* Sender);
     void OkButtonClick(fw::TObject* Sender);
     void CancelButtonClick(fw::TObject* Sender);
+    void FormShow(fw::TObject* Sender);
     void FormClose(fw::TObject* Sender, fw::TCloseAction& Action);
     void FormCreate(fw::TObject* Sender);
 

@@ -185,7 +185,6 @@ void TTheMainForm::RetrieveServerBackup(int32_t number) {
 
 void TTheMainForm::ShowRestoreWindow(bool fromDisk) {
     LoadRestoreLists(false);
-    RestoreForm->SetCaption(fromDisk ? "Transfer Files From Disk" : "Transfer Files From Server");
     RestoreForm->FillFromLists();
     RestoreForm->ShowModal();
     // The copies taken out of a backup on disk (decrypted when it had a password) are not left

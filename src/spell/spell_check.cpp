@@ -108,7 +108,10 @@ void TSpellDlg::SetExclusionList(const std::string& name) {
 
 void TSpellDlg::SetFont(const fw::TFont& f) { font_.Assign(f); }
 
-void TSpellDlg::SetHelpContext(int v) { helpContext_ = v; }
+void TSpellDlg::SetHelpContext(int v) {
+    helpContext_ = v;
+    if (dialog_) dialog_->SetHelpContext(v);
+}
 
 // ---------------------------------------------------------------- the dictionary
 

@@ -46,6 +46,10 @@ constexpr int kSmallDistRoot = 6;
 constexpr uint32_t kSmallMember = 32768;
 constexpr int kCodeLenRoot = 7;
 
+// Raised inside the inflater when a block needs bits past the end of the member's data; the
+// block loop turns it into the end of that block (or a failure, before the last block).
+struct InflateDataEnded {};
+
 // What symbol s of a table of the given kind means, with its code length.
 DecodeEntry Meaning(TableKind kind, int s, int bits) {
     auto b = static_cast<uint8_t>(bits);
@@ -232,7 +236,7 @@ inline uint32_t TArUnzipHelper::TakeBits(int n) {
     uint32_t v = static_cast<uint32_t>(bitBuf_ & ((uint64_t(1) << n) - 1));
     bitBuf_ >>= n;
     bitCount_ -= n;
-    if (bitCount_ < padBits_) throw EArZipInflateBlock();  // the data ended inside a block
+    if (bitCount_ < padBits_) throw InflateDataEnded{};
     return v;
 }
 
@@ -242,7 +246,7 @@ inline uint32_t TArUnzipHelper::GetBits(int n) {
     uint32_t v = static_cast<uint32_t>(bitBuf_ & ((uint64_t(1) << n) - 1));
     bitBuf_ >>= n;
     bitCount_ -= n;
-    if (bitCount_ < padBits_) throw EArZipInflateBlock();  // the data ended inside a block
+    if (bitCount_ < padBits_) throw InflateDataEnded{};
     return v;
 }
 
@@ -436,12 +440,15 @@ void TArUnzipHelper::Inflate() {
         if (out == limit) makeRoom();
         *out++ = b;
     };
-    // One symbol through the table, bit by bit at the end of the data (the data ending inside
-    // a code is an error).
+    // One symbol through the table, bit by bit at the end of the data (a code that runs past
+    // the end of the data ends the block there).
     auto decodeSlow = [&](const std::vector<DecodeEntry>& t, int root) -> DecodeEntry {
         NeedBits(15);
         DecodeEntry e = Lookup(t.data(), root, bitBuf_);
-        if (e.op == opInvalid) throw EArZipInflateBlock();
+        if (e.op == opInvalid) {
+            if (padBits_ > 0) throw InflateDataEnded{};
+            throw EArZipInflateBlock();
+        }
         GetBits(e.bits);
         return e;
     };
@@ -462,7 +469,12 @@ void TArUnzipHelper::Inflate() {
     std::vector<DecodeEntry>& clt = hold.t->clt;
     bool last = false;
     while (!last) {
-        last = GetBits(1) != 0;
+        try {
+            last = GetBits(1) != 0;
+        } catch (const InflateDataEnded&) {
+            throw EArZipInflateBlock();  // the data end before the last block
+        }
+        try {
         uint32_t type = GetBits(2);
         if (type == 0) {
             // Stored block: drop to the byte boundary, then LEN and its complement.
@@ -475,7 +487,7 @@ void TArUnzipHelper::Inflate() {
                 --len;
             }
             while (len > 0) {
-                if (inPos_ >= inFill_ && !FillInput()) throw EArZipInflateBlock();
+                if (inPos_ >= inFill_ && !FillInput()) throw InflateDataEnded{};
                 size_t run = std::min<size_t>(len, inFill_ - inPos_);
                 if (run >= kHist) {
                     // A long run goes to the target straight from the input; only its last
@@ -518,7 +530,10 @@ void TArUnzipHelper::Inflate() {
                 // One refill covers a code (at most 7 bits) and its repeat count (at most 7).
                 NeedBits(14);
                 const DecodeEntry e = clt[bitBuf_ & ((1u << kCodeLenRoot) - 1)];
-                if (e.op == opInvalid) throw EArZipInflateBlock();
+                if (e.op == opInvalid) {
+                    if (padBits_ > 0) throw InflateDataEnded{};
+                    throw EArZipInflateBlock();
+                }
                 TakeBits(e.bits);
                 const int sym = e.val;
                 if (sym < 16) {
@@ -642,6 +657,13 @@ void TArUnzipHelper::Inflate() {
             size_t dd = d.val + GetBits(d.op & 15);
             if (dd > static_cast<size_t>(out - buf)) throw EArZipInflateBlock();
             while (len--) put(out[-static_cast<ptrdiff_t>(dd)]);
+        }
+        } catch (const InflateDataEnded&) {
+            // The member's data ran out inside this block: the block ends there. When it is
+            // the last block the inflate is done and the CRC-32 judges the output; data that
+            // end inside an earlier block fail the member.
+            if (!last) throw EArZipInflateBlock();
+            break;
         }
     }
     flush();

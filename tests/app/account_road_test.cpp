@@ -38,6 +38,9 @@ TEST_F(AppRoad, AccountFormFromTheMainWindowRegistersTheTeacher) {
         Modals.Then([&](testsupport::FormDriver& form) {
             EXPECT_EQ(form.Form().ClassName(), "TOnlineOptions");
             EXPECT_EQ(form.Form().Caption(), "Registration");
+            // The form opens on the log-on name.
+            ASSERT_NE(form.Form().ActiveControl(), nullptr);
+            EXPECT_EQ(form.Form().ActiveControl()->Name(), "WWWName");
             EXPECT_EQ(form.Find<fw::TRadioGroup>("ServerGroup").Caption(),
                       " Select the server to use for on-line access:  (Ketvo is faster) ");
             form.Focus("WWWName");

@@ -5,6 +5,7 @@
 // at the next start that brings every document back byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -12,9 +13,11 @@
 #include "app/server_road.h"
 #include "controls/notebook.h"
 #include "data/program_paths.h"
+#include "data/server_requests.h"
 #include "data/setup_file.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
+#include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
 #include "shell/main_window.h"
 #include "shell/restore_form.h"
@@ -107,21 +110,30 @@ TEST_F(BackupRoad, DiskBackupWithPasswordRestoresALostExamThroughTheRestoreWindo
         ASSERT_EQ(data::FindIndexEntryByName(data::TestIndex, "Algebra Quiz"), 1);
         data::DeleteIndexEntry(data::TestIndex, 1);
         fw::DeleteFile(Folder.File("TEST/ALGEBRA.TST"));
+        // A report is lost too, but the teacher leaves the reports out of this restore.
+        fw::DeleteFile(Folder.File("REPORTS/PROGRESS.RPT"));
         Dialogs.AnswerFile(usb + "BACKUP.CLB");
         AnswerPassword("SECRET");
         Modals.Then([&](testsupport::FormDriver& d) {
             ASSERT_EQ(d.Form().ClassName(), "TRestoreForm");
             shell::TRestoreForm& f = *shell::RestoreForm;
-            EXPECT_EQ(f.Caption(), "Transfer Files From Disk");
+            EXPECT_EQ(f.Caption(), "Transfer Files From Server");
             EXPECT_TRUE(testsupport::FileExists(Folder.File("TRANSFER/BSETUP.BSE")));
             EXPECT_EQ(Items(f.CategoryLB->Items()),
                       (std::vector<std::string>{"Exams", "Gradebooks", "Reports", "Lessons", "Import/Export Drivers",
                                                 "Grade Scales"}));
-            // Only the lost exam is new; its category and page are the ones checked.
-            EXPECT_TRUE(f.CategoryLB->Checked(0));
-            for (int c = 1; c < 6; ++c) EXPECT_FALSE(f.CategoryLB->Checked(c)) << c;
+            // Only the lost exam and report are new; their categories and pages are the ones
+            // checked.
+            for (int c = 0; c < 6; ++c) EXPECT_EQ(f.CategoryLB->Checked(c), c == 0 || c == 2) << c;
             EXPECT_TRUE(f.NoteBook->GetPage(1)->PageVisible());
             EXPECT_FALSE(f.NoteBook->GetPage(2)->PageVisible());
+            EXPECT_TRUE(f.NoteBook->GetPage(3)->PageVisible());
+            // The teacher unticks the reports with the space bar: their page goes.
+            d.Focus("CategoryLB");
+            f.CategoryLB->SetItemIndex(2);
+            d.PressKey(fw::VK_SPACE);
+            EXPECT_FALSE(f.CategoryLB->Checked(2));
+            EXPECT_FALSE(f.NoteBook->GetPage(3)->PageVisible());
             EXPECT_EQ(Items(f.LB[1]->Items()),
                       (std::vector<std::string>{"Algebra Quiz", "", "Cells  ", "Geometry"}));
             EXPECT_TRUE(f.LB[1]->Checked(0));
@@ -134,6 +146,7 @@ TEST_F(BackupRoad, DiskBackupWithPasswordRestoresALostExamThroughTheRestoreWindo
         main.Click("RestoreFromDisk");
         EXPECT_EQ(Messages().back(), "Restore complete.  1 file has been restored and 0 gradescales.");
         EXPECT_EQ(ReadFile(Folder.File("TEST/ALGEBRA.TST")), algebra);
+        EXPECT_FALSE(testsupport::FileExists(Folder.File("REPORTS/PROGRESS.RPT")));
         EXPECT_NE(data::FindIndexEntryByName(data::TestIndex, "Algebra Quiz"), -1);
         // The copies taken out of the (password-protected) backup are not left behind.
         std::vector<std::string> left;
@@ -267,7 +280,10 @@ TEST_F(BackupRoad, SaveOnServerUploadsAtExitAndRestoresEverythingAtTheNextStart)
         EXPECT_TRUE(data::GlobalSetup.SOTOS);
         ASSERT_EQ(RequestsOf("PBACK").size(), 2u);
         EXPECT_EQ(RequestsOf("PBACK")[0].Field("FNAME"), TheMainForm->BackupName->Text());
-        EXPECT_FALSE(Urls.Opened.empty());
+        // Start Backup shows the server's list of backups in the browser.
+        EXPECT_NE(std::find(Urls.Opened.begin(), Urls.Opened.end(),
+                            data::ServerUrl + "?FORMMODE=TBAKMENU&" + data::ServerAuthFields()),
+                  Urls.Opened.end());
         Screenshot(*TheMainForm, "save-on-server-on");
         // The automatic backup at the exit asks for its password as every backup does; this
         // one is kept under a password.
@@ -298,6 +314,9 @@ TEST_F(BackupRoad, SaveOnServerUploadsAtExitAndRestoresEverythingAtTheNextStart)
         Modals.Then([this](testsupport::FormDriver& d) {
             EXPECT_EQ(d.Form().ClassName(), "TLogonForm");
             EXPECT_EQ(d.TextOf("Name"), "JOHN DOE");
+            // With the name filled in, the caret waits in the password.
+            ASSERT_NE(d.Form().ActiveControl(), nullptr);
+            EXPECT_EQ(d.Form().ActiveControl()->Name(), "Password");
             d.Focus("Password");
             d.TypeKeys("secret");
             Screenshot(d.Form(), "logon");

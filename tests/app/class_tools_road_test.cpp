@@ -98,6 +98,34 @@ TEST_F(ClassToolsRoad, AttendanceTeamsNotesAndCommentsReachTheClassFile) {
         EXPECT_EQ(page.Sheet().CellText(3, 4), "1");  // Ann's "Absent" count
         Screenshot(editor, "gradebook-attendance");
 
+        // ---- daily points: the attendance assignment's Max Points lead to the daily maximum ----
+        Dialogs.Answer(fw::IDYES).AnswerOk().AnswerOk();
+        d.Click(*page.AddPts);
+        Advance(0);
+        ASSERT_EQ(editor.NBControl->PageIndex(), gradebook::kPageOptions);
+        ClickPage(d, editor, gradebook::kPageGradeSheet);
+        grid::TgdGrid& g0 = *editor.AllGrid;
+        int attendance = 0, maxRow = 0;
+        for (int col = 1; col <= g0.Cols(); ++col)
+            if (fw::VarToStr(g0.GetCellValue(col, 1).Value()) == "Attendance") attendance = col;
+        for (int row = 2; row <= g0.FixedRowCount(); ++row)
+            if (fw::VarToStr(g0.GetCellValue(2, row).Value()) == "Max Points") maxRow = row;
+        ASSERT_GT(attendance, 0);
+        ASSERT_GT(maxRow, 0);
+        Dialogs.AnswerOk();
+        ClickCell(d, g0, attendance, maxRow);
+        d.TypeKeys("5");
+        Advance(0);
+        EXPECT_EQ(Dialogs.Last().Text,
+                  "You can set the maximum number of points per day here.  When you are done, return to the attendance "
+                  "setup and set points for each attendance item.");
+        ASSERT_EQ(editor.NBControl->PageIndex(), gradebook::kPageOptions);
+        d.TypeKeys("2");
+        d.PressKey(fw::VK_RETURN);
+        Advance(0);
+        EXPECT_EQ(editor.Class()->AATOGM, 2);
+        Screenshot(editor, "gradebook-daily-maximum");
+
         // ---- a team set of at most two through "Team Setup" ----
         Modals.Then([&](testsupport::FormDriver& teams) {
             EXPECT_EQ(teams.Form().Caption(), "Team Management");
@@ -120,14 +148,17 @@ TEST_F(ClassToolsRoad, AttendanceTeamsNotesAndCommentsReachTheClassFile) {
         d.Click(*notes.RtRichText1);
         d.TypeKeys("Needs a front seat");
         Screenshot(editor, "gradebook-student-note");
+        // "Add/Del/Edit" opens the note with its editor taking the keys at once.
         Modals.Then([&](testsupport::FormDriver& memos) {
             EXPECT_EQ(memos.Form().Caption(), "EditMemos");
+            memos.TypeKeys("Tall. ");
             Screenshot(memos.Form(), "gradebook-notes");
             memos.Click("OkButton");
         });
         d.Click("EditAddDel");
         Advance(0);
         ASSERT_EQ(data::StudentAt(*editor.Class(), 1)->Notes.size(), 1u);
+        EXPECT_NE(data::StudentAt(*editor.Class(), 1)->Notes[0].find("Tall. "), std::string::npos);
 
         // ---- a general comment, written and ticked for Bo from the Student Info view ----
         ClickPage(d, editor, gradebook::kPageGradeSheet);
@@ -168,8 +199,10 @@ TEST_F(ClassToolsRoad, AttendanceTeamsNotesAndCommentsReachTheClassFile) {
         EXPECT_EQ(values, "AAAAAAAAAB,AAAAAAAAAD,1,Team Project 1,1," + ticked + "," + ticked + ",1");
         const std::string note = IniValues(classFile, {"STUD1/NNOT1"});
         EXPECT_NE(note.find("Needs a front seat"), std::string::npos) << note;
+        EXPECT_NE(note.find("Tall. "), std::string::npos) << note;
         const std::string team = IniValues(classFile, {"ClassHeaderFields/F6", "STUD1/NF6", "STUD2/NF6"});
         EXPECT_EQ(team, "Team Project 1,1,1");
+        EXPECT_EQ(IniValues(classFile, {"ClassH/AATOG", "ClassH/AATOGM", "ClassH/NE4"}), "1,2,Attendance");
         CloseMainWindow();
     });
 }

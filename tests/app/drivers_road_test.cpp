@@ -1,8 +1,8 @@
 // The import/export drivers end to end: from the main window's "Import/Export" folder the
 // teacher defines a comma-separated driver in the driver editor, exports a class with it into
-// a file Python's csv module reads, then imports a CSV file into a new class, which is created
-// and registered only once the import ran (a first try, given up at the file dialog, leaves
-// nothing behind).
+// a file Python's csv module reads (quoted by the default item's setup), then imports a CSV
+// file into a new class, which is created and registered only once the import ran (a first
+// try, given up at the file dialog, leaves nothing behind).
 #include <gtest/gtest.h>
 
 #include "app/app_road.h"
@@ -107,15 +107,19 @@ TEST_F(DriversRoad, TeacherDefinesADriverExportsAClassAndImportsANewOne) {
         FinishStartup();
         testsupport::FormDriver main = Drive(*TheMainForm);
 
-        // The driver: a record loop of the quoted name and ID number, comma and line end.
+        // The driver: a record loop of the quoted name and ID number, comma and line end. The
+        // teacher first sets the quotes on the default item the editor opens on, so every item
+        // added after it is quoted.
         Modals.Then([&](testsupport::FormDriver& d) {
             EXPECT_EQ(d.Form().ClassName(), "TDriverSetup");
             EXPECT_EQ(d.Form().Caption(), "Import/Export Class Data Driver Setup");
-            approad::AddDriverItem(d, 1, 2);     // Misc: Loop
-            approad::AddDriverItem(d, 0, 0, 0);  // Student Fields: Name, ","
-            approad::AddDriverItem(d, 0, 2, 1);  // Student Fields: ID Number, "CR/LF"
-            approad::AddDriverItem(d, 1, 4);     // Misc: Next Student
-            approad::AddDriverItem(d, 1, 3);     // Misc: End Loop
+            d.Click("EncloseChar");
+            d.ChooseItem("EncloseCharLB", 0);
+            approad::AddDriverItem(d, 1, 2);            // Misc: Loop
+            approad::AddDriverItem(d, 0, 0, 0, false);  // Student Fields: Name, ","
+            approad::AddDriverItem(d, 0, 2, 1, false);  // Student Fields: ID Number, "CR/LF"
+            approad::AddDriverItem(d, 1, 4);            // Misc: Next Student
+            approad::AddDriverItem(d, 1, 3);            // Misc: End Loop
             approad::NameDriver(d, "CSV roster", 3);
             Screenshot(d.Form(), "driver-editor");
             d.Click("OkButton");

@@ -16,6 +16,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
 #include "framework/core/random.h"
+#include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
 #include "richtext/editor/component/rich_text.h"
 #include "shell/main_window.h"
@@ -268,6 +269,47 @@ TEST_F(ExamDialogsRoad, TwoNewTestsInARowTakeTheirNamesTypedAtOnce) {
         }
         EXPECT_EQ(Items(TheMainForm->SelectExamLB->Items()),
                   (std::vector<std::string>{"Five Kinds Quiz", "Animals Test", "Plants Test"}));
+        CloseMainWindow();
+    });
+}
+
+// The open test's options, opened again after the teacher left them in the header, come up with
+// the keys in "Name of Test": the words typed at once go into the name, which the caption, the
+// page and the saved file then carry.
+TEST_F(ExamDialogsRoad, TheOpenTestsOptionsTakeTheNameTypedAtOnce) {
+    Seed("five_kinds");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        d.ChooseItem("SelectExamLB", 0);
+        d.Click("BitBtn2");
+        exams::TEditTest& editor = *exams::EditTest;
+        ASSERT_TRUE(editor.Visible());
+        testsupport::FormDriver e = Drive(editor);
+        const std::string file = data::CurrentTestFile;
+        Modals.Then([&](testsupport::FormDriver& o) {
+            EXPECT_EQ(o.Form().ClassName(), "TTestConfig");
+            o.Focus("TestHeader");
+            o.Click("CancelButton");
+        });
+        e.Click("TestOptions");
+        Modals.Then([&](testsupport::FormDriver& o) {
+            o.PressKey(fw::VK_END);
+            o.TypeKeys(" Final");
+            EXPECT_EQ(o.TextOf("TestName"), "Five Kinds Quiz Final");
+            EXPECT_EQ(o.TextOf("TestHeader"), "Answer every question. Show your work on the essay.");
+            Screenshot(o.Form(), "exam-dialogs-open-test-options");
+            o.Click("OkButton");
+        });
+        e.Click("TestOptions");
+        EXPECT_EQ(editor.Caption(), "Edit Test - Five Kinds Quiz Final");
+        Screenshot(editor, "exam-dialogs-open-test-renamed");
+        e.Click("ImportOKButton");
+        Advance(0);
+        ASSERT_TRUE(TheMainForm->Visible());
+        EXPECT_EQ(IniValues(file, {"Main/TestName", "Main/TestHeader"}),
+                  "Five Kinds Quiz Final,Answer every question. Show your work on the essay.");
         CloseMainWindow();
     });
 }

@@ -17,6 +17,7 @@
 #include "exams/import_sections.h"
 #include "exams/test_page.h"
 #include "framework/core/dialogs.h"
+#include "framework/core/random.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/menus.h"
@@ -285,6 +286,92 @@ TEST_F(ExamsRoad, AThousandQuestionTestOpensAndScrollsToItsLastQuestion) {
                   100)
             << shot;
         EXPECT_EQ(Dialogs.Count(), boxes);
+        editor.Close();
+        Advance(0);
+        CloseMainWindow();
+    });
+}
+
+
+// A question's "Do Not Randomize (Keep Order)" changed alone in the question editor is a change
+// of the test: OK in the editor saves it, ticked and then unticked again.
+TEST_F(ExamsRoad, KeepOrderChangedAloneIsSaved) {
+    Seed("five_kinds");
+    Run([&] {
+        exams::TEditTest& editor = OpenFirstTest();
+        ASSERT_TRUE(editor.Visible());
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        testsupport::FormDriver e = Drive(editor);
+        const std::string file = data::CurrentTestFile;
+        for (const char* stored : {"1", "0"}) {
+            // The multiple-choice question, selected and opened with "Edit".
+            data::QuestionAt(1, 1)->Selected = 1;
+            editor.UpdateEditButtons();
+            Modals.Then([&](testsupport::FormDriver& q) {
+                EXPECT_EQ(q.Form().ClassName(), "TEditQuestion");
+                q.Click("NoRandom");
+                Screenshot(q.Form(), std::string("keep-order-") + stored);
+                q.Click("OkButton");
+            });
+            e.Click("EditQuestionB");
+            EXPECT_EQ(data::QuestionAt(1, 1)->NORA, *stored == '1');
+            e.Click("ImportOKButton");
+            Advance(0);
+            ASSERT_FALSE(editor.Visible());
+            EXPECT_EQ(IniValues(file, {"1Quest1/NORA"}), stored);
+            d.ChooseItem("SelectExamLB", 0);
+            d.Click("BitBtn2");
+            ASSERT_TRUE(editor.Visible());
+        }
+        e.Click("ImportOKButton");
+        Advance(0);
+        CloseMainWindow();
+    });
+}
+
+// A 25-letter word find written through the question editor is wider than the pane of a narrow
+// window: made narrower, the window keeps the page as wide as the word find, and the teacher
+// scrolls across it without losing the place scrolled to.
+TEST_F(ExamsRoad, ANarrowWindowScrollsAcrossAWideWordFind) {
+    Seed("five_kinds");
+    Run([&] {
+        exams::TEditTest& editor = OpenFirstTest();
+        ASSERT_TRUE(editor.Visible());
+        testsupport::FormDriver e = Drive(editor);
+        Modals.Then([&](testsupport::FormDriver& q) {
+            approad::ChooseText(q, "QuestionTypeCB", "Word Find");
+            approad::TypeInto(q, "QuestionEditor", "Find the planets.");
+            approad::ChooseText(q, "ComboBox1", "3");
+            approad::TypeInto(q, "AnswerA", "MERCURY");
+            approad::TypeInto(q, "AnswerB", "NEPTUNE");
+            approad::TypeInto(q, "AnswerC", "SATURN");
+            approad::ChooseText(q, "WordsAcrossDown", "25");
+            q.Click("OkButton");
+        });
+        // The word find's letters come from the program's random generator: seeded, the road
+        // draws the same grid every day.
+        fw::SetRandSeed(7);
+        e.Click("AddQuestion");
+        e.ProcessMessages();
+        editor.RedrawTest();
+        const int need = editor.Page().NeededWidth;
+        ASSERT_TRUE(e.ResizeWindow(640, 500));
+        editor.RedrawTest();
+        ASSERT_GT(need, editor.ScrollBox1->PaneWidth());
+        EXPECT_EQ(editor.PaintBox1->Width(), need);
+        // Scrolled to the word find's right edge, then the window is resized again.
+        fw::TControlScrollBar& bar = editor.ScrollBox1->HorzScrollBar();
+        editor.ScrollBox1->VertScrollBar().SetPosition(editor.PaintBox1->Height());
+        bar.SetPosition(bar.Range());
+        e.ProcessMessages();
+        const int position = bar.Position();
+        ASSERT_GT(position, 0);
+        Screenshot(editor, "wide-word-find");
+        ASSERT_TRUE(e.ResizeWindow(640, 520));
+        EXPECT_EQ(editor.PaintBox1->Width(), need);
+        EXPECT_EQ(bar.Position(), position);
+        Screenshot(editor, "wide-word-find-resized");
+        Dialogs.Answer(fw::IDNO);
         editor.Close();
         Advance(0);
         CloseMainWindow();

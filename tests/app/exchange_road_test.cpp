@@ -11,7 +11,10 @@
 #include <string>
 
 #include "app/app_road.h"
+#include "app/road_helpers.h"
 #include "data/setup_file.h"
+#include "framework/core/files.h"
+#include "framework/core/pascal.h"
 #include "data/test_model.h"
 #include "exams/edit_test.h"
 #include "exams/import_rtf.h"
@@ -20,6 +23,8 @@
 #include "lessons/lessons_window.h"
 #include "richtext/editor/component/rich_text.h"
 #include "shell/main_window.h"
+#include "shell/program_main.h"
+#include "shell/select_classes.h"
 #include "support/product_server.h"
 
 namespace exchange_road_test {
@@ -49,6 +54,7 @@ protected:
         Partner.SetHandler([this](const testsupport::RecordedRequest& r) {
             testsupport::ScriptedReply reply;
             if (r.Method == "GET") reply.Body = Page;
+            else if (r.Target == lessons::kPublishScript) reply.Body = "\tSUCCESS\r\n\t";
             else reply.Body = std::string(lessons::kLessonUrlMarker) + Partner.BaseUrl() + "/lessons/17.html" +
                               lessons::kLessonUrlEnd;
             return reply;
@@ -75,7 +81,7 @@ TEST_F(ExchangeRoad, LessonFromThePartnerSiteKeepsItsFirst149000Bytes) {
             planner.LessonName->SetText("");
             p.Focus("LessonName");
             p.TypeKeys("Borrowed");
-            EXPECT_EQ(p.TextOf("CancelButton"), "Import Lesson");
+            EXPECT_EQ(p.TextOf("CancelButton"), "Import Lesson (Zentavio)");
             Screenshot(planner, "exchange-planner-before");
             Dialogs.AnswerOk().AnswerText("17");
             p.Click("CancelButton");
@@ -86,7 +92,7 @@ TEST_F(ExchangeRoad, LessonFromThePartnerSiteKeepsItsFirst149000Bytes) {
         });
         Modals.Then([&](testsupport::FormDriver& e) {
             lessons::TLessonsObj& editor = *lessons::LessonsObj;
-            EXPECT_EQ(editor.FieldForm->Text(), "import from the partner site");
+            EXPECT_EQ(editor.FieldForm->Text(), "import from Zentavio");
             ASSERT_FALSE(editor.FieldEditors().empty());
             firstField = editor.FieldText(0);
             e.Focus("Descr");
@@ -111,6 +117,92 @@ TEST_F(ExchangeRoad, LessonFromThePartnerSiteKeepsItsFirst149000Bytes) {
     for (const auto& r : Server.Requests()) EXPECT_NE(r.Mode, "POSTLESSON");
     EXPECT_EQ(IniValues(Folder.File("LESSONS/BORROWED.LSN"), {"Lesson/NumL", "Lesson1/Desc"}),
               "1,Fractions from the partner");
+}
+
+// A registered teacher publishes a lesson on Zentavio from the event editor, then posts the
+// planner for all classes with "Post To Internet" (saving it first) through the one-class
+// choice of the class-selection dialog, whose label is put back afterwards.
+TEST_F(ExchangeRoad, ALessonIsPublishedOnZentavioAndThePlannerPostedForAllClasses) {
+    Seed("two_classes");
+    fw::ForceDirectories(Folder.File("GBOOKS"));
+    for (const char* name : {"algebra", "geometry"})
+        testsupport::WriteFile(Folder.File("GBOOKS/" + fw::UpperCase(name) + ".CSF"),
+                               testsupport::ReadFile(testsupport::FixturePath(std::string("gradebook/") + name + ".csf")));
+    Setting("WR", "1");
+    Setting("WN", "JOHN DOE");
+    Setting("WP", "SECRET");
+    Setting("CLASSID", "17");
+    Setting("LBAKUD", StoredDate(0));
+    std::vector<std::string> publishTexts, postTexts, classItems;
+    std::string labelDuringPost, labelAfterPost;
+    Run([&] {
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageLessons);
+        Modals.Then([&](testsupport::FormDriver& p) {
+            lessons::TLessons& planner = *lessons::Lessons;
+            EXPECT_EQ(p.TextOf("CancelButton"), "Import Lesson (Zentavio)");
+            approad::NamePlanAndAddEvent(p, "Spring");
+            Advance(0);
+            ASSERT_EQ(planner.Planner().Events.size(), 1u);
+            Screenshot(planner, "exchange-planner-zentavio");
+
+            // "Post To Internet": the changes are saved on Yes, then the classes are chosen.
+            const size_t before = Dialogs.Count();
+            Dialogs.Answer(fw::mrYes).AnswerOk();
+            Modals.Then([&](testsupport::FormDriver& s) {
+                EXPECT_EQ(s.Form().ClassName(), "TSelectClasses");
+                labelDuringPost = s.Find<fw::TLabel>("Label1").Caption();
+                classItems = Items(s.Find<fw::TRadioGroup>("RList").Items());
+                Screenshot(s.Form(), "exchange-planner-classes");
+                s.Click("OkButton");
+            });
+            p.Click("PostToNet");
+            Advance(0);
+            for (size_t i = before; i < Dialogs.Count(); ++i) postTexts.push_back(Dialogs.At(i).Text);
+            labelAfterPost = shell::SelectClasses->Label1->Caption();
+            p.Click("OkButton");
+        });
+        Modals.Then([&](testsupport::FormDriver& e) {
+            lessons::TLessonsObj& editor = *lessons::LessonsObj;
+            EXPECT_EQ(e.TextOf("UiSpeedButton3"), "Publish this plan to Zentavio now!!!");
+            e.Focus("Descr");
+            e.TypeKeys("Plants");
+            Screenshot(editor, "exchange-lesson-to-publish");
+            const size_t before = Dialogs.Count();
+            Dialogs.Answer(fw::mrYes).AnswerOk().AnswerOk();
+            e.Click("UiSpeedButton3");
+            Advance(0);
+            for (size_t i = before; i < Dialogs.Count(); ++i) publishTexts.push_back(Dialogs.At(i).Text);
+            e.Click("OkButton");
+        });
+        main.Click("NewLessons");
+        Advance(0);
+        CloseMainWindow();
+    });
+    EXPECT_EQ(publishTexts, (std::vector<std::string>{"Would you like to send your lesson now and have it appear on Zentavio?",
+                                                      "Action with the server was a success.",
+                                                      "Will now open browser to Zentavio's new lesson post screen!"}));
+    EXPECT_NE(std::find(Urls.Opened.begin(), Urls.Opened.end(), Partner.BaseUrl() + "/newposts.html"), Urls.Opened.end());
+    ASSERT_EQ(Partner.RequestCount(), 1u);
+    EXPECT_EQ(Partner.RequestAt(0).Target, lessons::kPublishScript);
+    EXPECT_EQ(Partner.RequestAt(0).Field("A"), "Plants");
+
+    EXPECT_EQ(postTexts, (std::vector<std::string>{"Do you want to save the changes you made to Spring?",
+                                                   "Action with the server was a success."}));
+    EXPECT_EQ(labelDuringPost, "Select Classes to have access to Lesson Plan or All");
+    EXPECT_EQ(labelAfterPost, "Make your selection and then click ok.");
+    EXPECT_EQ(classItems, (std::vector<std::string>{"All Classes", "Algebra", "Geometry"}));
+    std::vector<testsupport::RecordedRequest> posts;
+    for (const auto& r : Server.Requests())
+        if (r.Mode == "POSTLESSON") posts.push_back(r);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_TRUE(posts[0].HasField("CLASSES"));
+    EXPECT_EQ(posts[0].Field("CLASSES"), "");
+    EXPECT_EQ(posts[0].Field("WWWNAME"), "JOHN DOE");
+    EXPECT_NE(posts[0].Field("TESTDATA").find("\rSpring\r"), std::string::npos);
+    EXPECT_EQ(IniValues(Folder.File("LESSONS/SPRING.LSN"), {"Lesson/NumL", "Lesson/LNAME", "Lesson1/Desc"}),
+              "1,Spring,Plants");
 }
 
 TEST_F(ExchangeRoad, ExamFromAnRtfDocumentOpensInTheTestEditor) {

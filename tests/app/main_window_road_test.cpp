@@ -17,6 +17,7 @@
 #include "gradebook/student_editor.h"
 #include "reports/report_document.h"
 #include "reports/reports_form.h"
+#include "framework/core/datetime.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/random.h"
 #include "framework/widgets/stdctrls.h"
@@ -75,6 +76,16 @@ TEST_F(MainWindowRoad, ExamsPageListsEntriesWithOneFilterPerComment) {
         EXPECT_TRUE(TheMainForm->SelectExamLB->Items().Count() == 0);
         d.ChooseItem("SelectExamC", 0);
         EXPECT_EQ(TheMainForm->SelectExamLB->Items().Count(), 4);
+        // A typed filter is no filter: the combo is built again on "All".
+        d.ChooseItem("SelectExamC", 2);
+        d.Focus("SelectExamC");
+        d.TypeKeys("x");
+        EXPECT_EQ(TheMainForm->SelectExamC->Text(), "All");
+        EXPECT_EQ(TheMainForm->SelectExamLB->Items().Count(), 4);
+
+        Dialogs.AnswerOk();
+        d.Click("PostExam");
+        EXPECT_EQ(Dialogs.Last().Text, "Please select an exam first and then click post to internet.");
 
         // Open without a choice, then the second entry: the test editor takes the window's place.
         Dialogs.AnswerOk();
@@ -97,13 +108,24 @@ TEST_F(MainWindowRoad, ExamsPageListsEntriesWithOneFilterPerComment) {
 
 TEST_F(MainWindowRoad, DeletingTheGradebookReportAsksFirst) {
     Seed("exams_and_reports");
+    testsupport::WriteFile(Folder.File("REPORTS/LPLAN.RPT"), testsupport::ReadFile(Folder.File("REPORTS/PROGRESS.RPT")));
     Run([&] {
         CancelAccountForm();
         FinishStartup();
+        data::AddIndexEntry(data::ReportsIndex, Folder.File("REPORTS/LPLAN.RPT"), "Lesson Plan", "");
         testsupport::FormDriver d = Drive(*TheMainForm);
         ClickTab(d, shell::kPageReports);
         EXPECT_EQ(Items(TheMainForm->SelectReportLB->Items()),
-                  (std::vector<std::string>{"Gradebook", "Progress Report"}));
+                  (std::vector<std::string>{"Gradebook", "Progress Report", "Lesson Plan"}));
+        // The planner's report asks its own question first; No keeps it.
+        d.ChooseItem("SelectReportLB", 2);
+        Dialogs.Answer(fw::IDNO);
+        d.Click("DeleteReport");
+        EXPECT_EQ(Dialogs.Last().Text,
+                  "You are trying to delete the default lesson plan report which is used by the Lessons/Calendar to "
+                  "print.  Are you sure you want to do this?");
+        EXPECT_EQ(data::IndexEntryCount(data::ReportsIndex), 3);
+        EXPECT_TRUE(testsupport::FileExists(Folder.File("REPORTS/LPLAN.RPT")));
         EXPECT_EQ(Items(TheMainForm->SelectReportC->Items()), (std::vector<std::string>{"All", "Parents"}));
         d.ChooseItem("SelectReportLB", 0);
         ASSERT_TRUE(TheMainForm->DeleteReport->Visible());
@@ -115,13 +137,14 @@ TEST_F(MainWindowRoad, DeletingTheGradebookReportAsksFirst) {
         EXPECT_EQ(Dialogs.Last().Text,
                   "You are trying to delete the gradebook report which is used by the gradebook to print the entire "
                   "grade worksheet.  Are you sure you want to do this?");
-        EXPECT_EQ(data::IndexEntryCount(data::ReportsIndex), 2);
+        EXPECT_EQ(data::IndexEntryCount(data::ReportsIndex), 3);
 
         Dialogs.Answer(fw::IDYES).Answer(fw::IDYES);
         d.Click("DeleteReport");
         EXPECT_EQ(Dialogs.Last().Text, "Are you sure you want to delete Gradebook?");
-        EXPECT_EQ(data::IndexEntryCount(data::ReportsIndex), 1);
-        EXPECT_EQ(Items(TheMainForm->SelectReportLB->Items()), (std::vector<std::string>{"Progress Report"}));
+        EXPECT_EQ(data::IndexEntryCount(data::ReportsIndex), 2);
+        EXPECT_EQ(Items(TheMainForm->SelectReportLB->Items()),
+                  (std::vector<std::string>{"Progress Report", "Lesson Plan"}));
         EXPECT_FALSE(testsupport::FileExists(Folder.File("REPORTS/GRADEBK.RPT")));
         EXPECT_TRUE(testsupport::FileExists(Folder.File("REPORTS/PROGRESS.RPT")));
         // The refilled list has no choice, so Delete is gone again.
@@ -143,8 +166,10 @@ TEST_P(BackupReminder, AsksAfterMoreThanFourDaysAndWritesTheSetupFile) {
         // A registered teacher has the Logon Info page.
         EXPECT_TRUE(TheMainForm->UiNotebook1->GetPage(shell::kPageLogonInfo)->PageVisible());
         EXPECT_EQ(TheMainForm->Info1->Caption(), "Your class # is 17");
+        EXPECT_EQ(TheMainForm->Info2->Caption(), "Your name is JOHN DOE");
         ClickTab(d, shell::kPageReports);
-        for (const char* name : {"SDATA", "SDATA1", "SDATA20"}) testsupport::WriteFile(Folder.File(name), "x");
+        for (const char* name : {"SDATA", "SDATA1", "SDATA20", "SDATA21", "SDATAX"})
+            testsupport::WriteFile(Folder.File(name), "x");
         fw::SetRandSeed(SeedKeepingPage());
         if (days > 4) Dialogs.Answer(fw::IDNO);
         CloseMainWindow();
@@ -158,6 +183,8 @@ TEST_P(BackupReminder, AsksAfterMoreThanFourDaysAndWritesTheSetupFile) {
     }
     EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/LPI", "REPORTSs/NT", "GLOBALSETUP/WN"}), "3,2,JOHN DOE");
     for (const char* name : {"SDATA", "SDATA1", "SDATA20"}) EXPECT_FALSE(testsupport::FileExists(Folder.File(name)));
+    // Only the request files go.
+    for (const char* name : {"SDATA21", "SDATAX"}) EXPECT_TRUE(testsupport::FileExists(Folder.File(name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(DaysSinceBackup, BackupReminder, ::testing::Values(4, 5));
@@ -233,6 +260,8 @@ TEST_F(MainWindowRoad, OpeningAClassHandsTheScreenToTheGradebook) {
         EXPECT_EQ(Items(TheMainForm->SelectGBookLB->Items()), (std::vector<std::string>{"World History"}));
         EXPECT_EQ(Items(TheMainForm->SelectGBookC->Items()), (std::vector<std::string>{"All", "Period 2"}));
         Screenshot(*TheMainForm, "gradebook-page");
+        // A backup name typed and left is put back when the window shows again.
+        TheMainForm->BackupName->SetText("Typed Name");
         d.ChooseItem("SelectGBookLB", 0);
         d.Click("BitBtn8");
         EXPECT_FALSE(TheMainForm->Visible());
@@ -243,6 +272,7 @@ TEST_F(MainWindowRoad, OpeningAClassHandsTheScreenToTheGradebook) {
         Advance(0);
         EXPECT_TRUE(TheMainForm->Visible());
         EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageGradebook);
+        EXPECT_EQ(TheMainForm->BackupName->Text(), "Backup " + fw::DateToStr(fw::Date()));
         CloseMainWindow();
     });
 }
@@ -341,6 +371,44 @@ TEST_F(MainWindowRoad, BrowsedTestIsListedAsNewTestAndOpened) {
     });
 }
 
+TEST_F(MainWindowRoad, BrowsedClassIsListedAsNewTestAndAPlannerIsNotListed) {
+    Seed("exams_and_reports");
+    std::filesystem::create_directories(Folder.File("outside"));
+    testsupport::WriteFile(Folder.File("outside/OTHER.CSF"), testsupport::ReadFile(Folder.File("GBOOKS/HISTORY.CSF")));
+    testsupport::WriteFile(Folder.File("outside/PLAN.LSN"), "[Lesson]\r\nNumL=0\r\nLNAME=Plan\r\n");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        ClickTab(d, shell::kPageGradebook);
+        Dialogs.AnswerFile(Folder.File("outside/OTHER.CSF"));
+        d.Click("BrowseGBook");
+        EXPECT_EQ(Dialogs.Last().File.Filter, "Tests (*.csf)|*.csf|All Files (*.*)|*.*");
+        ASSERT_EQ(data::IndexEntryCount(data::GbooksIndex), 2);
+        std::string file, comment, name;
+        data::GetIndexEntry(data::GbooksIndex, 2, file, comment, name);
+        EXPECT_EQ(file, Folder.File("outside/OTHER.CSF"));
+        EXPECT_EQ(name, "New Test");
+        ASSERT_TRUE(gradebook::StudentEditor->Visible());
+        gradebook::StudentEditor->Close();
+        Advance(0);
+        ClickTab(d, shell::kPageLessons);
+        const int planners = data::IndexEntryCount(data::LessonsIndex);
+        Modals.Then([this](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.Form().ClassName(), "TLessons");
+            EXPECT_FALSE(TheMainForm->Visible());
+            f.Form().Close();
+        });
+        Dialogs.SetAutoOk(true);
+        Dialogs.AnswerFile(Folder.File("outside/PLAN.LSN"));
+        d.Click("BrowseLessons");
+        Advance(0);
+        EXPECT_EQ(data::IndexEntryCount(data::LessonsIndex), planners);
+        EXPECT_TRUE(TheMainForm->Visible());
+        CloseMainWindow();
+    });
+}
+
 TEST_F(MainWindowRoad, BrowsedReportIsListedOnceUnderTheNameTheReportsWindowGivesIt) {
     Seed("exams_and_reports");
     std::filesystem::create_directories(Folder.File("outside"));
@@ -401,6 +469,11 @@ TEST_F(MainWindowRoad, ExamWithGradedExamsCannotBeDeleted) {
         ClickTab(d, shell::kPageGradedExams);
         EXPECT_EQ(Items(TheMainForm->SelectGradedExamLB->Items()), (std::vector<std::string>{"Algebra Quiz"}));
         EXPECT_FALSE(TheMainForm->SelectGradedExamC->Visible());
+        // Open without a choice does nothing here.
+        const size_t boxes = Dialogs.Count();
+        d.Click("BitBtn4");
+        EXPECT_EQ(Dialogs.Count(), boxes);
+        EXPECT_TRUE(TheMainForm->Visible());
         Screenshot(*TheMainForm, "graded-exams");
         ClickTab(d, shell::kPageExams);
         d.ChooseItem("SelectExamLB", 0);

@@ -2,8 +2,9 @@
 // the parents of a class, checks the recipient list and sends it; then marks a student absent
 // on the gradebook's attendance page, writes to that student from the student page, mails
 // every student the score of one test and, on leaving the gradebook, sends the parent notice
-// the absence queued. The stand-in receives both SENDEMAILS posts, record by record, and the
-// class file's queue is empty afterwards (read back by Python's configparser).
+// the absence queued; each opening of the form starts on what the teacher fills first. The
+// stand-in receives both SENDEMAILS posts, record by record, and the class file's queue is
+// empty afterwards (read back by Python's configparser).
 #include <gtest/gtest.h>
 
 #include "app/app_road.h"
@@ -143,7 +144,9 @@ TEST_F(MessagingRoad, TeacherMessagesAClassesParentsAndSendsAnAttendanceNotice) 
             EXPECT_EQ(f.TextOf("Classes"), "Ann Lee");
             EXPECT_FALSE(f.Find<fw::TCheckListBox>("SelectClassLB").Visible());
             EXPECT_TRUE(f.Find<fw::TCheckListBox>("PeopleSelect").Checked(0));
-            f.Focus("Subject");
+            // The form's last use ended on OK; this one starts on the subject, so the teacher
+            // types it at once.
+            EXPECT_EQ(f.Form().ActiveControl(), &f.Control("Subject"));
             f.TypeKeys("Homework");
             f.Focus("MsgMemo");
             f.TypeKeys("Please hand in HW 1.");
@@ -158,6 +161,7 @@ TEST_F(MessagingRoad, TeacherMessagesAClassesParentsAndSendsAnAttendanceNotice) 
         // ---- the scores of "Test 1" to every student, from the look-out bar ----
         Modals.Then([&](testsupport::FormDriver& f) {
             EXPECT_EQ(f.Form().Caption(), "EMail Grades for Assignments");
+            EXPECT_EQ(f.Form().ActiveControl(), &f.Control("SelectClassLB"));
             auto& assignments = f.Find<fw::TCheckListBox>("SelectClassLB");
             EXPECT_EQ(Items(assignments.Items()), (std::vector<std::string>{"Test 1", "HW 1", "Quiz"}));
             assignments.SetChecked(0, true);
@@ -183,6 +187,7 @@ TEST_F(MessagingRoad, TeacherMessagesAClassesParentsAndSendsAnAttendanceNotice) 
         std::string notice;
         Modals.Then([&](testsupport::FormDriver& f) {
             EXPECT_EQ(f.Form().Caption(), "EMail Parents About Student's Attendance");
+            EXPECT_EQ(f.Form().ActiveControl(), &f.Control("Subject"));
             EXPECT_TRUE(f.Find<fw::TCheckListBox>("PeopleSelect").Checked(1));
             EXPECT_FALSE(f.Find<fw::TCheckListBox>("SelectClassLB").Visible());
             Screenshot(f.Form(), "messaging-attendance");

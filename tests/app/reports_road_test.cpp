@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/app_road.h"
+#include "data/data_startup.h"
 #include "data/program_paths.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
@@ -539,6 +540,114 @@ TEST_F(ReportsRoad, AReportChosenShowsFromItsTopLeftCorner) {
         main.Click("NewReport");
         Advance(0);
         EXPECT_TRUE(TheMainForm->Visible());
+        CloseMainWindow();
+    });
+}
+
+// The preview's clicks: one selects an object, a second on it opens its editor, one beside
+// every object clears the selection. A class whose file went missing is refused on view (the
+// class on view stays) and skipped by Print Classes, which prints the others.
+TEST_F(ReportsRoad, PreviewClicksSelectEditAndClearAndMissingClassesAreSkipped) {
+    Seed("reports");
+    WriteClassesAndGradebookReport();
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageReports);
+        reports::TReportsForm& form = *reports::ReportsForm;
+        Modals.Then([&](testsupport::FormDriver& d) {
+            Modals.Then([&](testsupport::FormDriver& t) {
+                t.Focus("EditText");
+                t.TypeKeys("Hello <STUDF:Name>");
+                t.Click("OkButton");
+            });
+            AddKind(d, 0);
+            AddKind(d, 1);
+            auto click = [&](int i) {
+                const reports::ReportObject& o = form.State.Report.Objects[size_t(i)];
+                d.ClickAt(*form.PaintBox1, o.Left + 3, o.Top + o.Height / 2);
+                Advance(0);
+            };
+            ASSERT_EQ(form.SelectedIndex(), 1);
+            click(0);
+            EXPECT_EQ(form.SelectedIndex(), 0);
+            EXPECT_EQ(form.ObjList->ItemIndex(), 1);
+            Modals.Then([&](testsupport::FormDriver& t) {
+                EXPECT_EQ(t.Form().Caption(), "Edit Text Object");
+                EXPECT_EQ(t.TextOf("EditText"), "Hello <STUDF:Name>");
+                t.Focus("EditText");
+                t.PressKey(fw::VK_END);
+                t.TypeKeys("!");
+                t.Click("OkButton");
+            });
+            click(0);
+            EXPECT_EQ(form.State.Report.Objects[0].Content, "Hello <STUDF:Name>!");
+            d.ClickAt(*form.PaintBox1, 100, form.PaintBox1->Height() - 40);
+            Advance(0);
+            EXPECT_EQ(form.SelectedIndex(), -1);
+            EXPECT_EQ(form.ObjList->ItemIndex(), 0);
+            EXPECT_FALSE(form.DeleteSelObject->Visible());
+            Screenshot(d.Form(), "preview-nothing-selected");
+
+            const std::string missing = Folder.File("GBOOKS/ROOM20.CSF");
+            fw::DeleteFile(missing);
+            Dialogs.AnswerOk();
+            d.ChooseItem("ViewClassLB", 1);
+            Advance(0);
+            EXPECT_EQ(Dialogs.Last().Text, "Error: Could not locate " + missing);
+            EXPECT_EQ(form.Class()->CLASSNAME, "Room 30");
+
+            const std::string pdf = Folder.File("classes.pdf");
+            fw::Printer().SetFileName(pdf);
+            TickClasses({0, 1});
+            Dialogs.AnswerPrinterSetup(fw::TPrinterSetupRequest{});
+            Dialogs.AnswerOk();
+            d.Click("PrintHardCopy");
+            Advance(0);
+            EXPECT_EQ(Dialogs.Last().Text, "Could not load class file Room 20");
+            ASSERT_TRUE(fw::FileExists(pdf));
+            if (PdfToolsPresent()) {
+                EXPECT_EQ(PdfPages(pdf), 30);
+                PdfSnapshot(pdf, "printed-with-a-class-missing");
+            }
+            Dialogs.Answer(fw::mrNo);
+            d.Form().Close();
+        });
+        main.Click("NewReport");
+        Advance(0);
+        CloseMainWindow();
+    });
+}
+
+// On a machine without a printer the preview always fits the window, and the " View Page "
+// choice says so: a new report, which asks for "Printer Settings", and the teacher's click on
+// "Printer Settings" both leave "Resize To Window" chosen.
+TEST_F(ReportsRoad, WithoutAPrinterTheViewChoiceStaysResizeToWindow) {
+    Seed("reports");
+    WriteClassesAndGradebookReport();
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        const bool printer = data::PrinterInstalled;
+        data::PrinterInstalled = false;
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageReports);
+        reports::TReportsForm& form = *reports::ReportsForm;
+        Modals.Then([&](testsupport::FormDriver& d) {
+            EXPECT_EQ(form.ViewPage->ItemIndex(), 0) << "a new report";
+            EXPECT_EQ(data::GlobalSetup.REPV, 0);
+            d.Click(*form.ViewPage->Buttons(1));  // "Printer Settings"
+            Advance(0);
+            EXPECT_EQ(form.ViewPage->ItemIndex(), 0) << "after the click";
+            EXPECT_EQ(data::GlobalSetup.REPV, 0);
+            EXPECT_EQ(form.PaintBox1->Width(), form.ScrollBox1->PaneWidth());
+            Screenshot(d.Form(), "no-printer-view");
+            d.Form().Close();
+        });
+        main.Click("NewReport");
+        Advance(0);
+        data::PrinterInstalled = printer;
         CloseMainWindow();
     });
 }

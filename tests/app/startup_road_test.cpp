@@ -13,10 +13,12 @@
 #include "data/setup_file.h"
 #include "exams/edit_test.h"
 #include "exams/import_rtf.h"
+#include "framework/core/datetime.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/random.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/stdctrls.h"
 #include "lessons/lessons_import.h"
 #include "net/net_test_util.h"
 #include "shell/main_window.h"
@@ -61,22 +63,47 @@ protected:
 TEST_F(StartupRoad, CreatesTheStartupWindowsInTheirOrder) {
     Run([&] {
         CancelAccountForm();
-        const std::vector<std::string> expected = {
-            "TTheMainForm", "TEditTest", "TSelectTest", "TEditQuestion", "TEditSection", "TTestConfig",
-            "TOnlineOptions", "TImportSections", "TSelectExam", "TEditExam", "TRandomizeForm", "TStudentEditor",
-            "TPostExams", "TReportsForm", "TSelectReport", "TSendEmailForm", "TConfirm", "TSelectClasses",
-            "TPostExamsResults", "TStatusDialog", "TEnroll", "TLessons", "TLessonsObj", "TLessonForms",
-            "TRestoreForm", "TDriverSetup", "TPassForm", "TImportRTF", "TTeamMgm", "TQuestionsNotGraded",
-            "TEditMemos", "TGenNotesForm", "TDupeStudForm", "TSendFileForm", "TShareFilesForm", "TSChartForm",
-            "TSChartLayout", "TSChartReseat", "TSChartOptions", "TSChartQuery", "TWordEdit", "TLessonsImport"};
-        std::vector<std::string> created;
+        // Each window with its caption (none where the window sets its own or has none).
+        const std::vector<std::pair<std::string, const char*>> expected = {
+            {"TTheMainForm", "Tallibar (October 2000)"}, {"TEditTest", nullptr}, {"TSelectTest", "Open Test"},
+            {"TEditQuestion", "Question"}, {"TEditSection", "Edit Section Information"},
+            {"TTestConfig", "Test Options"}, {"TOnlineOptions", "Registration"},
+            {"TImportSections", "Import Sections"}, {"TSelectExam", "Select EXAM To Review Grades"},
+            {"TEditExam", "Grade Exam Question"}, {"TRandomizeForm", "Randomize Questions"},
+            {"TStudentEditor", "Grade Book"}, {"TPostExams", "Post Exams"}, {"TReportsForm", "Reports"},
+            {"TSelectReport", "Select File"}, {"TSendEmailForm", nullptr}, {"TConfirm", nullptr},
+            {"TSelectClasses", "Select Classes"}, {"TPostExamsResults", "Result of Posting Exam"},
+            {"TStatusDialog", nullptr}, {"TEnroll", "Select Students to Enroll"}, {"TLessons", "Lesson Planner"},
+            {"TLessonsObj", "Lesson Planner: Edit Event"}, {"TLessonForms", "Edit Lesson Forms"},
+            {"TRestoreForm", "Transfer Files From Server"},
+            {"TDriverSetup", "Import/Export Class Data Driver Setup"}, {"TPassForm", "Encryption Password"},
+            {"TImportRTF", "Import a Word Document"}, {"TTeamMgm", "Team Management"},
+            {"TQuestionsNotGraded", "Questions Not Graded Yet"}, {"TEditMemos", nullptr},
+            {"TGenNotesForm", "General Comments"}, {"TDupeStudForm", "Add Student?"},
+            {"TSendFileForm", "Send File to Another Teacher!!!!"}, {"TShareFilesForm", "Retrieve Sent Files!!"},
+            {"TSChartForm", "Seating Chart"}, {"TSChartLayout", "Seating Chart Layout"},
+            {"TSChartReseat", "Change Seating Positions"}, {"TSChartOptions", "Chart Options"},
+            {"TSChartQuery", "Seating Chart"}, {"TWordEdit", "Word Edit"}, {"TLessonsImport", nullptr}};
+        std::vector<fw::TCustomForm*> created;
         // The windows the application owns (a control's own drop-down windows are not among them).
         for (int i = 0; i < fw::Screen->FormCount(); ++i)
-            if (fw::Screen->Forms(i)->Owner() == fw::Application) created.push_back(fw::Screen->Forms(i)->ClassName());
-        EXPECT_EQ(created, expected);
-        EXPECT_EQ(shell::TheMainForm->Caption(), "Tallibar (October 2000)");
-        EXPECT_EQ(exams::ImportRTF->Caption(), "Import a Word Document");
+            if (fw::Screen->Forms(i)->Owner() == fw::Application) created.push_back(fw::Screen->Forms(i));
+        ASSERT_EQ(created.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(created[i]->ClassName(), expected[i].first) << i;
+            if (expected[i].second) EXPECT_EQ(created[i]->Caption(), expected[i].second) << expected[i].first;
+        }
         EXPECT_FALSE(exams::EditTest->Visible());
+        // The main window's own texts and its pages.
+        shell::TTheMainForm& main = *shell::TheMainForm;
+        EXPECT_EQ(main.ProgramCaption->Caption(), "Tallibar (v1.72 released on 10-09-2000)");
+        EXPECT_EQ(main.SchoolNameC->Caption(), "Free Public Release");
+        EXPECT_EQ(main.BackupName->Text(), "Backup " + fw::DateToStr(fw::Date()));
+        std::vector<std::string> pages;
+        for (int i = 0; i < main.UiNotebook1->GetPageCount(); ++i) pages.push_back(main.UiNotebook1->GetPage(i)->Caption());
+        EXPECT_EQ(pages, (std::vector<std::string>{"Exams", "Graded Exams", "Class/Gradebook", "Reports", "Support",
+                                                   "Lessons/Calendar", "Server/Backup", "Custom", "E-Gift",
+                                                   "Logon Info"}));
         FinishStartup();
         CloseMainWindow();
     });
@@ -204,6 +231,41 @@ TEST_F(StartupRoad, UnregisteredTeacherNeverGetsTheAccountMenu) {
         EXPECT_FALSE(shell::TheMainForm->UiNotebook1->GetPage(shell::kPageLogonInfo)->PageVisible());
         CloseMainWindow();
     });
+}
+
+// Keeping the data on the server: the log-on dialog waits on the password of the stored name;
+// cancelled, the teacher is asked to try again, and No leaves the account unregistered while
+// the rest of the start-up runs: the STARTUP reply is carried out, and no account page opens
+// for the now unregistered teacher whatever the draw.
+TEST_F(StartupRoad, CancelledLogOnAndNoUnregistersTheTeacher) {
+    Registered();
+    Setting("SOTOS", "1");
+    Server.SetModeReply("STARTUP", testsupport::ReplyCommand("CLASSID", "55"));
+    Run([&] {
+        Modals.Then([&](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.Form().ClassName(), "TLogonForm");
+            ASSERT_NE(f.Form().ActiveControl(), nullptr);
+            EXPECT_EQ(f.Form().ActiveControl()->Name(), "Password");
+            Screenshot(f.Form(), "logon");
+            f.Click("Button2");
+        });
+        Dialogs.Answer(fw::IDYES).Answer(fw::IDNO);
+        Advance(1000);
+        fw::SetRandSeed(SeedWhere(5, 1, true));
+        Advance(1000);
+        // The box shows the mode without turning it on again.
+        EXPECT_TRUE(shell::TheMainForm->SaveOnlyToServer->Checked());
+        EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/WR", "GLOBALSETUP/WP", "GLOBALSETUP/SOTOS"}),
+                  "0,,1");
+        ASSERT_EQ(Server.RequestCount(), 1u);
+        EXPECT_EQ(Server.RequestAt(0).Mode, "STARTUP");
+        EXPECT_EQ(data::GlobalSetup.CLASSID, 55);
+        EXPECT_TRUE(Urls.Opened.empty());
+        CloseMainWindow();
+    });
+    ASSERT_EQ(Dialogs.Count(), 2u);
+    EXPECT_EQ(Dialogs.At(0).Text, "Are you sure you want to cancel?  Your data files will not be loaded.");
+    EXPECT_EQ(Dialogs.At(1).Text, "Would you like to try again to retrieve data from server?");
 }
 
 TEST_F(StartupRoad, NoConnectionAtStartupIsSilentButARequestSaysSo) {

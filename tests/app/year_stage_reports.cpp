@@ -416,7 +416,7 @@ void TeacherYear::ReportsMessagesAndLessons() {
         Dialogs.AnswerOk().AnswerText("41");
         Modals.Then([&](FormDriver& e) {
             lessons::TLessonsObj& editor = *lessons::LessonsObj;
-            EXPECT_EQ(editor.FieldForm->Text(), "import from the partner site");
+            EXPECT_EQ(editor.FieldForm->Text(), "import from Zentavio");
             ASSERT_FALSE(editor.FieldEditors().empty());
             EXPECT_NE(editor.FieldText(0).find("Light, water and air"), std::string::npos);
             e.Focus("Descr");

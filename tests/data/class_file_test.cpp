@@ -87,6 +87,65 @@ TEST(ClassFile, SaveLoadSaveGivesIdenticalBytes) {
     EXPECT_TRUE(back->STEAM);
 }
 
+// The keys of each section in the order they are written: the layout other copies of the
+// program and the product server read.
+TEST(ClassFile, TheWriterKeepsTheKeyOrder) {
+    ClassFixture f;
+    gradebooktype& c = *f.cls;
+    c.ClassStatistics = {"Mean"};
+    c.StudentStatistics = {"Rank"};
+    c.AAEMPN = 1;
+    c.PendingNoticeNames = {"Ann"};
+    c.PendingNoticeDates = {"09-02-2026"};
+    c.PendingNoticeParentEmails = {"m@x"};
+    c.TeamSetNames = {"T1"};
+    AddStudentField(c, "T1");
+    f.Assignment("Q", "Default", 10);
+    f.Student("Ann", {"5"});
+    SChartType chart;
+    chart.ChartName = "Lab";
+    chart.StudentsPerSeat = 2;
+    chart.ChartSeats = {Seats{{1, 0}, 0, 0, 50, 40}, Seats{{0, 0}, 60, 0, 50, 40}};
+    c.SeatingCharts = {chart};
+    TMemIniFile store("");
+    SaveClassToIni(c, store);
+    auto keysOf = [&](const std::string& section) {
+        std::vector<std::string> keys;
+        store.ReadSection(section, keys);
+        return keys;
+    };
+    std::vector<std::string> classH = {"SYNCHRO", "CLASSNAME", "LFILEN", "CLASSIDNAME", "CLASSDESCR", "FGRADMETH", "AMOVE",
+                                       "STEAM", "RANDID", "POPUPL", "SMETHOD", "IDNOC", "HDNOC", "VOVT", "APOSTI", "NE", "NE1",
+                                       "NEF"};
+    for (int i = 1; i <= 7; ++i) {
+        classH.push_back("NEF" + std::to_string(i));
+        classH.push_back("NEFV" + std::to_string(i) + "_1");
+    }
+    for (const char* k : {"NUMSSTAT", "NUMSSTAT1", "NUMSTUDSTAT", "NUMSTUDSTAT1", "GROUPNUM", "ATTNDS", "ATTNDVD", "ATTNDVD1",
+                          "ATTNDCD0", "ATTNDCD1", "ATTNDCD2", "ATTNDCD3", "ATTNDCD4", "ATTNDCD5", "ATTNDCD6", "ATTNDCN"})
+        classH.push_back(k);
+    for (int i = 1; i <= 4; ++i)
+        for (const char* p : {"ATTNDCN", "ATTNDCL", "ATTNDVI", "ATTNDPT", "ATTNDEM"}) classH.push_back(p + std::to_string(i));
+    for (const char* k : {"ATTNDSVD", "AATOG", "AATOGM", "AAEMPN", "AAEMPSN1", "AAEMPSD1", "AAEMPSNP1", "CN", "CNN1", "CNW1",
+                          "CGS1", "CND1", "TI", "TIND1", "TISD1", "TIED1", "TEM", "TEMN1", "NGENN", "NGENN1", "NGENN2",
+                          "NUMSCHA", "SCHART0_N", "SCHART0_TL", "SCHART0_NS", "SCHART0_NPS", "SCHART0_1_x", "SCHART0_1_y",
+                          "SCHART0_1_w", "SCHART0_1_h", "SCHART0_2_x", "SCHART0_2_y", "SCHART0_2_w", "SCHART0_2_h",
+                          "SCHART0_1_sn0", "SCHART0_1_sn1", "SCHART0_2_sn0", "SCHART0_2_sn1"})
+        classH.push_back(k);
+    EXPECT_EQ(keysOf("ClassH"), classH);
+    std::vector<std::string> fields;
+    for (int i = 1; i <= 16; ++i) fields.push_back("F" + std::to_string(i));
+    fields.insert(fields.end(), {"NF", "NUMST"});
+    EXPECT_EQ(keysOf("ClassHeaderFields"), fields);
+    std::vector<std::string> student = {"NF"};
+    for (int i = 1; i <= 16; ++i) student.push_back("NF" + std::to_string(i));
+    student.insert(student.end(), {"NNOT", "ES1", "PSDIN_1", "STWP", "STWPB", "PRWP", "PRWPB", "SQURL"});
+    EXPECT_EQ(keysOf("STUD1"), student);
+    std::vector<std::string> sections;
+    store.ReadSections(sections);
+    EXPECT_EQ(sections, (std::vector<std::string>{"ClassH", "ClassHeaderFields", "STUD1"}));
+}
+
 // An attendance start written in another form stays as written: loading and saving the class
 // changes no byte, and the attendance counts as it does from the earliest term start.
 TEST(ClassFile, AnAttendanceStartInAnotherFormIsKeptAsWritten) {
@@ -134,6 +193,14 @@ TEST(ClassFile, OnlyClassNameLoadsTheDefaults) {
     EXPECT_EQ(StudentCount(*c), 1);
     EXPECT_EQ(c->AttendanceCodeNames, (std::vector<std::string>{"Present", "Absent", "Excused", "Tardy"}));
     EXPECT_EQ(c->AttendanceCodeColors, (std::vector<int32_t>{65535, 255, 16711680, 32768}));
+    EXPECT_EQ(c->AttendanceCodeVisible, (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(c->AttendanceCodeEmail, (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(c->StudentFieldNames[4], "General Notes");
+    EXPECT_EQ(c->StudentFieldNames[10], "Address-1 ");
+    EXPECT_TRUE(c->ATTNDSVD);
+    EXPECT_EQ(c->AATOGM, 1);
+    EXPECT_EQ(c->GeneralComments,
+              (std::vector<std::string>{"Need to spend more time on homework.", "Has shown improvement."}));
     EXPECT_EQ(c->CategoryNames, std::vector<std::string>{"Default"});
     EXPECT_EQ(c->CategoryScales, std::vector<std::string>{"Default GradeScale"});
     EXPECT_EQ(c->TermStartDates, std::vector<std::string>{""});
@@ -189,6 +256,17 @@ TEST(ClassFile, ReadingRules) {
              EXPECT_EQ(c.Holidays, (std::vector<uint8_t>{0, 1, 0}));
              EXPECT_EQ(c.SchoolWeekdays[0], 0);
              EXPECT_EQ(StudentAt(c, 1)->DayCodes, (std::vector<uint8_t>{1, 0, 0}));
+         }},
+        {"TEM=1\r\nTEMN1=Red\r\n[ClassHeaderFields]\r\nNF=6\r\nF1=Name\r\nF2=Student Email Address\r\nF3=ID Number\r\n"
+         "F4=Parent Email Address\r\nF5=Phone Number\r\nF6=Red\r\nNUMST=2\r\n[STUD1]\r\nNF=6\r\nNF1=A\r\nNF5=555\r\nNF6=3\r\n"
+         "[STUD2]\r\nNF=6\r\nNF6=5\r\n",
+         [](const gradebooktype& c) {
+             // A class without "General Notes" gets it as its fifth field, the values moving along.
+             EXPECT_EQ(c.StudentFieldNames[4], "General Notes");
+             EXPECT_EQ(GetStudentField(c, 6, 1), "555");
+             EXPECT_EQ(GetStudentField(c, 7, 2), "5");
+             EXPECT_EQ(StudentAt(c, 1)->FieldCount, 7);
+             EXPECT_EQ(c.HighestTeamNumber, 5);
          }},
         {"ATTNDVD=55\r\n[ClassHeaderFields]\r\nNUMST=1\r\n[STUD1]\r\nPSDIN_1=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\r\nPSDIN_2=ABABB\r\n",
          [](const gradebooktype& c) {
@@ -469,6 +547,67 @@ TEST(ClassFile, AttendanceBeforeALateFirstTermIsKeptAndComesBack) {
     }
 }
 
+// A value pasted with line breaks in it (a name, a description, a score) is saved on its own
+// line and reads back whole; what follows a break never becomes a line of its own, so a
+// pasted "STWP=..." cannot stand in for the student's password.
+TEST(ClassFile, ValuesWithLineBreaksReadBackWhole) {
+    using Set = void (*)(gradebooktype&, const std::string&);
+    using Get = std::string (*)(const gradebooktype&);
+    const struct {
+        const char* what;
+        Set set;
+        Get get;
+    } cases[] = {
+        {"class name", [](gradebooktype& c, const std::string& v) { c.CLASSNAME = v; },
+         [](const gradebooktype& c) { return c.CLASSNAME; }},
+        {"description", [](gradebooktype& c, const std::string& v) { c.CLASSDESCR = v; },
+         [](const gradebooktype& c) { return c.CLASSDESCR; }},
+        {"course id", [](gradebooktype& c, const std::string& v) { c.CLASSIDNAME = v; },
+         [](const gradebooktype& c) { return c.CLASSIDNAME; }},
+        {"assignment name", [](gradebooktype& c, const std::string& v) { c.AssignmentNames[0] = v; },
+         [](const gradebooktype& c) { return c.AssignmentNames[0]; }},
+        {"header value", [](gradebooktype& c, const std::string& v) { SetAssignmentField(c, 1, "Date", v); },
+         [](const gradebooktype& c) { return GetAssignmentField(c, 1, "Date"); }},
+        {"term name", [](gradebooktype& c, const std::string& v) { c.TermNames[0] = v; },
+         [](const gradebooktype& c) { return c.TermNames[0]; }},
+        {"category weight", [](gradebooktype& c, const std::string& v) { c.CategoryWeights[0] = v; },
+         [](const gradebooktype& c) { return c.CategoryWeights[0]; }},
+        {"attendance code", [](gradebooktype& c, const std::string& v) { c.AttendanceCodeNames[3] = v; },
+         [](const gradebooktype& c) { return c.AttendanceCodeNames[3]; }},
+        {"chart name", [](gradebooktype& c, const std::string& v) { c.SeatingCharts[0].ChartName = v; },
+         [](const gradebooktype& c) { return c.SeatingCharts[0].ChartName; }},
+        {"student name", [](gradebooktype& c, const std::string& v) { SetStudentField(c, 1, 1, v); },
+         [](const gradebooktype& c) { return GetStudentField(c, 1, 1); }},
+        {"student phone", [](gradebooktype& c, const std::string& v) { SetStudentField(c, 6, 1, v); },
+         [](const gradebooktype& c) { return GetStudentField(c, 6, 1); }},
+        {"score", [](gradebooktype& c, const std::string& v) { c.Students[0]->RawScores[0] = v; },
+         [](const gradebooktype& c) { return c.Students[0]->RawScores[0]; }},
+    };
+    const std::string pasted = "Ann\r\nSTWP=stolen\r\n[STUD1]\r\nNF1=Eve";
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        ClassFixture f;
+        f.Assignment("Quiz", "Default", 10);
+        f.Student("Bo", {"7"});
+        SChartType chart;
+        chart.ChartSeats = {Seats{{1}, 0, 0, 50, 50}};
+        chart.StudentsPerSeat = 1;
+        f.cls->SeatingCharts = {chart};
+        cs.set(*f.cls, pasted);
+        const std::string password = f.cls->Students[0]->StudentPassword;
+        const std::string text = SaveToText(*f.cls);
+        TMemIniFile store("");
+        store.LoadFromText(text);
+        auto back = NewClassObject();
+        TDocumentCheck check;
+        LoadClassFile(*back, store, &check);
+        EXPECT_FALSE(check.Damaged()) << check.Why;
+        EXPECT_EQ(cs.get(*back), pasted);
+        EXPECT_EQ(back->Students[0]->StudentPassword, password);
+        EXPECT_EQ(SaveToText(*back), text);
+    }
+}
+
 TEST(ClassFile, AttendanceDaysInKeysOfFifty) {
     ClassFixture f;
     f.cls->Holidays.assign(120, 0);
@@ -526,7 +665,12 @@ TEST(ClassFile, NewClassAndRepairs) {
     SetAssignmentField(*f.cls, 1, "Term", "12-25-1999");
     SetAssignmentField(*f.cls, 1, "Category", "Gone");
     SetAssignmentField(*f.cls, 1, "Max Points", " ");
+    AddStudentField(*f.cls, "Old Team");
+    f.cls->TeamSetNames = {"Old Team"};
     SetAssignmentField(*f.cls, 1, "Test Style", "Old Team");
+    ValidateClassData(*f.cls);
+    EXPECT_EQ(GetAssignmentField(*f.cls, 1, "Test Style"), "Old Team");  // a team assignment
+    f.cls->TeamSetNames.clear();
     SetAssignmentField(*f.cls, 1, "Grade Method", "~Curve:Gone");
     ValidateClassData(*f.cls);
     EXPECT_EQ(GetAssignmentField(*f.cls, 1, "Term"), f.cls->TermStartDates[0]);

@@ -45,7 +45,7 @@ TEST(ClassObject, LoginsAndPasswords) {
             ASSERT_EQ(p->rfind(p == &s->StudentPassword ? "S12I" : "P12I", 0), 0u) << *p;
             const std::string tail = p->substr(4);
             EXPECT_TRUE(tail.size() == 6 || tail.size() == 7) << *p;
-            EXPECT_EQ(tail.find_first_of("0ILO"), std::string::npos) << *p;
+            EXPECT_EQ(tail.find_first_not_of("ABCDEFGHJKMNPQRSTUVWXYZ123456789*"), std::string::npos) << *p;
             EXPECT_TRUE(seen.insert(*p).second) << "duplicate " << *p;
             EXPECT_TRUE(PasswordOfThisClass(*f.cls, *p));
             std::string lower = *p;
@@ -224,11 +224,24 @@ TEST(Assignments, AddFindDelete) {
     EXPECT_EQ(FindAssignment(*f.cls, "quiz 1"), 1);
     EXPECT_EQ(FindAssignment(*f.cls, "TEST"), 2);
     EXPECT_EQ(FindAssignment(*f.cls, "none"), 0);
+    AddAssignment(*f.cls, "Caf\xE9", 10, 0, "");
+    EXPECT_EQ(FindAssignment(*f.cls, "CAF\xE9"), 4);
+    EXPECT_EQ(FindAssignment(*f.cls, "CAF\xC9"), 0);  // only a to z are upper-cased
+    DeleteAssignment(*f.cls, 4);
 
-    for (int i = 0; i < 2; ++i) f.Student("S", {"a", "b", "c"});
+    for (const char* last : {"90", "c"}) f.Student("S", {"a", "b", last});  // "c" is 75 points
+    ComputeClassGrades(*f.cls);
+    const double lastWeight = f.cls->AssignmentWeights[2];
     DeleteAssignment(*f.cls, 2);
     EXPECT_EQ(f.cls->NE, 2);
-    for (const auto& s : f.cls->Students) EXPECT_EQ(s->RawScores, (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(GetAssignmentField(*f.cls, 2, "Test Style"), "");
+    // The computed per-assignment values move with their assignment until the next computation.
+    EXPECT_EQ(f.cls->AssignmentWeights[1], lastWeight);
+    EXPECT_EQ(StudentAt(*f.cls, 1)->AssignmentRank[1], "1");
+    EXPECT_EQ(StudentAt(*f.cls, 2)->AssignmentRank[1], "2");
+    EXPECT_EQ(StudentAt(*f.cls, 1)->AssignmentPercentile[1], "50");
+    EXPECT_EQ(StudentAt(*f.cls, 1)->RawScores, (std::vector<std::string>{"a", "90"}));
+    EXPECT_EQ(StudentAt(*f.cls, 2)->RawScores, (std::vector<std::string>{"a", "c"}));
     DeleteAssignment(*f.cls, 5);
     EXPECT_EQ(f.cls->NE, 2);
 }
@@ -336,6 +349,10 @@ TEST(SeatingCharts, ExamVersions) {
         {{{0, 0}, {50, 0}, {100, 0}, {150, 0}}, {2, 1, 2, 1}, 2},
         {{{0, 0}, {250, 0}}, {1, 1}, 1},
         {{{0, 0}, {50, 0}, {0, 50}, {50, 50}}, {2, 1, 3, 4}, 4},
+        // A seat's neighbourhood reaches one seat-size around it; touching its edge is no overlap.
+        {{{0, 0}, {100, 0}}, {1, 1}, 1},
+        {{{0, 0}, {99, 0}}, {2, 1}, 2},
+        {{{0, 0}, {0, 99}}, {2, 1}, 2},
     };
     for (const auto& c : cases) {
         f.cls->SeatingCharts = {chartOf(c.seats, 50)};
@@ -377,6 +394,29 @@ TEST(SeatingCharts, PrintOrder) {
     std::vector<int32_t> shortOrder(3);
     ComputeSeatPrintOrder(*f.cls, 1, seatOrder, shortOrder);
     EXPECT_EQ(shortOrder, (std::vector<int32_t>{2, 3, 1}));
+}
+
+// Columns are as wide as the narrowest seat under 99 pixels, less 3; wider seats do not count.
+TEST(SeatingCharts, PrintColumnsFollowTheNarrowSeats) {
+    ClassFixture f;
+    struct {
+        std::vector<Seats> seats;
+        std::vector<int32_t> seatOrder;
+    } cases[] = {
+        // Seats 40 wide make columns of 37: x 37 is in the second column, x 38 in the third.
+        {{Seats{{1}, 38, 0, 40, 40}, Seats{{2}, 37, 10, 120, 40}, Seats{{3}, 0, 50, 40, 40}}, {3, 2, 1}},
+        // No seat under 99: columns of 96, so x 96 is in the second column and x 97 in the third.
+        {{Seats{{1}, 96, 10, 100, 40}, Seats{{2}, 97, 0, 100, 40}, Seats{{3}, 0, 50, 100, 40}}, {2, 3, 1}},
+    };
+    for (const auto& cs : cases) {
+        SChartType chart;
+        chart.StudentsPerSeat = 1;
+        chart.ChartSeats = cs.seats;
+        f.cls->SeatingCharts = {chart};
+        std::vector<int32_t> seatOrder(cs.seats.size()), studentOrder(cs.seats.size());
+        ComputeSeatPrintOrder(*f.cls, 1, seatOrder, studentOrder);
+        EXPECT_EQ(seatOrder, cs.seatOrder);
+    }
 }
 
 TEST(SeatingCharts, PrintOrderAcrossWideGaps) {

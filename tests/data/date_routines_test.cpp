@@ -54,6 +54,9 @@ TEST(DateRoutines, Arithmetic) {
     EXPECT_EQ(AddToDayNumber(DMYToDayNumber(31, 1, 2000, 0), 0, 1, 0), DMYToDayNumber(2, 3, 2000, 0));
     EXPECT_EQ(AddToDayNumber(DMYToDayNumber(10, 6, 2010, 0), 5, 14, 1), DMYToDayNumber(15, 8, 2012, 0));
     EXPECT_EQ(AddToDayNumber(DMYToDayNumber(1, 1, 3999, 0), 0, 0, 1), -1);
+    // Months beyond a year split toward zero; a day past the 28th is carried as extra days.
+    EXPECT_EQ(AddToDayNumber(DMYToDayNumber(15, 3, 2001, 0), 0, -13, 0), DMYToDayNumber(15, 2, 2000, 0));
+    EXPECT_EQ(AddToDayNumber(DMYToDayNumber(29, 2, 2000, 0), 0, 0, 1), DMYToDayNumber(1, 3, 2001, 0));
     int32_t days, secs;
     DateTimeSpan(10, 80000, 12, 100, days, secs);
     EXPECT_EQ(days, 1);
@@ -75,6 +78,10 @@ TEST(DateRoutines, FormattingPictures) {
     EXPECT_EQ(DayNumberToDateString("MM/DD/yy", march5, false), " 3/ 5/04");
     EXPECT_EQ(DayNumberToDateString("NNN ddd", march5, false), "MAR 005");
     EXPECT_EQ(DayNumberToDateString("mm-dd-yyyy", -1, false), "  -  -    ");
+    // A field takes the first run of its lower-case letter, else of the upper-case one; later
+    // runs of the letter stay letters.
+    EXPECT_EQ(DayNumberToDateString("mm mm", march5, false), "03 mm");
+    EXPECT_EQ(DayNumberToDateString("MM mm", march5, false), "MM 03");
     DateSettings saved = DateSettingsRef();
     DateSettingsRef().DateSeparator = '.';
     EXPECT_EQ(DayNumberToDateString("mm/dd/yy", march5, true), "03.05.04");
@@ -134,6 +141,8 @@ TEST(DateRoutines, ParsingPictures) {
     EXPECT_EQ(DateStringToDayNumber("nn dd yyyy", "MA 05 2004", 0), DMYToDayNumber(5, 3, 2004, 0));
     EXPECT_EQ(DateStringToDayNumber("nn dd yyyy", "JU 05 2004", 0), DMYToDayNumber(5, 6, 2004, 0));
     EXPECT_EQ(DateStringToDayNumber("dd/mm/yy", "05/03/04", 1950), DMYToDayNumber(5, 3, 2004, 0));
+    // Reading takes the run at the letter's first occurrence in either case.
+    EXPECT_EQ(DateStringToDayNumber("MM mm-dd-yyyy", "07 03-05-2004", 0), DMYToDayNumber(5, 7, 2004, 0));
     EXPECT_DOUBLE_EQ(DateStringToJulianDate("mm-dd-yyyy", "02-01-2000", 0, 0, 0, 0), 2451575.5);
     EXPECT_DOUBLE_EQ(DateStringToJulianDate("mm-dd-yyyy", "01-01-2000", 0, 0, 0, 0),
                      DayNumberToJulianDate(DMYToDayNumber(1, 1, 2000, 0)));
@@ -157,5 +166,33 @@ TEST(DateRoutines, TimePictures) {
     } ampm[] = {{"01:05 PM", 13 * 3600 + 300}, {"12:00 pm", 12 * 3600}, {"12:30 AM", 1800},
                 {"11:59 am", 11 * 3600 + 59 * 60}, {"00:30 AM", -1}, {"13:00 PM", -1}, {"01:00 XM", -1}};
     for (const auto& c : ampm) EXPECT_EQ(TimeStringToDaySeconds("hh:mm tt", c.text), c.seconds) << c.text;
+    // Only a lower-case 't' is the morning or afternoon field.
+    EXPECT_EQ(TimeStringToDaySeconds("hh:mm TT", "01:05 PM"), 3900);
+    EXPECT_EQ(DaySecondsToTimeString("hh:mm TT", 13 * 3600 + 5 * 60, false), "13:05 TT");
+}
+
+TEST(DateRoutines, MorningAndAfternoonTextsFillTheirRun) {
+    const DateSettings saved = DateSettingsRef();
+    const int32_t afternoon = 13 * 3600 + 5 * 60;
+    struct Row {
+        const char* morning;
+        const char* afternoon;
+        int32_t seconds;
+        const char* text;
+    } rows[] = {
+        {"AM", "p.m.", afternoon, "01:05 p."},  // a text longer than the run is cut to it
+        {"", "", afternoon, "13:05  t"},        // no texts: a 24-hour clock and the run blanked
+        {"", "", -1, "  :    t"},
+        {"", "PM", 9 * 3600, "09:00 tt"},       // one text missing: 24-hour, the empty text writes nothing
+    };
+    for (const Row& r : rows) {
+        DateSettingsRef().MorningText = r.morning;
+        DateSettingsRef().AfternoonText = r.afternoon;
+        EXPECT_EQ(DaySecondsToTimeString("hh:mm tt", r.seconds, false), r.text) << r.morning << "/" << r.afternoon;
+    }
+    DateSettingsRef().MorningText = "";
+    DateSettingsRef().AfternoonText = "";
+    EXPECT_EQ(TimeStringToDaySeconds("hh:mm tt", "01:05 PM"), 3900);
+    DateSettingsRef() = saved;
 }
 }  // namespace date_routines_test

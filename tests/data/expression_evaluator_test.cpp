@@ -70,6 +70,8 @@ TEST(ExpressionEvaluator, Values) {
         {"2 ^ 0.5 ^ 2", 1.1892071150027210667L},
         {"\t3\t*\t2", 6},
         {"x = 2 + 3", 5},
+        {"2 * y = 3", 6},    // a definition is an element: its value takes part in the term
+        {"2^-2^2", 0.0625L}, // the sign after '^' applies to the whole power that follows
     };
     for (const Case& c : cases) EXPECT_NEAR(static_cast<double>(Eval(c.text)), static_cast<double>(c.value), 1e-15) << c.text;
     EXPECT_NEAR(static_cast<double>(Eval("frac(-2.7)")), -0.7, 1e-15);
@@ -86,11 +88,14 @@ TEST(ExpressionEvaluator, CodedErrorsWithColumns) {
         {"1e", 151, 1},
         {"2 * 1e", 151, 5},
         {"1.2.3", 151, 1},
+        {"1e5000", 151, 1},  // beyond the range of an extended value
         {"1 # 2", 152, 3},
         {"2 + * 3", 153, 5},
         {")", 153, 1},
-        {"1/0", 154, -1},
-        {"sqrt(-1)", 154, -1},
+        {"=5", 153, 1},
+        {"sin = 2", 161, 0},  // a built-in name cannot be defined again
+        {"1/0", 154, 4},       // the token after the right operand
+        {"sqrt(-1)", 154, 9},  // the token after the closing parenthesis
         {"ln(0)", 154, -1},
         {"0^-1", 154, -1},
         {"(-8)^0.5", 154, -1},

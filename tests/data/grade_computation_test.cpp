@@ -122,6 +122,10 @@ TEST(GradeComputation, Drops) {
         {5, {"5", "9", "3"}, {10, 10, 5}, {true, false, true}},
         {1, {"5", "5"}, {10, 10}, {true, false}},
         {1, {"5", "9", ""}, {10, 10, 5}, {true, false, true}},
+        // A blank score is a candidate too: dropping it costs nothing, so it wins a tie and the
+        // round is spent on it; it loses to a lower real score.
+        {1, {"", "10", "10"}, {10, 10, 10}, {true, false, false}},
+        {1, {"", "10", "8"}, {10, 10, 10}, {true, false, true}},
         {1, {"7"}, {10}, {false}},
         // Max Points 0 is extra credit: never a candidate, so it neither counts towards the
         // rounds nor is dropped itself.
@@ -137,6 +141,23 @@ TEST(GradeComputation, Drops) {
         for (size_t i = 0; i < c.scores.size(); ++i)
             EXPECT_EQ(s.WorkingScores[i] == kSkipScore, c.skipped[i]) << "drops " << c.drops << " item " << i;
     }
+
+    // Drops are chosen over the whole year: term 1's only score goes, term 2 keeps both of its.
+    ClassFixture f(datatest::Cats{{"HW", "100"}});
+    f.cls->TermStartDates = {"08-01-2000", "01-01-2001"};
+    f.cls->TermEndDates = {"12-31-2000", "06-30-2001"};
+    f.cls->TermNames = {"1", "2"};
+    f.cls->TI = 2;
+    f.cls->CategoryDrops[0] = 1;
+    f.Assignment("T1", "HW", 10, "Normal", "08-01-2000");
+    f.Assignment("T2", "HW", 10, "Normal", "01-01-2001");
+    f.Assignment("T3", "HW", 10, "Normal", "01-01-2001");
+    studenttype& s = f.Student("S", {"4", "8", "10"});
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(s.WorkingScores, (std::vector<std::string>{kSkipScore, "8", "10"}));
+    EXPECT_EQ(s.TermPercent[1], "0.0");
+    EXPECT_EQ(s.TermPercent[2], "90");
+    EXPECT_EQ(s.TermPercent[0], "45");
 }
 
 TEST(GradeComputation, ScoreConversions) {
@@ -153,7 +174,10 @@ TEST(GradeComputation, ScoreConversions) {
     } cases[] = {
         {a20, "A", "19"}, {a20, "a ", "19"}, {a20, "Exempt", kSkipScore}, {a20, "85", "85"},
         {a20, "", kSkipScore}, {a20, "X", "X"}, {a20, "-2", "-2"}, {a20, " 7", " 7"},
+        {a20, "P", "12"},  // of two steps with one symbol the later one counts
     };
+    AddGradeDescription(GlobalScales, 1, "P", 50, 0, 0, "", 80, 0);
+    AddGradeDescription(GlobalScales, 1, "P", 40, 0, 0, "", 60, 0);
     for (const auto& c : cases) {
         studenttype& s = f.Student("S", {});
         s.RawScores[size_t(c.assignment - 1)] = c.raw;
@@ -180,15 +204,28 @@ TEST(GradeComputation, ScoreConversions) {
     }
 }
 
-TEST(GradeComputation, MultiplierSymbolsArePointsOfMaxPoints) {
+// A multiplier symbol is worth the multiplier times its credit in points, whatever the
+// assignment's Max Points: a check mark worth 10 points is 10 on a quiz of 20 and on a test of
+// 100. Ordinary symbols credit their share of Max Points.
+TEST(GradeComputation, MultiplierSymbolsCreditTheSamePointsOnEveryAssignment) {
     ClassFixture f(datatest::Cats{{"Tests", "100"}});
+    AddGradeDescription(GlobalScales, 1, "TEN", 0, 0, kSpecialMultiplier, "0.1", 100, 0);
     AddGradeDescription(GlobalScales, 1, "DBL", 0, 0, kSpecialMultiplier, "2", 50, 0);
-    const int a100 = f.Assignment("Hundred", "Tests", 100);
-    const int a20 = f.Assignment("Twenty", "Tests", 20);
-    studenttype& s = f.Student("S", {"dbl", "DBL"});
-    PrepareWorkingScores(*f.cls, &s);
-    EXPECT_EQ(s.WorkingScores[size_t(a100 - 1)], "100");
-    EXPECT_EQ(s.WorkingScores[size_t(a20 - 1)], "20");
+    struct {
+        double max;
+        const char* raw;
+        const char* working;
+    } cases[] = {
+        {100, "ten", "10"}, {20, "TEN", "10"}, {5, "ten ", "10"}, {0, "TEN", "10"},
+        {100, "DBL", "100"}, {20, "dbl", "100"}, {20, "A", "19"},
+    };
+    for (const auto& c : cases) {
+        const int j = f.Assignment("Quiz", "Tests", c.max);
+        studenttype& s = f.Student("S", {});
+        s.RawScores[size_t(j - 1)] = c.raw;
+        PrepareWorkingScores(*f.cls, &s);
+        EXPECT_EQ(s.WorkingScores[size_t(j - 1)], c.working) << c.raw << " of " << c.max;
+    }
 }
 
 TEST(GradeComputation, CurvedAssignments) {
@@ -202,7 +239,9 @@ TEST(GradeComputation, CurvedAssignments) {
     struct {
         const char* raw;
         const char* working;
-    } cases[] = {{"72", "85"}, {"65", "75"}, {"B", "85"}, {"", kSkipScore}, {"95", "95"}};
+    } cases[] = {{"72", "85"}, {"65", "75"}, {"B", "85"}, {"", kSkipScore}, {"95", "95"},
+                 {"X", "0"},  // reads 0 points, which the curve grades "F"
+                 {"Exempt", kSkipScore}};
     for (const auto& c : cases) {
         studenttype& s = f.Student("S", {c.raw});
         PrepareWorkingScores(*f.cls, &s);

@@ -43,6 +43,21 @@ TEST(Statistics, RanksPercentilesAndGroups) {
     EXPECT_EQ(ClassStatistic(*f.cls, "Mean", 0, 1, 1, 0), "76.67");
     EXPECT_EQ(ClassStatistic(*f.cls, "Mean", 0, 1, -1, 1), "70");      // category 1 of term 1
     EXPECT_EQ(ClassStatistic(*f.cls, "Nonsense", 0, 1, -1, 0), "");
+    EXPECT_EQ(ClassStatistic(*f.cls, "Mean", 1, -1, 1, 0), "76.67");  // the assignment's group 1
+}
+
+// A term ranks by the points earned in it, not by the percentage.
+TEST(Statistics, TermsRankByEarnedPoints) {
+    ClassFixture f;
+    f.Assignment("Short", "Default", 50);
+    f.Assignment("Long", "Default", 100);
+    studenttype& a = f.Student("A", {"45", ""});  // 45 points, 90 %
+    studenttype& b = f.Student("B", {"", "60"});  // 60 points, 60 %
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(a.TermPercent[1], "90");
+    EXPECT_EQ(a.TermRank[1], "2");
+    EXPECT_EQ(b.TermRank[1], "1");
+    EXPECT_EQ(StudentAssignmentStatistic(*f.cls, "Percent Correct", 2, 1), "0");  // a blank reads 0
 }
 
 TEST(Statistics, GroupsOfSix) {
@@ -103,6 +118,10 @@ TEST(Statistics, StudentStatisticTexts) {
     StudentAt(*f.cls, 1)->RawScores[0] = "0";
     ComputeClassGrades(*f.cls);
     EXPECT_EQ(StudentCategoryStatistic(*f.cls, "Raw Score", 1, 0), "");
+    // A final-grade scale that is gone grades nothing.
+    f.cls->FGRADMETH = "Gone";
+    EXPECT_EQ(StudentTermStatistic(*f.cls, "Grades", 2, 1), "N/A");
+    EXPECT_EQ(StudentCategoryStatistic(*f.cls, "Grades", 2, 0), "N/A");
     InitStatisticNames();
     EXPECT_EQ(ClassStatisticNames.size(), 5u);
     EXPECT_EQ(StudentStatisticNames.back(), "Group #");
@@ -175,6 +194,41 @@ TEST(Statistics, AttendanceTermsReachingPastTheCalendar) {
     EXPECT_EQ(s.AttendanceCounts[1 * C + 0], "7");
 }
 
+// Each attendance assignment takes the school days and points of its own term; one whose term
+// matches none takes term 1's. A day marked with a code the class does not have is not counted.
+TEST(Statistics, AttendanceAssignmentsTakeTheirOwnTerm) {
+    ClassFixture f;
+    f.cls->TermStartDates = {"09-04-2000", "09-18-2000"};  // two weeks each, from a Monday
+    f.cls->TermEndDates = {"09-15-2000", "09-29-2000"};
+    f.cls->TermNames = {"1", "2"};
+    f.cls->TI = 2;
+    f.cls->ATTNDS = "09-04-2000";
+    f.cls->AttendanceCodeNames = {"Present", "Absent"};
+    f.cls->AttendanceCodePoints = {2, 0};
+    f.cls->Holidays.assign(29, 0);
+    f.cls->Holidays[3] = 1;  // Thu 09-07
+    f.cls->AATOG = true;
+    f.cls->AATOGM = 2;
+    f.Assignment("Second", "Default", 0, "Attendance", "09-18-2000");
+    f.Assignment("Stray", "Default", 0, "Attendance", "01-01-1999");
+    studenttype& s = f.Student("S", {});
+    s.DayCodes.assign(29, 0);
+    // Absent: Mon-Wed of term 1, the holiday, a Saturday, Mon-Tue of term 2 and a day after it.
+    for (int d : {1, 2, 3, 4, 6, 15, 16, 29}) s.DayCodes[size_t(d - 1)] = 1;
+    s.DayCodes[7] = 9;  // Tue 09-12: no such code
+    ComputeClassGrades(*f.cls);
+    EXPECT_EQ(f.cls->TermSchoolDays, (std::vector<int32_t>{9, 10}));
+    EXPECT_EQ(s.AttendanceCounts, (std::vector<std::string>{"13", "5", "5", "3", "8", "2"}));
+    EXPECT_EQ(GetAssignmentField(*f.cls, 1, "Max Points"), "20");
+    EXPECT_EQ(s.RawScores[0], "16");
+    EXPECT_EQ(GetAssignmentField(*f.cls, 2, "Max Points"), "18");
+    EXPECT_EQ(s.RawScores[1], "10");
+    f.cls->AATOG = false;
+    ComputeAttendanceTotals(*f.cls, 2);
+    EXPECT_EQ(s.TermAttendancePoints, (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(s.TermAttendanceCounts, (std::vector<std::string>{"8", "2"}));
+}
+
 TEST(Statistics, SchoolWeekdays) {
     ClassFixture f;
     EXPECT_FALSE(IsSchoolWeekday(*f.cls, 0));
@@ -185,6 +239,9 @@ TEST(Statistics, SchoolWeekdays) {
     f.cls->AATOG = true;
     EXPECT_FALSE(HasAttendanceAssignment(*f.cls));
     f.Assignment("Att", "Default", 10, "Attendance");
+    EXPECT_TRUE(HasAttendanceAssignment(*f.cls));
+    f.cls->HeaderFieldNames[6] = "Kind";  // no "Test Style" field: any assignment may be one
+    f.cls->HeaderValues[0][6] = "Normal";
     EXPECT_TRUE(HasAttendanceAssignment(*f.cls));
 }
 }  // namespace statistics_test

@@ -331,6 +331,17 @@ TEST(TestFile, ChangeCheck) {
         {"fixed points", [] { QuestionAt(1, 3)->QP = 9; }, true},
         {"random value", [] { QuestionAt(1, 4)->MRO4E_[1] = 5; }, true},
         {"placement", [] { QuestionAt(2, 2)->Placements[0].WS1 = 4; }, true},
+        // Settings of the question editor that the file keeps, set alone there or by Randomize:
+        // a change to one alone is saved or asked about on closing, not dropped.
+        {"keep order", [] { QuestionAt(1, 1)->NORA = !QuestionAt(1, 1)->NORA; }, true},
+        {"shuffled matches", [] { QuestionAt(1, 3)->RANDQ = !QuestionAt(1, 3)->RANDQ; }, true},
+        {"points shown", [] { QuestionAt(1, 2)->PVIEW2 = !QuestionAt(1, 2)->PVIEW2; }, true},
+        {"columns of a random-number question", [] { QuestionAt(1, 4)->PVIEW1 = 7; }, true},
+        {"alignment of a random-number question", [] { QuestionAt(1, 4)->PVIEW3 = QuestionAt(1, 4)->PVIEW3 == 2 ? 1 : 2; },
+         true},
+        {"answer columns of another question", [] { QuestionAt(1, 1)->PVIEW1 = 3; }, true},
+        {"answer alignment of another question", [] { QuestionAt(1, 1)->PVIEW3 = 2; }, true},
+        {"word-find grid size", [] { QuestionAt(2, 2)->MWAC = 15; }, true},
         {"every question of a section",
          [] {
              for (int i = 0; i < 3; ++i) {

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "framework/core/random.h"
 #include "support/temp_folder.h"
@@ -50,6 +52,20 @@ TEST(UtilLibrary, OrderStatistics) {
     } catch (const EUtStatError& e) {
         EXPECT_EQ(e.ErrorCode, kUtStatNoData);
     }
+    // Every k of data with repeated values, against a sort; the caller's data stay as they were.
+    fw::SetRandSeed(9);
+    for (int n = 1; n < 30; ++n) {
+        std::vector<double> values;
+        for (int i = 0; i < n; ++i) values.push_back(static_cast<double>((i * 7 + n) % 5));
+        const std::vector<double> given = values;
+        std::vector<double> ascending = values;
+        std::sort(ascending.begin(), ascending.end());
+        for (int k = 1; k <= n; ++k) {
+            ASSERT_EQ(KthSmallest(values, k), ascending[static_cast<size_t>(k - 1)]) << n << " " << k;
+            ASSERT_EQ(KthLargest(values, k), ascending[static_cast<size_t>(n - k)]) << n << " " << k;
+        }
+        ASSERT_EQ(values, given);
+    }
     EXPECT_EQ(RankOf(2, {1, 2, 2, 3}, true), 2);
     EXPECT_EQ(RankOf(2, {1, 2, 2, 3}, false), 2);
     EXPECT_EQ(RankOf(3, {1, 2, 2, 3}, false), 1);
@@ -76,5 +92,19 @@ TEST(UtilLibrary, CopyFilePreservingDate) {
     EXPECT_EQ(CopyFilePreservingDate(home.File("missing"), home.File("new.bin")), 1);
     EXPECT_FALSE(testsupport::FileExists(home.File("new.bin")));
     EXPECT_EQ(CopyFilePreservingDate(src, home.File("no/such/folder.bin")), 2);
+    // A longer target is truncated, and the target takes the source's attributes.
+    testsupport::WriteFile(src, "short");
+    testsupport::WriteFile(dst, std::string(9000, 'z'));
+    ASSERT_EQ(::chmod(src.c_str(), 0444), 0);
+    ASSERT_EQ(CopyFilePreservingDate(src, dst), 0);
+    EXPECT_EQ(testsupport::ReadFile(dst), "short");
+    struct stat st{};
+    ASSERT_EQ(::stat(dst.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    ::chmod(src.c_str(), 0644);
+    ::chmod(dst.c_str(), 0644);
+    // A folder cannot be read as a file: no partial target is left.
+    EXPECT_NE(CopyFilePreservingDate(home.Path(), home.File("folder.bin")), 0);
+    EXPECT_FALSE(testsupport::FileExists(home.File("folder.bin")));
 }
 }  // namespace util_library_test

@@ -4,6 +4,8 @@
 // Save As and its reserved names, the close questions, the minimum size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/ini_store.h"
 #include "data/program_paths.h"
 #include "data/setup_file.h"
@@ -147,9 +149,30 @@ TEST_F(EditTestWindow, DeleteWritesTheAutoSaveAndUndoRestores) {
     driver->PressKey(fw::VK_DELETE);
     EXPECT_TRUE(form->UndoDelete->Visible());
     ClickText("Three plus four is ______.");
+    fw::DeleteFile(autoSave);
     driver->Click("MoveUp");
     EXPECT_FALSE(form->UndoDelete->Visible());
     EXPECT_EQ(data::UndoPosition, -1);
+    EXPECT_FALSE(testsupport::FileExists(autoSave)) << "a move is not auto-saved";
+}
+
+// "  Print" and "Post" on a changed test ask to save first; Cancel there ends the command before
+// the printer or the account check is reached.
+TEST_F(EditTestWindow, PrintAndPostAskToSaveFirstAndCancelEndsThere) {
+    int prints = 0;
+    EditTestDialogs().PrintTest = [&] { ++prints; };
+    for (const char* button : {"PrintItOut", "PostToWWW"}) {
+        SCOPED_TRACE(button);
+        data::CurrentTest.TestHeader = std::string("Changed before ") + button;
+        dialogs.ClearRecords();
+        dialogs.Cancel();
+        driver->Click(button);
+        ASSERT_EQ(dialogs.Count(), 1u);
+        EXPECT_EQ(dialogs.Last().Text, "Do you want to save the changes you made to Five Kinds Quiz?");
+        EXPECT_EQ(prints, 0);
+        EXPECT_TRUE(data::IsTestModified());
+    }
+    EXPECT_EQ(ReadFile(data::CurrentTestFile), ReadFile(testsupport::FixturePath("app/five_kinds/TEST/KINDS.TST")));
 }
 
 TEST_F(EditTestWindow, DeletingASectionAsksFirst) {
@@ -375,6 +398,31 @@ TEST_F(EditTestWindow, KeysAndMinimumSize) {
     driver->ProcessMessages();
     EXPECT_EQ(form->TestOptions->Left(), form->ClientWidth() - form->ButtonColumnOffset);
     EXPECT_EQ(form->AddCWord->Left(), form->TestOptions->Left() + 56);
+}
+
+// The page follows the visible pane as the window changes width, but never gets narrower than a
+// puzzle on it needs: a window made narrower than a 25-letter word find keeps the page as wide as
+// the word find at once, not only after the next pass.
+TEST_F(EditTestWindow, ANarrowerWindowKeepsThePageAsWideAsItsPuzzle) {
+    data::questionfields wordFind = examstest::Question(data::qtWordFind, "Find the planets.", 2);
+    wordFind.QC = 3;
+    wordFind.ANS[1] = "MERCURY";
+    wordFind.ANS[2] = "NEPTUNE";
+    wordFind.ANS[3] = "SATURN";
+    wordFind.MWAC = 25;
+    data::AppendQuestion(wordFind, 2);
+    form->SetClientWidth(1100);
+    driver->ProcessMessages();
+    form->RedrawTest();
+    const int need = form->Page().NeededWidth;
+    for (int width : {600, 700, 1300, 600}) {
+        form->SetClientWidth(width);
+        // Narrow windows show less than the word find, the widest more.
+        EXPECT_EQ(need > form->ScrollBox1->PaneWidth(), width < 1300) << width;
+        EXPECT_EQ(form->PaintBox1->Width(), std::max(form->ScrollBox1->PaneWidth(), need)) << width;
+        driver->ProcessMessages();
+        EXPECT_EQ(form->PaintBox1->Width(), std::max(form->ScrollBox1->PaneWidth(), need)) << width;
+    }
 }
 
 }  // namespace

@@ -157,26 +157,35 @@ TEST_F(ExamDialogs, OptionsOfANewTestAskBothQuestionsThenStore) {
     EXPECT_EQ(data::CurrentTestFile, data::ProgramFolder() + "TEST/FRACTIONS.TST");
 }
 
-// The options of every new test open with the keys in "Name of Test", wherever the teacher
-// left them the time before.
-TEST_F(ExamDialogs, OptionsOfEachNewTestTakeTheNameTypedAtOnce) {
+// The options open with the keys in "Name of Test", for every new test and for the open test
+// alike, wherever the teacher left them the time before.
+TEST_F(ExamDialogs, OptionsOpenWithTheKeysInTheNameOfTest) {
     TTestConfig form(nullptr);
     testsupport::FormDriver d(form);
     struct Case {
+        bool openTest;      // the open test's options (else a new test's)
         const char* name;
         const char* leftIn;  // the control the teacher used last before this opening closed
     } cases[] = {
-        {"Fractions", "OkButton"},
-        {"Decimals", "TestHeader"},
-        {"Percents", "CancelButton"},
-        {"Ratios", "GradeLevel"},
+        {false, "Fractions", "OkButton"},
+        {false, "Decimals", "TestHeader"},
+        {true, "Percents", "CancelButton"},
+        {false, "Ratios", "GradeLevel"},
+        {true, "Angles", "TestHeader"},
+        {true, "Areas", "OkButton"},
     };
     std::string before = "nothing (first opening)";
     for (const Case& k : cases) {
-        form.ClearForNewTest();
+        if (k.openTest) {
+            data::CurrentTest.TestName.clear();
+            form.LoadFromTest();
+        } else {
+            form.ClearForNewTest();
+        }
         d.Show();
         d.TypeKeys(k.name);
-        EXPECT_EQ(form.TestName->Text(), k.name) << "the dialog was last left in " << before;
+        EXPECT_EQ(form.TestName->Text(), k.name)
+            << (k.openTest ? "open test" : "new test") << "; the dialog was last left in " << before;
         d.Focus(k.leftIn);
         before = k.leftIn;
         form.Hide();

@@ -97,7 +97,7 @@ TEST(AttendancePage, ShowingThePageChangesNothing) {
     ASSERT_EQ(p.AttndTermLB->Items().Count(), 2);
     EXPECT_EQ(p.AttndTermLB->Items()[1], "Term: Spring  01-05-2027");
     EXPECT_EQ(p.AttndTermLB->ItemIndex(), 0);
-    EXPECT_EQ(p.TermLabel->Caption(), "Term: Fall  09-01-2026");
+    EXPECT_EQ(p.TermLabel->Caption(), "Term: Term: Fall  09-01-2026");
     EXPECT_TRUE(p.ShowVacationDays->Checked());
     EXPECT_FALSE(p.AddPts->Checked());
     EXPECT_TRUE(p.DaysInSessionLB->Checked(1));

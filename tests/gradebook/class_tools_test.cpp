@@ -213,6 +213,32 @@ TEST(NoteEditor, CommentsModeOpensTheChosenComment) {
     EXPECT_EQ(t.c->GeneralComments.size(), 1u);
 }
 
+// Prepared before it shows, as the student page and the general comments prepare it, the
+// dialog comes up with its editor focused: the first keys the teacher types are the note's.
+TEST(NoteEditor, TheEditorTakesTheFirstKeysWhenTheDialogComesUp) {
+    const struct {
+        const char* mode;
+        bool comments;
+    } rows[] = {{"a student's notes", false}, {"the general comments", true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.mode);
+        ToolsClass t(1);
+        t.c->GeneralComments = {"Kind"};
+        data::AddStudentNote(*t.c, *data::StudentAt(*t.c, 1), "Tall");
+        TEditMemos memos(nullptr);
+        if (r.comments) memos.EditGeneralComments(*t.c, 1, 0);
+        else memos.EditStudentNotes(*t.c, 1, 1);
+        testsupport::FormDriver d(memos);
+        d.Show();
+        EXPECT_EQ(static_cast<fw::TControl*>(memos.ActiveControl()), static_cast<fw::TControl*>(memos.NoteEditor));
+        d.TypeKeys("Very ");
+        d.Click("OkButton");
+        const std::string& stored = r.comments ? t.c->GeneralComments[0] : data::StudentAt(*t.c, 1)->Notes[0];
+        EXPECT_NE(stored.find("Very "), std::string::npos) << stored;
+        memos.Hide();
+    }
+}
+
 TEST(StudentPageNotes, FirstNoteIsMadeOnlyWhenSomethingIsTyped) {
     gradebooktest::GradebookHome home;
     fw::TFakeClock clock{46279.0 + 10.0 / 24};

@@ -138,6 +138,34 @@ TEST(EnrolmentFile, TheEnrolleeFollowsEveryStudentPresent) {
     }
 }
 
+// An enrollee's values go into the class file as every class value does, line breaks written
+// on their one line: each reads back whole and the students around it stay as they were.
+TEST(EnrolmentFile, AnEnrolleesValuesWithLineBreaksReadBackWhole) {
+    gradebooktest::GradebookHome home;
+    const std::string path = home.PlaceFixture("algebra.csf", "ALGEBRA.CSF", "Algebra");
+    const struct {
+        std::string written, read;
+    } values[] = {
+        {"Ed Fox", "Ed Fox"},
+        {"12 Elm St\r\nApt 4", "12 Elm St\r\nApt 4"},  // a two-line address
+        {"first\nsecond", "first\r\nsecond"},          // a lone line feed reads as a line break
+        {"", ""},
+    };
+    std::vector<std::string> written;
+    for (const auto& v : values) written.push_back(v.written);
+    ASSERT_TRUE(AppendEnrolleeToClassFile(path, written));
+    auto cls = data::NewClassObject();
+    data::TMemIniFile store(path);
+    data::TDocumentCheck check;
+    data::LoadClassFile(*cls, store, &check);
+    EXPECT_FALSE(check.Damaged()) << check.Why;
+    ASSERT_EQ(data::StudentCount(*cls), 3);
+    for (size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(data::GetStudentField(*cls, int(i) + 1, 3), values[i].read) << i;
+    EXPECT_EQ(data::GetStudentField(*cls, 1, 2), "Bo Chan");
+    EXPECT_EQ(data::StudentAt(*cls, 2)->RawScores.at(0), "40");
+}
+
 TEST(Enroll, NoOneToEnroll) {
     EnrolSetup t;
     testsupport::ScriptedDialogs dialogs;

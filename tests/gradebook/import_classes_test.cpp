@@ -382,4 +382,34 @@ TEST(ImportFromClasses, IndividualStudentsFromChosenClasses) {
     });
     window.ShowImportForClass(*t.c);
 }
+
+// A listed student whose class file went away before "Import Selected Students" is named and
+// skipped with the rest of its class; nothing added leaves the class unmodified.
+TEST(ImportFromClasses, StudentsOfAClassGoneSinceListingAreSkipped) {
+    ImportSetup t;
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    GradebookPorts().SelectClasses = [](const std::string&, std::vector<int>& entries) {
+        entries = {2};
+        return true;
+    };
+    TImportFromClasses window(nullptr);
+    testsupport::ModalScript modals;
+    bool closed = false;
+    modals.Then([&](testsupport::FormDriver& d) {
+        d.Find<controls::TUiNotebook>("UiNotebook1").SetPageIndex(kImportStudentPage);
+        Tick(d, "IndStudLB", {0, 1});
+        fw::DeleteFile(t.geometryFile);
+        d.Click("BitBtn1");
+        closed = dynamic_cast<fw::TForm&>(d.Form()).ModalResult() != fw::mrNone;
+        if (!closed) d.Click("CancelButton");
+    });
+    t.c->Modified = false;
+    window.ShowImportForClass(*t.c);
+    EXPECT_EQ(Messages(dialogs),
+              (std::vector<std::string>{"Could not load class file Geometry", "Added 0 Students to your Gradebook!"}));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(data::StudentCount(*t.c), 3);
+    EXPECT_FALSE(t.c->Modified);
+}
 }  // namespace import_classes_test

@@ -237,6 +237,18 @@ TEST(SeatingChartWindow, BandsSelectGroupsThatMoveAndDeleteTogether) {
     EXPECT_EQ(w.SeatN(2).y, 285);
     EXPECT_EQ(w.SeatN(4).x, 405);
     EXPECT_EQ(w.SeatN(1).y, 85);
+    // A group keeps no minimum: dragged far up and left, its seats go past the room's edge
+    // (one seat dragged alone stops at x = 2, y = 60).
+    w.Press(300, 320);
+    w.MoveTo(0, 0);
+    w.Release(0, 0);
+    EXPECT_EQ(w.SeatN(2).x, -145);
+    EXPECT_EQ(w.SeatN(2).y, -35);
+    w.Press(5, 5);
+    w.MoveTo(305, 325);
+    w.Release(305, 325);
+    EXPECT_EQ(w.SeatN(2).x, 155);
+    EXPECT_EQ(w.SeatN(2).y, 285);
     // The Delete key removes the group; later seats move down.
     w.d->Focus("SChartLB");
     w.d->PressKey(fw::VK_DELETE);
@@ -397,6 +409,13 @@ TEST(SeatingChartWindow, ManualSeatingRunsThroughEverySlotAndSwaps) {
     EXPECT_EQ(w.form->ManualPosition(), 4);
     w.d->Click("Okbut");
     EXPECT_EQ(w.form->ManualMode(), 0);
+    // "&Ok" with no student chosen ends as "&Stop" does.
+    w.form->SelectSeat(2);
+    w.form->ChangeStudent1->Click();
+    ASSERT_EQ(w.form->ManualMode(), 2);
+    w.form->SChartLB->SetItemIndex(-1);
+    w.d->Click("Okbut");
+    EXPECT_EQ(w.form->ManualMode(), 0);
     // "&Stop" ends at once.
     w.form->SelectSeat(1);
     w.form->ChangeStudent2->Click();
@@ -510,6 +529,67 @@ TEST(SeatingChartWindow, ChartsAreMadeRenamedDeletedAndSavedOnSwitching) {
     w.form->DeleteChart1->Click();
     EXPECT_TRUE(w.c().SeatingCharts.empty());
     EXPECT_FALSE(w.form->Visible());
+}
+
+// "New Chart" takes the name typed at once; cancelled, it adds nothing; named, the layout
+// dialog follows, whose Cancel keeps the new chart's default layout. With team sets,
+// "Automatically Layout a Chart for a Team" offers the first set ticked and seats each team at
+// the desk of its number; printing leaves no seat selected.
+TEST(SeatingChartWindow, NewChartAndTeamLayoutFromTheMenus) {
+    ChartWindow w(3);
+    data::AddStudentField(w.c(), "Team Project 1");
+    const int team = data::StudentFieldIndex(w.c(), "Team Project 1");
+    const char* teams[] = {"2", "1", "2"};
+    for (int n = 1; n <= 3; ++n) data::SetStudentField(w.c(), team, n, teams[n - 1]);
+    w.c().TeamSetNames = {"Team Project 1"};
+    w.c().TEM = 1;
+    w.OpenLaidOutChart(1);
+    testsupport::ModalScript modals;
+    modals.Then([](testsupport::FormDriver& o) {
+        o.ProcessMessages();
+        EXPECT_TRUE(o.Find<fw::TEdit>("CName").Focused());
+        EXPECT_EQ(o.TextOf("UseTeams"), "This seating chart is for a team project");
+        EXPECT_FALSE(o.Find<fw::TCheckBox>("UseTeams").Checked());
+        o.Click("CancelButton");
+    });
+    w.form->NewChart1->Click();
+    EXPECT_EQ(w.c().SeatingCharts.size(), 1u);
+    modals.Then([](testsupport::FormDriver& o) {
+        o.ProcessMessages();
+        o.TypeKeys("Lab");
+        o.Click("OkButton");
+    });
+    modals.Then([](testsupport::FormDriver& l) {
+        EXPECT_EQ(l.Form().Caption(), "Seating Chart Layout");
+        l.Click("CancelButton");
+    });
+    w.form->NewChart1->Click();
+    ASSERT_EQ(w.c().SeatingCharts.size(), 2u);
+    EXPECT_EQ(w.c().SeatingCharts[1].ChartName, "Lab");
+    EXPECT_EQ(w.form->OpenChartNumber(), 2);
+    ASSERT_EQ(w.form->WorkingSeats().size(), 3u);
+    EXPECT_EQ(w.SeatN(3).SeatSlots, std::vector<int32_t>{3});
+
+    modals.Then([](testsupport::FormDriver& o) {
+        EXPECT_EQ(o.TextOf("CName"), "Lab");
+        EXPECT_TRUE(o.Find<fw::TCheckBox>("UseTeams").Checked());
+        EXPECT_TRUE(o.Find<fw::TListBox>("TeamsLB").Enabled());
+        EXPECT_EQ(o.Find<fw::TListBox>("TeamsLB").ItemIndex(), 0);
+        o.Click("OkButton");
+    });
+    w.form->TeamLayout1->Click();
+    ASSERT_EQ(w.form->WorkingSeats().size(), 2u);
+    EXPECT_EQ(w.form->StudentsPerSeat(), 2);
+    EXPECT_EQ(w.SeatN(1).SeatSlots, (std::vector<int32_t>{2, 0}));
+    EXPECT_EQ(w.SeatN(2).SeatSlots, (std::vector<int32_t>{1, 3}));
+    EXPECT_TRUE(w.c().SeatingCharts[1].TeamChart);
+
+    w.form->SelectSeat(1);
+    fw::Printer().SetFileName(w.t.home.home.File("team-chart.pdf"));
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerPrint({});
+    w.form->Print1->Click();
+    EXPECT_EQ(w.form->SelectedSeat(), kNoSeat);
 }
 
 TEST(SeatingChartWindow, OpeningRepairsTheChart) {

@@ -10,6 +10,7 @@
 
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
+#include "controls/splitter.h"
 #include "data/server_ports.h"
 #include "framework/core/clock.h"
 #include "framework/core/files.h"
@@ -22,6 +23,7 @@
 #include "gradebook/student_editor.h"
 #include "data/recording_dialogs.h"
 #include "gradebook_fixture.h"
+#include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
@@ -290,6 +292,35 @@ TEST(StudentEditor, FixedAssignmentRefusesTypedScores) {
     EXPECT_EQ(w.Grid().CurrentDataRow(), 8);  // the Test Style row
 }
 
+// The Max Points of an "Attendance" assignment come from the daily maximum: typing there takes
+// the teacher to that row of the Options page, says so, and stores nothing on the sheet.
+TEST(StudentEditor, AttendanceMaxPointsTypedOnTheSheetLeadToTheDailyMaximum) {
+    Window w;
+    w.Open();
+    TStudentEditor& e = *w.editor;
+    e.Class()->AATOG = true;
+    data::SetAssignmentField(*e.Class(), 2, "Test Style", "Attendance");
+    e.RefreshPages();
+    const std::string before = data::GetAssignmentField(*e.Class(), 2, "Max Points");
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerOk();
+    w.TypeInto(7, 5, "7");  // HW 1's Max Points
+    ASSERT_EQ(dialogs.Count(), 1u);
+    EXPECT_EQ(dialogs.Last().Text,
+              "You can set the maximum number of points per day here.  When you are done, return to the attendance setup "
+              "and set points for each attendance item.");
+    EXPECT_EQ(data::GetAssignmentField(*e.Class(), 2, "Max Points"), before);
+    ASSERT_EQ(e.NBControl->PageIndex(), kPageOptions);
+    grid::TgdGrid& options = *e.OAllGrid;
+    EXPECT_EQ(fw::VarToStr(options.GetCellValue(1, options.CurrentDataRow()).Value()), "Attend Max Pts A Day");
+    EXPECT_EQ(options.CurrentDataCol(), 2);
+    // The next keys are the daily maximum's.
+    w.driver->TypeKeys("2");
+    w.driver->PressKey(fw::VK_RETURN);
+    w.driver->ProcessMessages();
+    EXPECT_EQ(e.Class()->AATOGM, 2);
+}
+
 TEST(StudentEditor, AutoSaveFollowsTheInjectedClock) {
     Window w;
     w.Open();  // the mark: 10:00:00
@@ -355,6 +386,40 @@ TEST(StudentEditor, SaveAndReturnWritesTheClassAndShowsTheMainWindow) {
     EXPECT_FALSE(w.editor->Class()->Modified);
     EXPECT_EQ(data::LastClassFile, w.file);
     EXPECT_EQ(dialogs.Count(), 0u);
+}
+
+// A save posts the class for the students as its options say: "synchronised" after every
+// save, changed or not; "Auto Post to Server" only after a save that changed it, asked to post,
+// for a teacher with an on-line account.
+TEST(StudentEditor, ASavePostsTheClassAsItsOptionsSay) {
+    const struct {
+        bool synchro, autoPost, changed, post, account;
+        int posts;
+    } rows[] = {
+        {true, false, false, false, false, 1},
+        {true, true, true, true, true, 1},
+        {false, true, true, true, true, 1},
+        {false, true, true, true, false, 0},
+        {false, true, false, true, true, 0},
+        {false, true, true, false, true, 0},
+        {false, false, true, true, true, 0},
+    };
+    for (const auto& r : rows) {
+        Window w;
+        w.Open();
+        std::vector<std::string> posted;
+        GradebookPorts().SendGradebookInfo = [&](const std::string& file) { posted.push_back(file); };
+        data::UiPorts().EnsureRegistered = [&] { return r.account; };
+        data::gradebooktype& c = *w.editor->Class();
+        c.SYNCHRO = r.synchro;
+        c.APOSTI = r.autoPost;
+        c.Modified = r.changed;
+        ASSERT_TRUE(w.editor->SaveClass(r.post));
+        EXPECT_EQ(posted.size(), size_t(r.posts)) << r.synchro << r.autoPost << r.changed << r.post << r.account;
+        if (!posted.empty()) {
+            EXPECT_EQ(posted[0], w.file);
+        }
+    }
 }
 
 TEST(StudentEditor, NeverSavedClassClosesIntoTheClassNameCell) {
@@ -520,6 +585,44 @@ TEST(StudentEditor, LookOutItemsKeepTheirCommandsWhereverTheyAreDragged) {
     bar.OnItemClick(&bar, fw::mbLeft, {}, 0);
     EXPECT_EQ(e.SelectedTerm(), 1);
     EXPECT_EQ(e.SelectedCategory(), fall.GetItemCount() - 1);
+}
+
+// The look-out bar keeps its share of the grade sheet's width however the teacher resizes the
+// window: back at the first size it is as wide as it was, after many small resizes and after a
+// size too small for it alike; once the teacher has dragged it, it keeps the dragged share.
+TEST(StudentEditor, TheLookOutBarKeepsItsShareThroughResizes) {
+    Window w;
+    w.Open();
+    TStudentEditor& e = *w.editor;
+    const int width = e.ClientWidth(), height = e.ClientHeight();
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> sizes;
+    } sweeps[] = {
+        {"many small resizes", {}},
+        {"a size too small for the bar", {{260, 200}, {140, 120}, {500, 300}}},
+        {"wider and taller", {{1100, 700}, {1013, 689}, {950, 611}}},
+    };
+    std::vector<std::pair<int, int>> small;
+    for (int k = 0; k < 40; ++k) small.emplace_back(width - 13 * (k % 7), height - 11 * (k % 5));
+    for (const auto& sweep : sweeps) {
+        SCOPED_TRACE(sweep.name);
+        const int bar = e.LBar->Width();
+        for (const auto& [x, y] : sweep.sizes.empty() ? small : sweep.sizes) ASSERT_TRUE(w.driver->ResizeWindow(x, y));
+        ASSERT_TRUE(w.driver->ResizeWindow(width, height));
+        EXPECT_EQ(e.LBar->Width(), bar);
+    }
+    // The teacher drags the bar to 200; the window narrowed and widened again, it stands there.
+    controls::TUiSplitter& split = *e.UiSplitter1;
+    const int y = split.Height() / 2;
+    w.driver->DragAt(split, split.Position() + 1, y, 201, y);
+    w.driver->ProcessMessages();
+    const int dragged = split.Position();
+    ASSERT_NE(dragged, 0);
+    ASSERT_NEAR(dragged, 200, 2);
+    for (const auto& [x, y2] : small) ASSERT_TRUE(w.driver->ResizeWindow(x, y2));
+    ASSERT_TRUE(w.driver->ResizeWindow(width, height));
+    EXPECT_EQ(split.Position(), dragged);
 }
 
 TEST(StudentEditor, FitGridColumnsCapsTheFirstColumnAtAFifth) {
@@ -690,6 +793,131 @@ TEST(StudentEditor, ClassDateFormatHoldsWhileTheWindowIsOpen) {
     EXPECT_FALSE(w.editor->Visible());
     EXPECT_EQ(fw::FormatSettings().ShortDateFormat, before);
     data::LocaleShortDateFormat = locale;
+}
+
+// The name of a registered test picked from the list Add Test opens offers that test's points
+// as the new assignment's Max Points.
+TEST(StudentEditor, ARegisteredTestPickedAsANewAssignmentsNameOffersItsPoints) {
+    Window w;
+    w.Open();
+    const std::string test = w.home.home.File("TEST/CH1.TST");
+    testsupport::WriteFile(test,
+                           "[Main]\r\nNumberSections=1\r\nTestName=Chapter 1\r\nNF=0\r\n\r\n[Section1]\r\nN=One\r\nD=\r\nP=0\r\n"
+                           "UP=0\r\nNQ=2\r\n\r\n[1Quest1]\r\nQT=3\r\nQS=Why?\r\nQP=7\r\nQSP=0\r\n\r\n[1Quest2]\r\nQT=3\r\n"
+                           "QS=How?\r\nQP=5\r\nQSP=0\r\n");
+    data::AddIndexEntry(data::TestIndex, test, "Chapter 1", "");
+    testsupport::ScriptedDialogs dialogs;
+    w.driver->Click("AddTest");
+    ASSERT_TRUE(w.Grid().ComboDroppedDown());
+    dialogs.Answer(fw::IDYES);
+    w.driver->PressKey(fw::VK_DOWN);
+    w.driver->PressKey(fw::VK_RETURN);
+    w.driver->ProcessMessages();
+    data::gradebooktype& c = *w.editor->Class();
+    EXPECT_EQ(c.AssignmentNames[3], "Chapter 1");
+    ASSERT_EQ(dialogs.Count(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, "Would you like to set Max Points based on Chapter 1?");
+    EXPECT_EQ(data::GetAssignmentField(c, 4, "Max Points"), "12");
+}
+
+// Cells and commands that change nothing say why, and leave the class as it was.
+TEST(StudentEditor, CellsAndCommandsThatChangeNothingSayWhy) {
+    const auto pick = [](Window& w, int col, int row, int line) {
+        w.driver->Focus(w.Grid());
+        w.Grid().SetCurrentDataCol(col);
+        w.Grid().SetCurrentDataRow(row);
+        w.Grid().DropDownCombo();
+        w.driver->ProcessMessages();
+        ASSERT_TRUE(w.Grid().ComboDroppedDown());
+        for (int k = 0; k < w.Grid().ActiveCombo()->ListGrid()->Rows(); ++k) w.driver->PressKey(fw::VK_UP);
+        for (int k = 1; k < line; ++k) w.driver->PressKey(fw::VK_DOWN);
+        w.driver->PressKey(fw::VK_RETURN);
+        w.driver->ProcessMessages();
+    };
+    const auto style = [](Window& w, int j) { return data::GetAssignmentField(*w.editor->Class(), j, "Test Style"); };
+    const struct {
+        const char* what;
+        std::function<void(Window&)> prepare, act;
+        std::vector<int> answers;
+        std::string text;
+        std::function<void(Window&)> check;
+    } rows[] = {
+        {"a click on the Grade Method row", [](Window&) {},
+         [](Window& w) {
+             const fw::TRect r = w.Grid().CellBounds(w.Grid().DataToDisplayCol(6), w.Grid().DataToDisplayRow(6));
+             w.driver->ClickAt(w.Grid(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+         },
+         {fw::IDOK},
+         "The grading method is based on your category setting for this assignment.  Go to the \"Category\" setup to "
+         "change.",
+         [](Window& w) { EXPECT_FALSE(w.editor->Class()->Modified); }},
+        {"Max Points typed for extra credit",
+         [](Window& w) {
+             data::SetAssignmentField(*w.editor->Class(), 2, "Test Style", "Extra Credit");
+             data::SetAssignmentField(*w.editor->Class(), 2, "Max Points", "0");
+             w.editor->RefreshPages();
+         },
+         [](Window& w) { w.TypeInto(7, 5, "5"); }, {fw::IDOK},
+         "This exam is currently set to be an extra credit exam.  The max points for an extra credit exam must always "
+         "be 0.",
+         [](Window& w) { EXPECT_EQ(data::GetAssignmentField(*w.editor->Class(), 2, "Max Points"), "0"); }},
+        {"a team set declined as the Test Style",
+         [](Window& w) {
+             data::gradebooktype& c = *w.editor->Class();
+             data::AddStudentField(c, "Team Project 1");
+             c.TeamSetNames = {"Team Project 1"};
+             c.TEM = 1;
+             data::SetStudentField(c, data::StudentFieldIndex(c, "Team Project 1"), 1, "1");
+             data::SetStudentField(c, data::StudentFieldIndex(c, "Team Project 1"), 2, "1");
+             w.editor->RefreshPages();
+         },
+         [&](Window& w) { pick(w, 6, 8, 6); }, {fw::IDNO},
+         "Student grades will be based on team scores instead of individual scores.  Are you sure you want to switch to "
+         "Team Project 1?",
+         [&](Window& w) {
+             EXPECT_EQ(style(w, 1), "Normal");
+             EXPECT_EQ(w.Raw(2, 1), "40");
+         }},
+        {"enrolling this student with no student",
+         [](Window& w) {
+             data::GlobalSetup.WR = true;
+             while (data::StudentCount(*w.editor->Class()) > 0) data::DeleteStudent(*w.editor->Class(), 1);
+             w.editor->NBControl->SetPageIndex(kPageStudent);
+             w.driver->ProcessMessages();
+         },
+         [](Window& w) { w.driver->Click("UiSpeedButton3"); }, {fw::IDOK}, "Need to add a student first.",
+         [](Window& w) { EXPECT_EQ(data::StudentCount(*w.editor->Class()), 0); }},
+        {"Enter on the last cell, neither a student nor an assignment", [](Window&) {},
+         [](Window& w) {
+             w.driver->Focus(w.Grid());
+             w.Grid().SetCurrentDataCol(8);
+             w.Grid().SetCurrentDataRow(10);
+             w.driver->PressKey(fw::VK_RETURN);
+         },
+         {fw::IDYES, fw::IDNO, fw::IDNO}, "Do you want to add a new assignment?",
+         [](Window& w) {
+             EXPECT_EQ(w.editor->Class()->NE, 3);
+             EXPECT_EQ(data::StudentCount(*w.editor->Class()), 2);
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        Window w;
+        w.Open();
+        r.prepare(w);
+        testsupport::ScriptedDialogs dialogs;
+        for (int a : r.answers) {
+            if (a == fw::IDOK) dialogs.AnswerOk();
+            else dialogs.Answer(a);
+        }
+        r.act(w);
+        w.driver->ProcessMessages();
+        EXPECT_EQ(dialogs.Count(), r.answers.size());
+        if (dialogs.Count() > 0) {
+            EXPECT_EQ(dialogs.Last().Text, r.text);
+        }
+        r.check(w);
+    }
 }
 
 TEST(StudentEditor, AddAndDeleteTests) {

@@ -5,6 +5,7 @@
 
 #include "controls/speed_button.h"
 #include "data/ini_store.h"
+#include "framework/core/random.h"
 #include "grid/datagrid/data_grid.h"
 #include "planner_windows_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -23,12 +24,19 @@ void ChooseForm(PlannerWindows& w, testsupport::FormDriver& d, const std::string
     d.ProcessMessages();
 }
 
+std::vector<std::string> ItemsOf(fw::TStrings& strings) {
+    std::vector<std::string> out;
+    for (int i = 0; i < strings.Count(); ++i) out.push_back(strings[i]);
+    return out;
+}
+
 }  // namespace
 
 TEST(EventEditor, NewLessonDefaultsAndAnEmptyTitleIsStoredNoName) {
     PlannerWindows w;
     w.editor->PrepareNewEvent(3, 22, 2027);
     EXPECT_EQ(w.editor->Label1->Caption(), "New Event");
+    EXPECT_EQ(w.editor->Label1->Font()->Color(), fw::RGB(128, 0, 0));
     EXPECT_EQ(w.editor->DateEvent->Caption(), "Monday, March 22nd");
     EXPECT_FALSE(w.editor->DeleteEventButton->Visible());
     EXPECT_TRUE(w.editor->RadioButton1->Checked());
@@ -41,6 +49,9 @@ TEST(EventEditor, NewLessonDefaultsAndAnEmptyTitleIsStoredNoName) {
     EXPECT_EQ(w.editor->FieldEditors()[0]->Height(), 65);
     EXPECT_EQ(w.editor->TimeHour->Items().Strings(0), "12 am");
     EXPECT_EQ(w.editor->TimeHour->Items().Strings(13), "1 pm");
+    EXPECT_EQ(w.editor->TimeHour->Items().Strings(23), "11 pm");
+    EXPECT_EQ(w.editor->TimeMins->Items().Count(), 60);
+    EXPECT_EQ(w.editor->TimeMins->Items().Strings(59), "59 mins");
     EXPECT_EQ(w.editor->DurationMins->Items().Count(), 801);
 
     w.editor->Descr->SetText("   ");
@@ -70,6 +81,11 @@ TEST(EventEditor, TimeControlsFollowTheRadioButtons) {
     EXPECT_EQ(e.description, "Night sky");
     EXPECT_TRUE(e.hasTime && e.hasDuration);
     EXPECT_EQ(std::make_tuple(e.hour, e.minute, e.duration), std::make_tuple(23, 30, 60));
+    // "No Time" takes the time and the duration controls with it.
+    d.Click("RadioButton1");
+    for (fw::TControl* c : std::initializer_list<fw::TControl*>{w.editor->TimeHour, w.editor->TimeMins, w.editor->RadioButton3,
+                                                                w.editor->RadioButton4, w.editor->DurationMins})
+        EXPECT_FALSE(c->Enabled()) << c->Name();
     w.editor->Hide();
 }
 
@@ -103,6 +119,39 @@ TEST(EventEditor, OneCaptionFormShowsOneTallEditorAndTextsFollowPositions) {
     w.editor->Hide();
 }
 
+TEST(EventEditor, LoadingALessonShowsItsTimesShareAndTexts) {
+    PlannerWindows w;
+    EventData lesson;
+    lesson.month = 3;
+    lesson.day = 2;
+    lesson.year = 2027;
+    lesson.description = "Atoms";
+    lesson.hasTime = true;
+    lesson.hour = 9;
+    lesson.minute = 30;
+    lesson.hasDuration = true;
+    lesson.duration = 50;
+    lesson.shared = true;
+    lesson.fieldTexts = {"Protons", "{\\rtf1\\ansi Neutrons\\par}"};
+    w.editor->LoadEvent(lesson);
+    EXPECT_EQ(w.editor->Label1->Font()->Color(), fw::RGB(0, 128, 0));
+    EXPECT_EQ(w.editor->DateEvent->Caption(), "Tuesday, March 2nd");
+    EXPECT_TRUE(w.editor->SharePlan->Checked());
+    EXPECT_TRUE(w.editor->RadioButton2->Checked());
+    EXPECT_TRUE(w.editor->RadioButton4->Checked());
+    EXPECT_EQ(std::make_tuple(w.editor->TimeHour->ItemIndex(), w.editor->TimeMins->ItemIndex(),
+                              w.editor->DurationMins->ItemIndex()),
+              std::make_tuple(9, 30, 50));
+    EXPECT_TRUE(w.editor->DurationMins->Enabled());
+    std::vector<std::string> texts(11, "");
+    texts[0] = "Protons";
+    texts[1] = "Neutrons";
+    EXPECT_EQ(w.FieldTexts(), texts);
+    const EventData back = w.editor->GetEvent();
+    EXPECT_TRUE(back.shared);
+    EXPECT_EQ(back.date, "03-02-2027");
+}
+
 TEST(EventEditor, LessonWhoseFormIsGoneKeepsItsTextsThroughOk) {
     PlannerWindows w;
     EventData lesson;
@@ -120,6 +169,49 @@ TEST(EventEditor, LessonWhoseFormIsGoneKeepsItsTextsThroughOk) {
     const EventData back = w.editor->GetEvent();
     EXPECT_EQ(back.formIndex, 7);
     EXPECT_EQ(back.fieldTexts, lesson.fieldTexts);
+}
+
+// Without the word editor's text service a field still reads a text as what it is, also in
+// the field a downloaded page left with the load format "RTF".
+TEST(EventEditor, FieldTextsReadAsWhatTheyAreWithoutTheTextService) {
+    PlannerWindows w;
+    lessons::LessonPorts().SetEditorText = nullptr;
+    struct Row {
+        const char* what;
+        std::string text;
+        std::string shown;
+    } rows[] = {
+        {"plain", "Bring a ruler", "Bring a ruler"},
+        {"HTML", "<html><body><p>Graph paper</p></body></html>", "Graph paper"},
+        {"RTF", "{\\rtf1\\ansi Compass\\par}", "Compass"},
+    };
+    w.editor->PrepareNewEvent(3, 22, 2027);
+    w.editor->LoadPageIntoFirstField("<html><body><p>Page</p></body></html>");
+    ASSERT_EQ(w.editor->FieldEditors().size(), 1u);
+    ASSERT_EQ(w.editor->FieldEditors()[0]->TextLoadFormat(), "RTF");
+    for (const Row& r : rows) {
+        w.editor->SetFieldText(0, r.text);
+        EXPECT_EQ(w.FieldTexts(), std::vector<std::string>{r.shown}) << r.what;
+    }
+}
+
+// One OK in twenty (the random draw 1 of 0..19) first tells of publishing on Zentavio.
+TEST(EventEditor, OkNowAndThenTellsOfPublishingOnZentavio) {
+    PlannerWindows w;
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::ModalScript modals;
+    for (const uint32_t seed : {0u, 2u}) {
+        fw::SetRandSeed(seed);
+        if (seed == 2u) dialogs.AnswerOk();
+        modals.Then([](testsupport::FormDriver& e) { e.Click("OkButton"); });
+        w.planner->NewEvent();
+    }
+    EXPECT_EQ(w.planner->Planner().Events.size(), 2u);
+    ASSERT_EQ(dialogs.Count(), 1u);
+    EXPECT_EQ(dialogs.Last().Text,
+              "Did you know you can share your lessons with others by posting to Zentavio?  Just click the publish to "
+              "Zentavio button next time.");
+    EXPECT_EQ(w.editor->UiSpeedButton3->Caption(), "Publish this plan to Zentavio now!!!");
 }
 
 TEST(EventEditor, ClosingWithoutAButtonAsksAndNoKeepsItOpen) {
@@ -203,6 +295,59 @@ TEST(LessonForms, CaptionsAreEditedInTheGridButNotOnTheDefaultForm) {
     EXPECT_EQ(w.Forms().size(), 2u);
 }
 
+// The forms dialog closed by its close box asks first: No keeps it open, Yes gives back the
+// forms as they were; a new form's name may be empty while no form has that name.
+TEST(LessonForms, TheCloseBoxAsksAndYesDiscardsTheChanges) {
+    PlannerWindows w;
+    w.forms->BackupForms();
+    w.forms->ShowForms();
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Cancel();
+    w.forms->Button1Click();
+    EXPECT_EQ(dialogs.Last().Caption, "New Form");
+    EXPECT_EQ(dialogs.Last().Text, "Please enter the name of the new form:");
+    EXPECT_EQ(w.Forms().size(), 1u);
+    dialogs.AnswerText("");
+    w.forms->Button1Click();
+    ASSERT_EQ(w.Forms().size(), 2u);
+    EXPECT_EQ(w.Forms()[1], (FieldData{"", {"Description"}}));
+    dialogs.Answer(fw::mrNo).Answer(fw::mrNo).Answer(fw::mrYes);
+    w.forms->Button2Click();
+    EXPECT_EQ(dialogs.At(dialogs.Count() - 1).Text, "Are you sure you want to delete this form?");
+    EXPECT_EQ(w.Forms().size(), 2u);
+    bool canClose = true;
+    w.forms->FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_EQ(w.Forms().size(), 2u);
+    w.forms->FormCloseQuery(canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_EQ(dialogs.Last().Text, "Are you sure you want to cancel?");
+    EXPECT_EQ(w.Forms().size(), 1u);
+}
+
+TEST(LessonForms, AfterEditFormsTheEditorKeepsItsFormAndListsTheNewOnes) {
+    PlannerWindows w;
+    w.Forms().push_back({"Lab", {"Materials:", "Steps:"}});
+    w.editor->PrepareNewEvent(3, 22, 2027);
+    testsupport::FormDriver d(*w.editor);
+    d.Show();
+    d.ChooseItem("FieldForm", 1);
+    d.ProcessMessages();
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::ModalScript modals;
+    dialogs.AnswerText("Trip");
+    modals.Then([](testsupport::FormDriver& f) {
+        f.Click("Button1");
+        f.Click("OkButton");
+    });
+    d.Click("Button1");
+    d.ProcessMessages();
+    EXPECT_EQ(ItemsOf(w.editor->FieldForm->Items()), (std::vector<std::string>{"Default Lesson Form", "Lab", "Trip"}));
+    EXPECT_EQ(w.editor->FieldForm->Text(), "Lab");
+    EXPECT_EQ(w.editor->FieldEditors().size(), 2u);
+    w.editor->Hide();
+}
+
 TEST(LessonDatabaseButtons, AddingSavesTheFileBeforeSayingSo) {
     PlannerWindows w;
     lessons::LoadLessonDatabase();
@@ -260,6 +405,11 @@ TEST(LessonDatabaseButtons, EmptyDatabaseIsReportedAndAForeignPlanMakesCustomFor
     int custom = 0;
     for (const FieldData& f : w.Forms()) custom += f.name == "Custom Form";
     EXPECT_EQ(custom, 1);
+    // The lesson takes the new form with the plan's texts, keeping its own date.
+    const EventData lesson = w.editor->GetEvent();
+    EXPECT_EQ(w.Forms()[size_t(lesson.formIndex)].name, "Custom Form");
+    EXPECT_EQ(lesson.fieldTexts, (std::vector<std::string>{"The school pond", "Six"}));
+    EXPECT_EQ(lesson.date, "03-22-2027");
     // The new form went to FDATA.TST.
     data::TMemIniFile formsFile(w.planner->Planner().FormsPath);
     EXPECT_EQ(formsFile.ReadString("Forms", "NumF", ""), "2");

@@ -163,7 +163,7 @@ TEST(LessonExchange, ImportAsksThePartnerThenOpensTheLessonWithThePage) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find("Fractions with pizza"), std::string::npos) << texts[0];
     ASSERT_EQ(w.planner->Planner().Events.size(), 1u);
-    EXPECT_EQ(w.Forms()[size_t(w.planner->Planner().Events[0].formIndex)].name, "import from the partner site");
+    EXPECT_EQ(w.Forms()[size_t(w.planner->Planner().Events[0].formIndex)].name, "import from Zentavio");
 }
 
 TEST(LessonExchange, ImportWithoutAnAddressSaysSoAndDownloadsNothing) {
@@ -179,6 +179,15 @@ TEST(LessonExchange, ImportWithoutAnAddressSaysSoAndDownloadsNothing) {
     EXPECT_EQ(s.partner.RequestAt(0).Body, "FORMMODE=GETURL&LNO=0&J=J");
     EXPECT_TRUE(s.Gets().empty());
     EXPECT_TRUE(w.planner->Planner().Events.empty());
+
+    // An address whose page comes back empty: no lesson either.
+    s.urlReply = std::string(kLessonUrlMarker) + s.partner.BaseUrl() + kPageScript + kLessonUrlEnd;
+    s.page.clear();
+    dialogs.AnswerOk().AnswerText("17").AnswerOk();
+    ImportLessonFromPartnerSite();
+    EXPECT_EQ(dialogs.Last().Text, "Could not retrieve lesson plan.");
+    EXPECT_EQ(s.Gets().size(), 1u);
+    EXPECT_TRUE(w.planner->Planner().Events.empty());
 }
 
 TEST(LessonExchange, PublishPostsTheLessonOrOnlyOpensThePostPage) {
@@ -191,12 +200,13 @@ TEST(LessonExchange, PublishPostsTheLessonOrOnlyOpensThePostPage) {
     dialogs.Answer(fw::mrNo).AnswerOk();
     PublishLessonToPartnerSite();
     EXPECT_EQ(s.partner.RequestCount(), 0u);
-    EXPECT_EQ(dialogs.Records()[1].Text, "Will now open browser to the partner site's new lesson post screen!");
+    EXPECT_EQ(dialogs.Records()[0].Text, "Would you like to send your lesson now and have it appear on Zentavio?");
+    EXPECT_EQ(dialogs.Records()[1].Text, "Will now open browser to Zentavio's new lesson post screen!");
     // Yes: the lesson goes to the post script, without the account's name and password.
     // The partner's answer is read as the product server's are ("SUCCESS" is shown).
     dialogs.Answer(fw::mrYes).AnswerOk().AnswerOk();
     PublishLessonToPartnerSite();
-    EXPECT_EQ(dialogs.Records().back().Text, "Will now open browser to the partner site's new lesson post screen!");
+    EXPECT_EQ(dialogs.Records().back().Text, "Will now open browser to Zentavio's new lesson post screen!");
     ASSERT_EQ(s.partner.RequestCount(), 1u);
     const testsupport::RecordedRequest post = s.partner.LastRequest();
     EXPECT_EQ(post.Target, kPublishScript);
@@ -239,6 +249,17 @@ TEST(LessonExchange, PlannerPostCarriesTheClassChoice) {
     EXPECT_EQ(post.Field("TESTDATA"), w.planner->Planner().PlannerAsText());
     EXPECT_EQ(PlannerClassList("Algebra", 4), "\x08" "Algebra\x08" "4");
     EXPECT_EQ(s.partner.RequestCount(), 0u);
+
+    // A chosen class whose file is gone is named, and the planner goes to all classes.
+    data::AddIndexEntry(data::GbooksIndex, w.home.File("GBOOKS/GONE.CSF"), "Gone Class", "");
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    PostPlannerToServer(1);
+    ASSERT_GE(dialogs.Count(), 1u);
+    EXPECT_EQ(dialogs.At(0).Text, "Could not load class file Gone Class");
+    ASSERT_EQ(s.product.RequestCount(), 2u);
+    EXPECT_TRUE(s.product.LastRequest().HasField("CLASSES"));
+    EXPECT_EQ(s.product.LastRequest().Field("CLASSES"), "");
 }
 
 TEST(LessonExchange, CancelInTheSaveQuestionPostsNothing) {

@@ -3,8 +3,10 @@
 // the planner beside a gradebook, and a planner file that is gone.
 #include <gtest/gtest.h>
 
+#include "data/class_file.h"
 #include "data/class_object.h"
 #include "data/ini_store.h"
+#include "data/server_ports.h"
 #include "data/setup_file.h"
 #include "framework/graphics/canvas.h"
 #include "framework/widgets/keys.h"
@@ -50,6 +52,8 @@ TEST(PlannerWindow, NewPlannerShowsTodayAndTheClassList) {
     EXPECT_EQ(w.planner->MonthLB->ItemIndex(), 2);
     EXPECT_EQ(w.planner->MonthLB->Text(), "March");
     EXPECT_EQ(w.planner->YearLB->Items().Count(), 21);
+    EXPECT_EQ(w.planner->YearLB->Items().Strings(0), "2017");
+    EXPECT_EQ(w.planner->YearLB->Items().Strings(20), "2037");
     EXPECT_EQ(w.planner->YearLB->Items().Strings(w.planner->YearLB->ItemIndex()), "2027");
     EXPECT_EQ(w.planner->ClassNameList->Items().Count(), 2);
     EXPECT_EQ(w.planner->ClassNameList->Items().Strings(1), "Algebra");
@@ -99,6 +103,66 @@ TEST(PlannerWindow, LessonsAreAddedEditedAndDeletedThroughTheEditor) {
     w.planner->EditEvent(0);
     EXPECT_EQ(dialogs.Last().Text, "Are you sure you want to delete this event?");
     EXPECT_TRUE(w.planner->Planner().Events.empty());
+}
+
+// In the month view a click selects a day, a second click on the selected day adds a lesson
+// there, a click on a lesson's line edits it and a click beside the days does nothing; in the
+// day view a lesson's line edits it and anywhere else adds one.
+TEST(PlannerWindow, ClicksSelectADayAddThereAndEditALesson) {
+    PlannerWindows w;
+    w.planner->Planner().Events.push_back(Lesson(22, "Volcanoes"));
+    testsupport::FormDriver d(*w.planner);
+    d.Show();
+    Paint(*w.planner);
+    // A point inside the cell of a day of March 2027.
+    auto pointIn = [&](int day) {
+        for (int py = 0; py < w.planner->Calendar->Height(); ++py)
+            for (int px = 0; px < w.planner->Calendar->Width(); ++px)
+                if (w.planner->DayAtPoint(px, py) == day) return std::make_pair(px + 20, py + 40);
+        return std::make_pair(-1, -1);
+    };
+    const auto [x, y] = pointIn(10);
+    ASSERT_EQ(w.planner->DayAtPoint(x, y), 10);
+    // The empty cell before March 1, a Monday, is no day.
+    const int emptyY = pointIn(1).second;
+    ASSERT_EQ(w.planner->DayAtPoint(5, emptyY), 0);
+    testsupport::ModalScript modals;
+    std::vector<std::string> opened;
+    auto note = [&](testsupport::FormDriver& e) {
+        opened.push_back(w.editor->Label1->Caption() + " " + w.editor->DateEvent->Caption() + " " +
+                         w.editor->Descr->Text());
+        e.Click("CancelButton");
+    };
+    d.ClickAt(*w.planner->Calendar, x, y);
+    d.ProcessMessages();
+    EXPECT_EQ(w.planner->SelectedDay(), 10);
+    EXPECT_TRUE(opened.empty());
+    modals.Then(note);
+    d.ClickAt(*w.planner->Calendar, x, y);
+    d.ProcessMessages();
+    d.ClickAt(*w.planner->Calendar, 5, emptyY);
+    d.ProcessMessages();
+    EXPECT_EQ(w.planner->SelectedDay(), 10);
+
+    Paint(*w.planner);
+    ASSERT_EQ(w.planner->MonthLines().size(), 1u);
+    const fw::TRect line = w.planner->MonthLines()[0].rect;
+    modals.Then(note);
+    d.ClickAt(*w.planner->Calendar, line.Left + 3, line.Top + 3);
+    d.ProcessMessages();
+    EXPECT_EQ(w.planner->SelectedDay(), 22);
+
+    Paint(*w.planner);
+    ASSERT_EQ(w.planner->DayLines().size(), 1u);
+    const fw::TRect dayLine = w.planner->DayLines()[0].rect;
+    modals.Then(note).Then(note);
+    d.ClickAt(*w.planner->DayCalendar, dayLine.Left + 3, dayLine.Top + 3);
+    d.ProcessMessages();
+    d.ClickAt(*w.planner->DayCalendar, 5, w.planner->DayCalendar->Height() - 5);
+    d.ProcessMessages();
+    EXPECT_EQ(opened, (std::vector<std::string>{"New Event Wednesday, March 10th ", "Edit Event Monday, March 22nd Volcanoes",
+                                                "Edit Event Monday, March 22nd Volcanoes", "New Event Monday, March 22nd "}));
+    w.planner->Hide();
 }
 
 TEST(PlannerWindow, AMonthCellShowsOnlyWholeGlyphsOfALongTitle) {
@@ -195,6 +259,12 @@ TEST(PlannerWindow, PrintingNeedsTheLessonPlanReportAndHandsOverTheMonth) {
     lessons::LessonPorts().PrintLessonPlan = [&](const lessons::TPlannerPrintRequest& r) { printed.push_back(r); };
     w.planner->LessonName->SetText("Science");
     testsupport::ScriptedDialogs dialogs;
+    data::UiPorts().ReportsVisible = [] { return true; };
+    dialogs.AnswerOk();
+    w.planner->PrintPlanner(true);
+    EXPECT_EQ(dialogs.Last().Text, "You already have a reports form window open.  Please close that first.");
+    EXPECT_TRUE(w.urls.Opened.empty());
+    data::UiPorts().ReportsVisible = nullptr;
     dialogs.AnswerOk();
     w.planner->PrintPlanner(true);
     EXPECT_EQ(dialogs.Last().Text,
@@ -246,6 +316,14 @@ TEST(PlannerWindow, BesideAGradebookItFindsTheClassPlannerAndCanBeSwitchedOff) {
     EXPECT_TRUE(w.planner->BitBtn2->Visible());
     EXPECT_TRUE(w.planner->DoNotShow->Visible());
     EXPECT_EQ(w.planner->AttachedClass(), cls.get());
+    // The month shown beside a gradebook: printing and posting stay with the gradebook.
+    w.planner->BitBtn2->Click();
+    EXPECT_TRUE(w.planner->Calendar->Visible());
+    EXPECT_FALSE(w.planner->DoNotShow->Visible());
+    EXPECT_FALSE(w.planner->PrintDay->Visible());
+    EXPECT_FALSE(w.planner->PostToNet->Visible());
+    w.planner->BitBtn1->Click();
+    EXPECT_FALSE(w.planner->Calendar->Visible());
 
     w.planner->DoNotShow->SetChecked(true);
     EXPECT_FALSE(cls->POPUPL);
@@ -263,6 +341,27 @@ TEST(PlannerWindow, BesideAGradebookItFindsTheClassPlannerAndCanBeSwitchedOff) {
     w.planner->Close();
     // Closed unsaved, the new planner was written without asking.
     EXPECT_EQ(data::IndexEntryCount(data::LessonsIndex), 3);
+}
+
+TEST(PlannerWindow, LoadedWithItsClassThePlannerGreysTheClassesDaysOff) {
+    PlannerWindows w;
+    data::AddIndexEntry(data::GbooksIndex, w.home.File("GBOOKS/ART.CSF"), "Art", "");
+    auto cls = data::NewClassObject();
+    cls->CLASSNAME = "Art";
+    for (int d = 1; d <= 5; ++d) cls->SchoolWeekdays[d] = 1;
+    cls->TermStartDates = {"03-01-2027"};
+    cls->TermEndDates = {"03-26-2027"};
+    cls->TermNames = {"Spring"};
+    data::SaveClassFile(*cls, w.home.File("GBOOKS/ART.CSF"));
+    testsupport::WriteFile(w.home.File("LESSONS/ART.LSN"), "[Lesson]\r\nNumL=0\r\nCNAME=Art\r\nLNAME=Art plans\r\n");
+    w.planner->NewPlanner();
+    EXPECT_FALSE(w.planner->IsNonSchoolDay(2027, 3, 6));
+    ASSERT_TRUE(w.planner->LoadPlanner(w.home.File("LESSONS/ART.LSN"), 1, true, false));
+    ASSERT_NE(w.planner->AttachedClass(), nullptr);
+    EXPECT_EQ(w.planner->LessonName->Text(), "Art plans");
+    EXPECT_TRUE(w.planner->IsNonSchoolDay(2027, 3, 6));    // Saturday
+    EXPECT_FALSE(w.planner->IsNonSchoolDay(2027, 3, 8));   // Monday of the term
+    EXPECT_TRUE(w.planner->IsNonSchoolDay(2027, 3, 29));   // after the term
 }
 
 TEST(PlannerWindow, MissingPlannerFileIsReportedAndNothingIsSavedOnClose) {

@@ -74,6 +74,9 @@ TEST(TimeTexts, TwelveHourClockWithDurations) {
         {true, 9, 15, true, 45, "9:15 am to 10:00 am", 0},
         {true, 11, 30, true, 30, "11:30 am to 12:00 pm", 0},
         {true, 22, 0, true, 800, "10:00 pm to 11:20 am", 0},
+        {true, 9, 0, true, 0, "9:00 am to 9:00 am", 0},
+        {true, 12, 0, true, 60, "12:00 pm to 1:00 pm", 0},
+        {true, 1, 7, true, 1439, "1:07 am to 1:06 am", 0},
         {false, 0, 0, true, 45, "Duration: 45 mins", 2},
         {false, 7, 30, false, 0, "", 0},
     };
@@ -157,6 +160,30 @@ TEST(PostedTexts, PlannerAsTextHasOneMonthBlockPerMonthInDateOrder) {
     auto ff = std::find(lines.begin(), lines.end(), "FF");
     ASSERT_NE(ff, lines.end());
     EXPECT_EQ(std::vector<std::string>(ff, ff + 6), (std::vector<std::string>{"FF", "1", "Default Lesson Form", "1", "Overview:", "4"}));
+}
+
+// Every value of the planner text has its "=" and "&" masked, the forms' names and captions and
+// the lessons' titles too; a lesson without a time has empty time lines.
+TEST(PostedTexts, EveryValueIsMaskedAndUntimedLessonsHaveEmptyTimeLines) {
+    testsupport::TempProgramFolder home;
+    TPlannerData p;
+    p.PlannerName = "P";
+    p.Forms = {{"F=1", {"Cap&x"}}};
+    EventData untimed = Lesson(1, 5, 2027, "a=b&c");
+    untimed.fieldTexts = {"x"};
+    EventData timed = Timed(Lesson(1, 6, 2027, "timed"), 10, 0);
+    timed.fieldTexts = {"y"};
+    p.Events = {untimed, timed};
+    const std::vector<std::string> lines = Lines(p.PlannerAsText());
+    auto ff = std::find(lines.begin(), lines.end(), "FF");
+    ASSERT_NE(ff, lines.end());
+    EXPECT_EQ(std::vector<std::string>(ff, ff + 5), (std::vector<std::string>{"FF", "1", "F\x05" "1", "1", "Cap\x04x"}));
+    const std::vector<std::string> lessons(ff + 6, lines.end());
+    ASSERT_EQ(lessons.size(), 2u * 14u);
+    EXPECT_EQ(std::vector<std::string>(lessons.begin(), lessons.begin() + 13),
+              (std::vector<std::string>{"1", "5", "2027", "a\x05" "b\x04" "c", "F", "0", "0", "F", "0", "0", "", "", "1"}));
+    EXPECT_EQ(std::vector<std::string>(lessons.begin() + 14, lessons.begin() + 27),
+              (std::vector<std::string>{"1", "6", "2027", "timed", "T", "10", "0", "F", "0", "0", "10:00 am", "", "1"}));
 }
 
 TEST(PostedTexts, SharedLessonsGivePairsOnlyWhenTextsMatchTheForm) {

@@ -168,7 +168,12 @@ TEST(HttpClient, HeaderLinesTheirEventsAndAServerError) {
     c.OnDocEnd = [&](THttpClient*) { ev.push_back("doc end"); };
     c.OnRequestDone = [&](THttpClient*, THttpRequest, uint16_t e) { ev.push_back("done " + std::to_string(e)); };
     c.OnCookie = [&](THttpClient*, const std::string& d, bool&) { ev.push_back("cookie " + d); };
+    std::vector<int> states;
+    c.OnStateChange = [&](THttpClient* h) { states.push_back(static_cast<int>(h->State())); };
     Result r = Fetch(c, s.Url("/run/setup.exe"));
+    // Starting, looking the host up, connecting, connected, waiting for the header, reading
+    // the document, ready.
+    EXPECT_EQ(states, (std::vector<int>{1, 3, 4, 2, 5, 6, 0}));
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.body, "0123456789");
     EXPECT_EQ(c.ContentRangeBegin, "10");
@@ -355,18 +360,56 @@ TEST(HttpClient, ResetInTheMiddleOfTheDocumentRaises) {
 
 TEST(HttpClient, DocumentWithoutHeaderAndHeaderValueBlanks) {
     ScriptedHttpServer s;
-    s.Reply = [](const std::string&) { return std::string("<html><body>x</body></html>\r\n"); };
     THttpClient c;
-    Result r = Fetch(c, s.Url());
-    EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.body, "<html><body>x</body></html>\r\n");
-    EXPECT_EQ(c.DocumentType(), "text/html");
+    Result r;
+    // A page sent without a header arrives byte for byte, its first line's end included.
+    for (std::string page : {"<html><body>x</body></html>\r\n", "<Html><p>a</p>\nmore\r\n", "<HTML>\n"}) {
+        SCOPED_TRACE(page);
+        s.Reply = [&](const std::string&) { return page; };
+        r = Fetch(c, s.Url());
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.body, page);
+        EXPECT_EQ(c.DocumentType(), "text/html");
+    }
 
     s.Reply = [](const std::string&) { return std::string("HTTP/1.0 200 OK\r\nContent-Type:\t  Text/HTML\r\nContent-Length:5\r\n\r\nabcdeIGNORED"); };
     r = Fetch(c, s.Url());
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(c.DocumentType(), "text/html");
     EXPECT_EQ(r.body, "abcde");
+}
+
+TEST(HttpClient, ThroughAnHttpProxy) {
+    ScriptedHttpServer proxy;
+    proxy.Reply = [](const std::string& req) {
+        if (req.rfind("GET http://example.invalid/a ", 0) == 0)
+            return std::string("HTTP/1.0 302 Found\r\nLocation: /x\r\n\r\n");
+        if (req.rfind("GET http://example.invalid/x ", 0) == 0)
+            return std::string("HTTP/1.0 302 Found\r\nLocation: http://other.invalid/y\r\n\r\n");
+        return std::string("HTTP/1.0 200 OK\r\n\r\nok");
+    };
+    THttpClient c;
+    c.Proxy = "127.0.0.1:" + proxy.server->Port;
+    c.ProxyUsername = "pu";
+    c.ProxyPassword = "pp";
+    // The proxy is asked for the absolute URL, with its own credentials; redirects stay with it.
+    Result r = Fetch(c, "http://example.invalid/a");
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.body, "ok");
+    ASSERT_EQ(proxy.Requests.size(), 3u);
+    EXPECT_EQ(proxy.Requests[0], "GET http://example.invalid/a HTTP/1.0\r\n" + kAccept + kAgent +
+                                     "Host: example.invalid\r\nProxy-Authorization: Basic cHU6cHA=\r\n\r\n");
+    EXPECT_EQ(proxy.Requests[1].substr(0, proxy.Requests[1].find("\r\n")), "GET http://example.invalid/x HTTP/1.0");
+    EXPECT_EQ(proxy.Requests[2].substr(0, proxy.Requests[2].find("\r\n")), "GET http://other.invalid/y HTTP/1.0");
+    // A proxy named without a port is reached on ProxyPort; the URL's port stays in the URL.
+    c.Proxy = "127.0.0.1";
+    c.ProxyPort = proxy.server->Port;
+    c.ProxyUsername = "";
+    r = Fetch(c, "http://example.invalid:8080/z");
+    EXPECT_EQ(r.error, "");
+    ASSERT_EQ(proxy.Requests.size(), 4u);
+    EXPECT_EQ(proxy.Requests[3], "GET http://example.invalid:8080/z HTTP/1.0\r\n" + kAccept + kAgent +
+                                     "Host: example.invalid:8080\r\n\r\n");
 }
 
 TEST(HttpClient, UnknownHostAndRefusedConnection) {

@@ -178,6 +178,10 @@ TEST(Socket, WrongStateCallsReportTheirErrors) {
     EXPECT_EQ(Raised([&] { s.Dup(INVALID_SOCKET); }), "Error 10022 in function Dup\r\nInvalid argument");
     EXPECT_EQ(Raised([&] { s.SetSendFlags(static_cast<TSocketSendFlags>(5)); }), "Invalid SendFlags");
     EXPECT_EQ(Raised([&] { s.LookupHost(""); }), "DNS lookup: invalid host name.");
+    EXPECT_EQ(Raised([&] { s.Accept(); }), "not a listening socket");
+    // A socket without a handle has nothing waiting: 0, and no error to report.
+    EXPECT_EQ(Raised([&] { EXPECT_EQ(s.RcvdCount(), 0); }), "(nothing raised)");
+    EXPECT_EQ(Raised([&] { EXPECT_EQ(s.ReceiveText(), ""); }), "(nothing raised)");
     // With an error handler the calls give their results and the look-up its event.
     int errors = 0, lookup = -1;
     s.OnError = [&](TCustomAsyncSocket*) { ++errors; };
@@ -188,6 +192,7 @@ TEST(Socket, WrongStateCallsReportTheirErrors) {
     EXPECT_EQ(s.LastError(), WSAEINVAL);
     s.LookupAddress("");
     EXPECT_EQ(lookup, WSAEINVAL);
+    EXPECT_EQ(s.RcvdCount(), 0);
     EXPECT_EQ(errors, 3);
 }
 
@@ -300,6 +305,30 @@ TEST(LineMode, LinesSplitOverReadsAndEditing) {
     EXPECT_EQ(lines[0], "ab      x\r\n");
     ASSERT_TRUE(RunUntil([&] { return c.Server.Received.size() >= 15; }));
     EXPECT_EQ(c.Server.Received, std::string("abc\b \b      x\r\n"));
+}
+
+TEST(LineMode, AHandlerIsCalledUntilItsLineIsReadAndAnyLineEndServes) {
+    Connected c;
+    std::vector<std::string> pieces;
+    std::vector<int> waiting;
+    c.Client.SetLineMode(true);
+    c.Client.OnDataAvailable = [&](TCustomAsyncSocket* s, uint16_t) {
+        waiting.push_back(s->RcvdCount());
+        char b[2];
+        int n = s->Receive(b, 2);
+        pieces.emplace_back(b, static_cast<size_t>(n > 0 ? n : 0));
+    };
+    c.Peer().SendText("abc\r\nd");
+    ASSERT_TRUE(RunUntil([&] { return pieces.size() >= 3; }));
+    EXPECT_EQ(pieces, (std::vector<std::string>{"ab", "c\r", "\n"}));
+    EXPECT_EQ(waiting, (std::vector<int>{5, 3, 1}));  // what is left of the waiting line
+
+    std::vector<std::string> lines;
+    c.Client.LineEnd = "|";
+    c.Client.OnDataAvailable = [&](TCustomAsyncSocket* s, uint16_t) { lines.push_back(s->ReceiveText()); };
+    c.Peer().SendText("e|f|g");
+    ASSERT_TRUE(RunUntil([&] { return lines.size() >= 2; }));
+    EXPECT_EQ(lines, (std::vector<std::string>{"de|", "f|"}));
 }
 
 TEST(LineMode, PartialLineIsDeliveredOnClose) {

@@ -174,6 +174,7 @@ TEST(Socks, ErrorsEndTheConnection) {
         bool auth;
         std::vector<std::pair<size_t, std::vector<std::string>>> script;
         std::vector<std::string> events;
+        std::string addr = "127.0.0.1";
     };
     const std::vector<Case> cases = {
         // A wrong password.
@@ -190,6 +191,23 @@ TEST(Socks, ErrorsEndTheConnection) {
          {"socks error 20008 connection refused", "connected 20008", "closed 20008"}},
         {"5", false, {{3, {Bytes({5, 0})}}, {19, {Bytes({5, 42, 0, 1})}}},
          {"socks error 20012 unassigned error #42", "connected 20012", "closed 20012"}},
+        {"5", false, {{3, {Bytes({5, 0})}}, {19, {Bytes({5, 1, 0, 1})}}},
+         {"socks error 20004 general SOCKS server failure", "connected 20004", "closed 20004"}},
+        {"5", false, {{3, {Bytes({5, 0})}}, {19, {Bytes({5, 2, 0, 1})}}},
+         {"socks error 20005 connection not allowed by ruleset", "connected 20005", "closed 20005"}},
+        {"5", false, {{3, {Bytes({5, 0})}}, {19, {Bytes({5, 3, 0, 1})}}},
+         {"socks error 20006 network unreachable", "connected 20006", "closed 20006"}},
+        {"5", false, {{3, {Bytes({5, 0})}}, {19, {Bytes({5, 4, 0, 1})}}},
+         {"socks error 20007 host unreachable", "connected 20007", "closed 20007"}},
+        {"5", false, {{3, {Bytes({5, 0})}}, {19, {Bytes({5, 6, 0, 1})}}},
+         {"socks error 20009 time to live expired", "connected 20009", "closed 20009"}},
+        {"5", false, {{3, {Bytes({5, 0})}}, {19, {Bytes({5, 7, 0, 1})}}},
+         {"socks error 20010 command not supported", "connected 20010", "closed 20010"}},
+        {"5", false, {{3, {Bytes({5, 0})}}, {19, {Bytes({5, 8, 0, 1})}}},
+         {"socks error 20011 address type not supported", "connected 20011", "closed 20011"}},
+        // A password answer of the wrong version.
+        {"5", true, {{3, {Bytes({5, 2})}}, {3 + 11, {Bytes({5, 0})}}},
+         {"auth 0", "auth 2", "socks error 20002 socks version error", "connected 20002", "closed 20002"}},
         {"5", false, {{3, {Bytes({4, 0})}}}, {"socks error 20002 socks version error", "connected 20002", "closed 20002"}},
         // SOCKS 4 answers.
         {"4", false, {{9, {Bytes({0, 91, 0, 0, 0, 0, 0, 0})}}},
@@ -198,6 +216,10 @@ TEST(Socks, ErrorsEndTheConnection) {
          {"socks error 20015 authentification failed", "connected 20015", "closed 20015"}},
         {"4", false, {{9, {Bytes({0, 92, 0, 0, 0, 0, 0, 0})}}},
          {"socks error 20008 connection refused", "connected 20008", "closed 20008"}},
+        // A SOCKS 4 destination that cannot be resolved fails like any other handshake: the
+        // application hears of the failed connection before the close.
+        {"4", false, {}, {"socks error 20017 ESocketException SocketResolveHost: Cannot convert host address "
+                          "'no-such-host.invalid'", "connected 20017", "closed 20017"}, "no-such-host.invalid"},
         // A bound address of a type the client does not know ends the handshake at its fifth byte.
         {"5", false, {{3, {Bytes({5, 0})}}, {19, {Bytes({5, 0, 0, 2, 1})}}},
          {"socks error 20011 address type not supported", "connected 20011", "closed 20011"}},
@@ -207,6 +229,7 @@ TEST(Socks, ErrorsEndTheConnection) {
         ScriptedProxy proxy;
         proxy.Script = k.script;
         Client c(proxy.Server.Port);
+        c.S.SetAddr(k.addr);
         c.S.SetSocksLevel(k.level);
         c.S.SocksUsercode = "user";
         c.S.SocksPassword = "pass";

@@ -168,6 +168,10 @@ TEST_F(EngineClass, StudentStatisticsWalkSuccessiveAssignments) {
     AddStudent("Bob", "2", {"4", "5", "6"});
     EXPECT_EQ(Export(StudentLoop({Stud("Name", ","), Stat("Raw Score", ","), Stat("Raw Score", "#13#10")})),
               "Ann,7,8\r\nBob,4,5\r\n");
+    // A run longer than the assignments stays on the last one.
+    EXPECT_EQ(Export(StudentLoop({Stud("Name", ","), Stat("Raw Score", ","), Stat("Raw Score", ","),
+                                  Stat("Raw Score", ","), Stat("Raw Score", "#13#10")})),
+              "Ann,7,8,9,9\r\nBob,4,5,6,6\r\n");
     // So does "Next Exam" inside a record; the next student's record starts on the first again.
     EXPECT_EQ(Export(StudentLoop({Stud("Name", ","), Stat("Raw Score", ","), Misc("Next Exam"),
                                   Stat("Raw Score", "#13#10")})),
@@ -180,6 +184,22 @@ TEST_F(EngineClass, StudentStatisticsWalkSuccessiveAssignments) {
     EXPECT_EQ(Export(Driver({Misc("Loop"), name, Misc("Next Exam"), name, Misc("Next Exam"), name, Misc("Next Exam"),
                              Misc("End Loop"), Stud("Name")})),
               "Quiz 1,Quiz 2,Quiz 3,Ann");
+}
+
+// An ignored field writes only its separator and reads a value it drops; a tag the merge
+// engine does not know is written as it stands; a value for a tag that takes none is dropped.
+TEST_F(EngineClass, IgnoredFieldsUnknownTagsAndStatisticsCarryNoValueIn) {
+    fx.Assignment("Quiz 1", "Default", 10);
+    AddStudent("Ann", "1", {"7"});
+    FieldR ignore = Misc("Ignore Field");
+    ignore.UFF = true;
+    ignore.FF = ",";
+    FieldR unknown = Tagged("Test Fields", "FOO", "x", "");
+    EXPECT_EQ(Export(Driver({ignore, Stud("Name", ","), unknown})), ",Ann,<FOO:x>");
+    Import(StudentLoop({ignore, Stud("Name", ","), Tagged("Test Fields", "EXAMSF", "Mean", ",")}), "Ann,Bob,3\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_EQ(Score(2, 1), "");
+    EXPECT_EQ(data::GetAssignmentField(c, 1, "Max Points"), "10");
 }
 
 TEST_F(EngineClass, ImportFindsOrAddsStudentsAndStoresScores) {

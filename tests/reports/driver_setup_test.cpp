@@ -251,6 +251,66 @@ TEST_F(DriverEditor, FieldSetupControlsFollowTheTicks) {
     EXPECT_EQ(form.Fields[2].FN, "Misc:Skip Line");
 }
 
+// The default item shown when the editor opens, and again after a removal, takes the
+// teacher's changes at once: an item added next copies them, and the file keeps them.
+TEST_F(DriverEditor, ChangesToTheShownDefaultItemCountBeforeAnyClick) {
+    modals.Then([&](FormDriver& d) {
+        ASSERT_EQ(form.FileLB->ItemIndex(), 0);
+        d.Click("FollowField");
+        d.ChooseItem("FollowFieldLB", 0);  // ","
+        Add(d, 0, 0);                      // Name, a copy of the default item
+        EXPECT_EQ(form.Fields[0].FF, ",");
+        EXPECT_EQ(form.Fields[1].FF, ",");
+        EXPECT_TRUE(form.Fields[1].UFF);
+        Add(d, 0, 2);  // ID Number
+        d.Click("RemoveDataType");
+        ASSERT_EQ(form.FileLB->ItemIndex(), 0);
+        d.Click("EncloseChar");
+        d.ChooseItem("EncloseCharLB", 0);
+        d.Focus("NameOfDriver");
+        d.TypeKeys("Commas");
+        d.Click("OkButton");
+    });
+    ASSERT_EQ(form.EditDrivers(), fw::mrOk);
+    const std::string text = testsupport::ReadFile(data::CurrentDriverFile);
+    EXPECT_NE(text.find("[Driver1]\r\nFN=Default Setting\r\nKEY=\r\nFFF=0\r\nUMS=0\r\nMS=0\r\nJ=0\r\nUEC=1\r\nEC=\"\r\n"
+                        "UFF=1\r\nFF=,\r\n"),
+              std::string::npos)
+        << text;
+}
+
+// The note is written escaped on one line, read through the memo's buffer (48,999 characters
+// at most), and shown again when the driver is edited.
+TEST_F(DriverEditor, TheNoteIsEscapedCutToTheMemoBufferAndShownAgain) {
+    struct Case {
+        std::string typed, written;
+    } cases[] = {
+        {"Pick the class first.\r\nThen the file.", "Pick the class first.~!~@!a1~Then the file."},
+        {std::string(50000, 'n'), std::string(48999, 'n')},
+    };
+    for (const Case& k : cases) {
+        if (data::IndexEntryCount(data::DriversIndex) > 0) chooser.Answers = {{6, -1}};  // "New File. . ."
+        const std::string name = "Noted " + std::to_string(k.typed.size());
+        modals.Then([&](FormDriver& d) {
+            d.Click("TellUser");
+            form.TellUserMemo->SetText(k.typed);
+            d.Focus("NameOfDriver");
+            d.TypeKeys(name);
+            d.Click("OkButton");
+        });
+        ASSERT_EQ(form.EditDrivers(), fw::mrOk);
+        const std::string text = testsupport::ReadFile(data::CurrentDriverFile);
+        EXPECT_NE(text.find("TUSER=1\r\nTUSERM=" + k.written + "\r\nFTYPE="), std::string::npos) << name;
+    }
+    chooser.Answers = {{fw::mrOk, 0}};
+    modals.Then([&](FormDriver& d) {
+        EXPECT_TRUE(form.TellUser->Checked());
+        EXPECT_EQ(form.TellUserMemo->Text(), cases[0].typed);
+        d.Click("CancelButton");
+    });
+    form.EditDrivers();
+}
+
 TEST_F(DriverEditor, LoadingAddsTheStudentFieldsTheClassLacks) {
     FieldR f;
     f.FN = "Student Fields:Locker";
@@ -265,6 +325,13 @@ TEST_F(DriverEditor, LoadingAddsTheStudentFieldsTheClassLacks) {
 }
 
 TEST_F(DriverEditor, RunsListDriversOfTheirType) {
+    // None at all: the offer to make one, and No runs nothing.
+    dialogs.Answer(fw::IDNO);
+    std::string none;
+    EXPECT_FALSE(form.ChooseDriverAndClass(true, none));
+    EXPECT_EQ(dialogs.Last().Text,
+              "Sorry, There are currently no import/export drivers. Would you like to create one?");
+    EXPECT_TRUE(chooser.Listed.empty());
     Register("In", "IMPORT");
     Register("Out", "EXPORT");
     Register("Both", "IMPORTEXPORT");

@@ -436,6 +436,35 @@ TEST_F(InspectorWindow, AGridOverTheTestsDrawsTheTotalsTickedInItsEditor) {
     EXPECT_FALSE(Drew("Subtotal"));
 }
 
+// The Text object editor opens on its memo; a pick-list click puts its tag at the caret in
+// place of the selection and gives the memo the caret back, so the teacher types on.
+TEST_F(InspectorWindow, TheTextEditorOpensOnItsMemoAndPickListsInsertAtTheCaret) {
+    data::GlobalSetup.EM = "me@school.example";
+    testsupport::ModalScript modal;
+    modal.Then([&](testsupport::FormDriver& d) {
+        auto& editor = dynamic_cast<TEditReportTextObject&>(d.Form());
+        EXPECT_EQ(d.Form().ActiveControl(), editor.EditText);
+        d.TypeKeys("Dear ");
+        d.ChooseItem("FieldsLB", 0);
+        EXPECT_EQ(d.Form().ActiveControl(), editor.EditText);
+        d.TypeKeys("!");
+        EXPECT_EQ(editor.EditText->Text(), "Dear <STUDF:Name>!");
+        editor.EditText->SetSelStart(0);
+        editor.EditText->SetSelLength(4);
+        d.ChooseItem("TodaysDateLB", 7);  // the teacher's e-mail address
+        EXPECT_FALSE(editor.AttndTermCB->Visible());
+        d.Click("OkButton");
+    });
+    driver->ChooseItem("ObjectsCB", form->ObjectsCB->Items().IndexOf("Text"));
+    driver->Click("AddObject");
+    ASSERT_EQ(ReportObjectCount(form->State.Report), 4);
+    EXPECT_EQ(Object(3).Content, "<MISC:REG_EMAILADDR> <STUDF:Name>!");
+    // Cancel adds nothing.
+    modal.Then([](testsupport::FormDriver& d) { d.Click("CancelButton"); });
+    driver->Click("AddObject");
+    EXPECT_EQ(ReportObjectCount(form->State.Report), 4);
+}
+
 TEST_F(InspectorWindow, AnAttendanceObjectShowsTheCodesTickedInItsEditor) {
     const std::vector<std::string> codes = form->Class()->AttendanceCodeNames;
     ASSERT_GE(codes.size(), 3u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "data/ini_store.h"
 #include "data/setup_file.h"
@@ -115,6 +116,73 @@ TEST_F(ReportFile, ChangeCheck) {
     SnapshotReportObject(report, 2);
     EXPECT_FALSE(IsReportModified(report));
     ReportName = "Progress";
+    EXPECT_TRUE(IsReportModified(report));
+}
+
+// Every field the change check compares marks the report changed on its own; the column
+// widths, and a GradeBook table's headings, templates and codes, do not.
+TEST_F(ReportFile, EveryComparedFieldMarksTheReportChanged) {
+    struct Row {
+        const char* what;
+        std::function<void(ReportObject&)> change;
+        bool modified;
+    } rows[] = {
+        {"kind", [](ReportObject& o) { o.Kind = rkLine; }, true},
+        {"box", [](ReportObject& o) { o.Box = true; }, true},
+        {"box caption", [](ReportObject& o) { o.BoxCaption = "c"; }, true},
+        {"content", [](ReportObject& o) { o.Content = "c"; }, true},
+        {"none caption", [](ReportObject& o) { o.NoneCaption = "c"; }, true},
+        {"centred", [](ReportObject& o) { o.Centred = true; }, true},
+        {"font face", [](ReportObject& o) { o.Font.SetName("Courier New"); }, true},
+        {"font size", [](ReportObject& o) { o.Font.SetSize(31); }, true},
+        {"font style", [](ReportObject& o) { o.Font.SetStyle(fw::TFontStyles{fw::TFontStyle::fsItalic}); }, true},
+        {"font colour", [](ReportObject& o) { o.Font.SetColor(0x123456); }, true},
+        {"row source", [](ReportObject& o) { o.RowSource = glmTests; }, true},
+        {"term totals", [](ReportObject& o) { o.TermTotals = true; }, true},
+        {"category totals", [](ReportObject& o) { o.CategoryTotals = true; }, true},
+        {"final totals", [](ReportObject& o) { o.FinalTotals = true; }, true},
+        {"attendance days", [](ReportObject& o) { o.AttendanceDays = 2; }, true},
+        {"add attendance codes", [](ReportObject& o) { o.AddAttendanceCodes = true; }, true},
+        {"lines", [](ReportObject& o) { o.Lines = 1; }, true},
+        {"ID mode", [](ReportObject& o) { o.IDMode = 1; }, true},
+        {"planner file", [](ReportObject& o) { o.PlannerFile = "p"; }, true},
+        {"start day", [](ReportObject& o) { o.StartDay = "01-01-2020"; }, true},
+        {"end day", [](ReportObject& o) { o.EndDay = "01-01-2020"; }, true},
+        {"grade scale", [](ReportObject& o) { o.GradeScale = "g"; }, true},
+        {"show percent", [](ReportObject& o) { o.ShowPercent = true; }, true},
+        {"show points", [](ReportObject& o) { o.ShowPoints = true; }, true},
+        {"horizontal data", [](ReportObject& o) { o.HorizontalData = "Class Exam"; }, true},
+        {"vertical data", [](ReportObject& o) { o.VerticalData = "Mean"; }, true},
+        {"marks", [](ReportObject& o) { o.Marks = !o.Marks; }, true},
+        {"chart type", [](ReportObject& o) { o.ChartType = 1; }, true},
+        {"3D", [](ReportObject& o) { o.ThreeD = !o.ThreeD; }, true},
+        {"names", [](ReportObject& o) { o.Names = !o.Names; }, true},
+        {"headings", [](ReportObject& o) { o.ColumnHeadings = {"H"}; }, true},
+        {"templates", [](ReportObject& o) { o.ColumnTemplates = {"T"}; }, true},
+        {"codes, by case", [](ReportObject& o) { o.AttendanceCodes = {"ABSENT"}; }, true},
+        {"widths", [](ReportObject& o) { o.ColumnWidths = {5}; }, false},
+        {"a GradeBook table's lists", [](ReportObject& o) {
+             o.ColumnHeadings = {"H"};
+             o.ColumnTemplates = {"T"};
+             o.AttendanceCodes = {"A"};
+         }, false},
+    };
+    for (const Row& r : rows) {
+        CreateReport(report);
+        AddTextObject(report, "");
+        report.Objects[0].AttendanceCodes = {"Absent"};
+        report.Objects[0].GradeBook = std::string(r.what) == "a GradeBook table's lists";
+        SnapshotReportObject(report, 0);
+        ASSERT_FALSE(IsReportModified(report)) << r.what;
+        r.change(report.Objects[0]);
+        EXPECT_EQ(IsReportModified(report), r.modified) << r.what;
+    }
+    // Of the options only the page frame counts, beside the page loop and the term.
+    CreateReport(report);
+    report.Options.Font.SetSize(40);
+    report.Options.BoxCaption = "Term report";
+    EXPECT_FALSE(IsReportModified(report));
+    report.Options.Box = true;
     EXPECT_TRUE(IsReportModified(report));
 }
 

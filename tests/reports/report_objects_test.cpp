@@ -190,6 +190,37 @@ TEST_F(ReportObjects, StudentChartsNeedAStudentLoop) {
     EXPECT_NEAR(Chart(1).Series(0).ValueAt(2).Value, 50, 0.01);
 }
 
+// With a report term a chart runs over that term's assignments only; an empty content
+// leaves the chart without a title, and the names option shows or hides the bottom axis.
+TEST_F(ReportObjects, ChartsRunOverTheReportsTermWithTitleAndNamesAsSet) {
+    data::gradebooktype& c = *fx.cls;
+    c.TermNames = {"Fall", "Spring"};
+    c.TermStartDates = {"08-31-2026", "01-11-2027"};
+    c.TermEndDates = {"01-08-2027", "06-04-2027"};
+    c.TI = 2;
+    for (int j = 1; j <= 3; ++j) data::SetAssignmentField(c, j, "Term", j < 3 ? "08-31-2026" : "01-11-2027");
+    data::ComputeClassGrades(c);
+    ReportObject& o = AddChart("Class Exam", "Mean", 0);
+    o.Content = "Means  ";
+    Report().Term = 2;
+    renderer.RenderReport();
+    ASSERT_EQ(Chart(1).Series(0).Count(), 1);
+    EXPECT_EQ(Chart(1).Series(0).ValueAt(0).Label, "Quiz 3");
+    EXPECT_EQ(Chart(1).Title(), "Means");
+    EXPECT_FALSE(Chart(1).BottomAxisVisible());
+    Object(0).Content.clear();
+    Object(0).Names = true;
+    Object(0).HorizontalData = "Stud Exam";
+    Object(0).VerticalData = "Raw Score";
+    Report().Term = 1;
+    renderer.Page = 1;
+    renderer.RenderReport();
+    EXPECT_EQ(Chart(1).Title(), "");
+    EXPECT_TRUE(Chart(1).BottomAxisVisible());
+    ASSERT_EQ(Chart(1).Series(0).Count(), 2);
+    EXPECT_NEAR(Chart(1).Series(0).ValueAt(1).Value, 90, 0.01);
+}
+
 TEST_F(ReportObjects, PrintedChartIsThePictureStretchedToThePrinter) {
     AddChart("Class Exam", "Mean", 0);
     FakePrinterSurface printer(1600, 2000);

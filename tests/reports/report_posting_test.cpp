@@ -4,10 +4,13 @@
 
 #include "data/class_fixture.h"
 #include "data/class_file.h"
+#include "data/class_object.h"
 #include "data/fake_http.h"
+#include "data/ini_store.h"
 #include "data/server_ports.h"
 #include "data/setup_file.h"
 #include "framework/graphics/font.h"
+#include "framework/widgets/stdctrls.h"
 #include "posted_report.h"
 #include "reports/html_writer.h"
 #include "reports/report_posting.h"
@@ -180,6 +183,43 @@ TEST_F(ReportPosting, AClassWithoutRecordsOfThePageLoopPostsNoPage) {
     std::string value = body.substr(field + 12);
     while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
     EXPECT_EQ(reportstest::DecodePostedValue(value), "");
+}
+
+// A Teams report has one page per team set, listed by name, and posts one record each.
+TEST_F(ReportPosting, ATeamsReportPagesAndPostsOnePagePerTeamSet) {
+    data::gradebooktype& c = *fx.cls;
+    data::AddStudentField(c, "Lab groups");
+    data::AddStudentField(c, "Reading groups");
+    c.TeamSetNames = {"Lab groups", "Reading groups"};
+    c.TEM = 2;
+    c.IDNOC = 4711;
+    data::SaveClassFile(c, fx.home.File("GBOOKS/ALGEBRA.CSF"));
+    auto onView = data::NewClassObject();
+    data::TMemIniFile store(fx.home.File("GBOOKS/ALGEBRA.CSF"));
+    data::LoadClassFile(*onView, store);
+    form->SetClass(std::move(onView));
+    ReportType& report = form->State.Report;
+    AddTextObject(report, "Team <MISC:TeamName>");
+    report.LoopMode = lmTeams;
+    form->FillPageList();
+    EXPECT_EQ(form->PageCount(), 2);
+    ASSERT_EQ(form->ViewStudent->Items().Count(), 2);
+    EXPECT_EQ(form->ViewStudent->Items()[1], "Reading groups");
+    dialogs.AnswerOk();  // the reply
+    http.Reply("\tSUCCESS\r\n\t");
+    form->PostReports();
+    ASSERT_EQ(http.Posts.size(), 1u);
+    const std::string body = http.Posts[0].FileBytes;
+    const size_t field = body.find("&POSTREPORT=");
+    ASSERT_NE(field, std::string::npos);
+    std::string value = body.substr(field + 12);
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+    const auto records = reportstest::SplitPostedReport(reportstest::DecodePostedValue(value));
+    ASSERT_EQ(records.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(records[i].Lines, (std::vector<std::string>{"\x07---", "4711", "Progress <Fall>"}));
+        EXPECT_NE(records[i].Page.find("Team " + c.TeamSetNames[i]), std::string::npos) << records[i].Page;
+    }
 }
 
 TEST_F(ReportPosting, CancelledClassChoiceSendsNothing) {

@@ -75,6 +75,20 @@ TEST_F(ReportRenderer, LongLinesWrapAtBlanksAndLongWordsBreakAtTheWidth) {
     EXPECT_EQ(rejoined, word);
 }
 
+// A line that still had room for a blank when the next character did not fit is split at its
+// last inner blank: its last word goes to the next line with the blank, ahead of that character.
+TEST_F(ReportRenderer, ALineEndingInABlankCarriesItsLastWordWithTheBlank) {
+    renderer.RenderReport();
+    const int32_t usable = screen.Width() - PageMargins.Right - renderer.ReportX(0);
+    std::string first = "aaa";
+    while (!(screen.Canvas().TextWidth(first + " bbb ") <= usable && screen.Canvas().TextWidth(first + " bbb c") > usable))
+        first += "a";
+    AddTextObject(Report(), first + " bbb cd");
+    texts.clear();
+    renderer.RenderReport();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{first, "bbb cd"}));
+}
+
 TEST_F(ReportRenderer, PageFrameStartsTheFirstObjectHalfALineLower) {
     AddTextObject(Report(), "Hello");
     renderer.RenderReport();

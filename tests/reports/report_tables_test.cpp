@@ -95,6 +95,12 @@ TEST_F(ReportTables, AttendanceListShowsTheStudentsDatesOrPerfectAttendance) {
     renderer.Page = 2;
     renderer.RenderReport();
     EXPECT_EQ(Texts(), std::vector<std::string>{"Perfect Attendance"});
+    // Whatever the page loop, the page's number names the student.
+    Report().LoopMode = lmExams;
+    renderer.Page = 1;
+    renderer.RenderReport();
+    EXPECT_TRUE(Drew("9/7/2026"));
+    Report().LoopMode = lmStudents;
 
     renderer.Page = 1;
     renderer.HtmlMode = true;
@@ -274,6 +280,72 @@ TEST_F(ReportTables, TeamHeaderRowsTakeThreeRules) {
     std::vector<int32_t> rules;
     for (int k = 1; k <= 6; ++k) rules.push_back(texts[0].Y + k * lh);
     EXPECT_EQ(HorizontalRules(), rules);
+}
+
+// On a team page the students without a team come first, then each team's header and its
+// students; a header row names its team in a name column and evaluates its other columns
+// without a student. A team set whose students all have team 0 lists the plain students.
+TEST_F(ReportTables, TeamPagesOrderStudentsByTeamUnderTheirHeaders) {
+    for (const char* name : {"Ann", "Bo", "Cy"}) fx.Student(name, {});
+    data::gradebooktype& c = *fx.cls;
+    data::AddStudentField(c, "Teams A");
+    c.TeamSetNames = {"Teams A"};
+    const int f = data::StudentFieldIndex(c, "Teams A");
+    const int id = data::StudentFieldIndex(c, "ID Number");
+    for (int n = 1; n <= 3; ++n) data::SetStudentField(c, id, n, "id" + std::to_string(n));
+    renderer.Page = 1;
+    struct Case {
+        std::vector<std::string> teams, templates, headings, drawn;
+    } cases[] = {
+        {{"2", "", "1"},
+         {"<STUDF:Name>", "<MISC:NumStudents>"},
+         {"Who", "N"},
+         {"Who", "N", "Bo", "3", "Team # 1", "3", "Cy", "3", "Team # 2", "3", "Ann", "3"}},
+        {{"2", "", "1"}, {"<STUDF:ID Number>"}, {"Who"}, {"Who", "id2", "id3", "id1"}},
+        {{"0", "0", ""}, {"<STUDF:Name>"}, {"Who"}, {"Who", "Ann", "Bo", "Cy"}},
+    };
+    for (const Case& k : cases) {
+        for (int n = 1; n <= 3; ++n) data::SetStudentField(c, f, n, k.teams[static_cast<size_t>(n - 1)]);
+        CreateReport(Report());
+        Report().LoopMode = lmTeams;
+        SetGridObject(Report(), -1, glmStudents, false, false, false, false, k.templates, k.headings);
+        renderer.RenderReport();
+        std::vector<std::string> drawn;
+        for (const std::string& t : Texts())
+            if (!t.empty()) drawn.push_back(t);
+        EXPECT_EQ(drawn, k.drawn) << k.templates[0] << " " << k.teams[0];
+    }
+}
+
+// An empty line stands before the first group of total rows: the category rows, else the term
+// rows, else the final row; and before the term rows after category rows.
+TEST_F(ReportTables, TotalRowsFollowAnEmptyLineBeforeEachGroup) {
+    data::gradebooktype& c = *fx.cls;
+    c.TermNames = {"Fall", "Spring"};
+    c.TermStartDates = {"08-31-2026", "01-11-2027"};
+    c.TermEndDates = {"01-08-2027", "06-04-2027"};
+    c.TI = 2;
+    fx.Assignment("Q1", "Default", 10, "Normal", "08-31-2026");
+    fx.Assignment("Q2", "Default", 10, "Normal", "01-11-2027");
+    fx.Student("Ann", {"8", "9"});
+    data::ComputeClassGrades(c);
+    struct Case {
+        bool categories, terms, final;
+        std::vector<int> steps;  // lines between successive rows, from the heading
+    } cases[] = {
+        {false, true, true, {1, 1, 2, 1, 1}},       // heading Q1 Q2 | Fall Spring Final
+        {true, true, true, {1, 1, 2, 1, 2, 1, 1}},  // heading Q1 Q2 | 2 subtotals | Fall Spring Final
+        {false, false, true, {1, 1, 2}},            // heading Q1 Q2 | Final
+    };
+    for (const Case& k : cases) {
+        CreateReport(Report());
+        SetGridObject(Report(), -1, glmTests, false, k.final, k.categories, k.terms, {"<EXAMF:Name>"}, {"Exam"});
+        texts.clear();
+        renderer.RenderReport();
+        std::vector<int> steps;
+        for (size_t i = 1; i < texts.size(); ++i) steps.push_back((texts[i].Y - texts[i - 1].Y) / renderer.LineHeight);
+        EXPECT_EQ(steps, k.steps) << k.categories << k.terms << k.final;
+    }
 }
 
 TEST_F(ReportTables, TestsGridTotalRowsRunOverCategoriesAndTerms) {

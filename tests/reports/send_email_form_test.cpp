@@ -4,6 +4,8 @@
 // password broadcast to new students only.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/class_fixture.h"
 #include "data/class_file.h"
 #include "data/damaged_class.h"
@@ -202,6 +204,70 @@ TEST_F(Messaging, AClickedFieldGoesInAtTheCaretAndTheTypingGoesOnAfterIt) {
     form->Hide();
     ASSERT_EQ(server.Posts.size(), 1u);
     EXPECT_EQ(server.Posts[0].Messages, "\x08---\rann@school.org\rTrip\rHello Ann, the field trip is on Friday.\r");
+}
+
+// The form lives for the whole run: each opening starts the caret on what the teacher fills
+// first (the class or assignment list when it shows, else the subject), not on the button the
+// last use ended with.
+TEST_F(Messaging, EachOpeningStartsOnWhatTheTeacherFillsFirst) {
+    data::gradebooktype& c = *fx.cls;
+    RegisterClass();
+    struct Case {
+        const char* use;
+        std::function<void()> setup;
+        const char* closedWith;
+        fw::TWinControl* caret;
+    } cases[] = {
+        {"class send", [&] { form->BeginSendMessage(true); }, "CancelButton", form->SelectClassLB},
+        {"one student", [&] { form->SetupForStudent(c.Students[0].get(), &c, 1); }, "OkButton", form->Subject},
+        {"attendance", [&] { form->SetupAttendanceMessage(&c); }, "CancelButton", form->Subject},
+        {"grades", [&] { form->SetupGradesMessage(&c); }, "CancelButton", form->SelectClassLB},
+        {"class send again", [&] { form->BeginSendMessage(true); }, "CancelButton", form->SelectClassLB},
+    };
+    testsupport::ModalScript modals;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.use);
+        k.setup();
+        fw::TWinControl* caret = nullptr;
+        modals.Then([&](testsupport::FormDriver& d) {
+            caret = d.Form().ActiveControl();
+            d.Focus(k.closedWith);  // the use ends on a button
+            d.Form().SetModalResult(fw::mrCancel);
+        });
+        form->ShowModal();
+        EXPECT_EQ(caret, k.caret) << (caret ? caret->Name() : "none");
+    }
+}
+
+// A class send the server never received says so and keeps the form open for another try.
+TEST_F(Messaging, AClassSendThatDoesNotReachTheServerSaysSoAndStaysOpen) {
+    RegisterClass();
+    server.Reach = false;
+    form->BeginSendMessage(true);
+    form->TickClasses({"Biology"});
+    form->PeopleSelect->SetChecked(0, true);
+    form->Subject->SetText("Trip");
+    form->MsgMemo->SetText("Hello");
+    testsupport::ModalScript modals;
+    modals.Then([](testsupport::FormDriver& d) { d.Click("BitBtn1"); });
+    dialogs.AnswerOk();
+    form->SetModalResult(fw::mrOk);
+    form->OkButtonClick(form->OkButton);
+    ASSERT_EQ(server.Posts.size(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, "Error trying to send message.  Message not sent.");
+    EXPECT_EQ(form->ModalResult(), fw::mrNone);
+}
+
+// The message is read up to its 49,000th character.
+TEST_F(Messaging, ALongerMessageGoesOutCutTo49000Characters) {
+    data::gradebooktype& c = *fx.cls;
+    form->SetupForStudent(c.Students[0].get(), &c, 1);
+    form->Subject->SetText("Long");
+    form->MsgMemo->SetText(std::string(49500, 'a'));
+    form->SetModalResult(fw::mrOk);
+    form->OkButtonClick(form->OkButton);
+    ASSERT_EQ(server.Posts.size(), 1u);
+    EXPECT_EQ(server.Posts[0].Messages, "\x08---\rann@school.org\rLong\r" + std::string(49000, 'a') + "\r");
 }
 
 TEST_F(Messaging, OneStudentsAccountLetterCarriesThePasswordRecords) {

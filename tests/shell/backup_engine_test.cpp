@@ -462,6 +462,24 @@ TEST(Backup, DownloadWritesManifestAndArchiveByteForByte) {
     EXPECT_FALSE(shell::BackupRetrieved);
     EXPECT_FALSE(fw::FileExists(m));
     EXPECT_EQ(scope.Messages(), std::vector<std::string>{"Did not retrieve file."});
+
+    // Only the sixth region's first seven bytes say whether the download came.
+    struct Row {
+        const char* reply;
+        bool retrieved;
+    };
+    const Row rows[] = {
+        {"\tM\t\r\n\tA\t\r\n\tSUCCESS2\r\n\t", true},
+        {"\tM\t\r\n\tA\t\r\n\tSUCCESSFUL\t", true},
+        {"\tM\t\r\n\tA\t\r\n\t SUCCESS\r\n\t", false},
+        {"\tSUCCESS\t\r\n\tA\t\r\n\tNOTGOOD\r\n\t", false},
+        {"\tM\t\r\n\tA\t\r\n\tNOTGOOD\t\tSUCCESS\t", false},
+    };
+    scope.dialogs.SetAutoOk(true);
+    for (const Row& r : rows) {
+        EXPECT_EQ(shell::ReadBackupReply(r.reply, m, a), r.retrieved) << r.reply;
+        EXPECT_EQ(fw::FileExists(m), r.retrieved) << r.reply;
+    }
 }
 
 namespace {

@@ -479,6 +479,31 @@ TEST(ProxyDialog, OkStoresTheEntriesOnAllThreeClients) {
     }
 }
 
+// At start-up the stored proxy reaches the three clients only when host and port are both
+// set; the port is read leniently.
+TEST(ProxyDialog, StoredProxyIsAppliedOnlyWithHostAndPort) {
+    struct Case {
+        const char *ip, *port, *host;
+        int number;
+    };
+    const Case cases[] = {
+        {"proxy.local  ", "80x", "proxy.local", 80},
+        {"proxy.local", "  ", "old.proxy", 3128},
+        {"", "8080", "old.proxy", 3128},
+        {"proxy.local", "-1", "proxy.local", -1},
+    };
+    for (const Case& c : cases) {
+        ProxyScope s;
+        data::GlobalSetup.PROXYIP = c.ip;
+        data::GlobalSetup.PROXYPORT = c.port;
+        s.carrier->ApplyProxySettings();
+        for (data::IHttpRequest* client : s.Clients()) {
+            EXPECT_EQ(client->ProxyHost, c.host) << "[" << c.ip << "/" << c.port << "]";
+            EXPECT_EQ(client->ProxyPort, c.number) << "[" << c.ip << "/" << c.port << "]";
+        }
+    }
+}
+
 TEST(ProxyDialog, CancelChangesNothing) {
     ProxyScope s;
     testsupport::ModalScript modal;

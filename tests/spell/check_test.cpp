@@ -293,6 +293,21 @@ TEST_F(SpellCheckTest, ZeroSuggestionsBecomesOne) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid number of suggestions."});
 }
 
+// The component's settings reach the dialog it shows, also one made for a new style.
+TEST_F(SpellCheckTest, SettingsReachTheDialog) {
+    ScriptedSpellDlg& c = Checker();
+    c.SetSuggestions(7);
+    c.SetAccentIcons(spell::TAccentSet{spell::TAccents::acSpanish});
+    c.SetHelpContext(42);
+    EXPECT_EQ(c.Dialog()->HelpContext(), 42);
+    c.ShowGlyphs = false;
+    c.SetDialogStyle(spell::TDialogTypes::dtWordPerfect);
+    auto& f = c.Form();
+    EXPECT_EQ(f.SuggestionCount, 7);
+    EXPECT_TRUE(f.pnlIcons->Visible());
+    EXPECT_TRUE(f.btnReplace->Glyph().Empty());
+}
+
 TEST_F(SpellCheckTest, OneComponentGoingAwayLeavesTheOthersDictionary) {
     fw::TEdit* edit = AddEdit("teh cat");
     ScriptedSpellDlg& c = Checker();

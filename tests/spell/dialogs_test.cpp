@@ -114,5 +114,93 @@ TEST_P(SpellDialogTest, AccentButtonsTypeTheirLetter) {
     EXPECT_FALSE(form->pnlIcons->Visible());
 }
 
+// Each form's window, its captions as made, and the captions its label table gives.
+TEST(SpellDialogForms, CaptionsAsMadeAndFromTheLabelTable) {
+    fw::EnsureApplication();
+    spell::TWPSpellDlgForm wp(nullptr);
+    spell::TMSSpellDlg ms(nullptr);
+    spell::TW96SpellDlg w96(nullptr);
+    const struct {
+        TSpellDialogForm* form;
+        const char* caption;
+        int width, height;
+    } windows[] = {{&wp, "Spell Checker", 412, 224}, {&ms, "Spelling", 512, 242}, {&w96, "Spelling", 627, 89}};
+    for (const auto& w : windows) {
+        EXPECT_EQ(w.form->Caption(), w.caption) << w.form->ClassName();
+        EXPECT_EQ(w.form->ClientWidth(), w.width) << w.form->ClassName();
+        EXPECT_EQ(w.form->ClientHeight(), w.height) << w.form->ClassName();
+    }
+    const struct {
+        TSpellDialogForm* form;
+        const char* control;
+        const char* made;
+        const char* labelled;
+    } rows[] = {
+        {&wp, "lblFound", "Not found:", "Found"},
+        {&wp, "lblReplace", "Replace &With:", "Replace &With"},
+        {&wp, "lblSuggestions", "Sugg&estions:", "Sugg&estions"},
+        {&wp, "btnSkipAll", "Skip A&lways", "Skip &Always"},
+        {&wp, "btnSkip", "Skip &Once", "Skip &Once"},
+        {&wp, "btnClose", "Close", "Close"},
+        {&ms, "lblFound", "Not in Dictionary:", "In Dictionary:"},
+        {&ms, "btnReplaceAll", "&Change All", "C&hange All"},
+        {&ms, "btnSkipAll", "I&gnore All", "I&gnore All"},
+        {&ms, "btnClose", "Cancel", "Cancel"},
+        {&ms, "btnOptions", "&Options...", "&Options"},
+        {&ms, "btnUndo", "Undo Last", "&Undo Last"},
+        {&w96, "lblSpellChk", "Spell Check", "Spell Check"},
+        {&w96, "lblFound", "&Word in Question:", "Word Found:"},
+        {&w96, "btnSkipAll", "S&kip All", "Skip &Always"},
+        {&w96, "btnClose", "Close", "&Done"},
+    };
+    for (const auto& r : rows) {
+        auto* c = dynamic_cast<fw::TControl*>(r.form->FindComponent(r.control));
+        ASSERT_NE(c, nullptr) << r.control;
+        EXPECT_EQ(c->Caption(), r.made) << r.form->ClassName() << "." << r.control;
+    }
+    for (const auto& w : windows) w.form->SetLabels();
+    for (const auto& r : rows)
+        EXPECT_EQ(dynamic_cast<fw::TControl*>(r.form->FindComponent(r.control))->Caption(), r.labelled)
+            << r.form->ClassName() << "." << r.control;
+    EXPECT_EQ(wp.Caption(), "Spell Checker");  // the forms keep their own window captions
+    for (fw::TBitBtn* b : {ms.btnAutoCorrect, ms.btnOptions, ms.btnUndo}) EXPECT_FALSE(b->Enabled()) << b->Name();
+}
+
+// The strip dialog: leaving the replacement field for anything but a button says whether the
+// typed word is known, and a known word sends the focus on to Replace.
+TEST(W96SpellDialog, LeavingTheFieldSaysWhetherTheWordIsKnown) {
+    fw::EnsureApplication();
+    testsupport::TempProgramFolder folder;
+    spelltest::MakeDictionary(folder.Path(), {"cat", "cats"});
+    int holder = 0;
+    spell::AcquireSharedDictionary(&holder).AddDictionaryFile(folder.File("ENGLISH.DCT"));
+    {
+        spell::TW96SpellDlg form(nullptr);
+        testsupport::FormDriver d(form);
+        d.Show();
+        const struct {
+            const char* word;
+            bool tab;  // leave with Tab, else by focusing the list
+            const char* label;
+            fw::TWinControl* focus;
+        } rows[] = {
+            {"cat", false, "Word Found:", form.btnReplace},
+            {"Cats", true, "Word Found:", form.btnReplace},
+            {"catz", false, "Word in Question:", form.lstSuggest},
+            {"catz", true, "Word in Question:", form.lstSuggest},
+        };
+        for (const auto& r : rows) {
+            form.SetReplaceWord(r.word);
+            d.Focus(*form.edtWord);
+            if (r.tab) d.PressKey(fw::VK_TAB);
+            else d.Focus(*form.lstSuggest);
+            d.ProcessMessages();
+            EXPECT_EQ(form.lblFound->Caption(), r.label) << r.word;
+            EXPECT_EQ(form.ActiveControl(), r.focus) << r.word << (r.tab ? " (Tab)" : "");
+        }
+    }
+    spell::ReleaseSharedDictionary(&holder);
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, SpellDialogTest, ::testing::Values(0, 1, 2));
 }  // namespace dialogs_test

@@ -237,6 +237,24 @@ TEST(Dictionary, AddedWordsAreSavedSortedWithCrLfAndMergedWithOutsideChanges) {
     EXPECT_TRUE(again.CheckWord("bongo"));
 }
 
+TEST(Dictionary, ClosingSavesTheUserWordsAndForgetsTheFiles) {
+    DictionaryFixture fx({"cat"});
+    EXPECT_FALSE(fx.dict->OpenUserDictionary("CUSTOM.DIC"));
+    EXPECT_EQ(fx.dict->CurrentUserFileSize(), 0);
+    EXPECT_TRUE(fx.dict->AddUserWord("Qwerty"));
+    fx.dict->CloseDictionaries();
+    EXPECT_FALSE(fx.dict->Open());
+    EXPECT_FALSE(fx.dict->Changed());
+    EXPECT_FALSE(fx.dict->CheckWord("cat"));
+    EXPECT_EQ(ReadFile(fx.folder.File("CUSTOM.DIC")), "qwerty\r\n");
+    EXPECT_EQ(fx.dict->CurrentUserFileSize(), 8);
+    // a dictionary going away saves what was added since
+    ASSERT_TRUE(fx.dict->AddDictionaryFile(fx.dctPath));
+    EXPECT_TRUE(fx.dict->AddUserWord("wxyz"));
+    fx.dict.reset();
+    EXPECT_EQ(ReadFile(fx.folder.File("CUSTOM.DIC")), "qwerty\r\nwxyz\r\n");
+}
+
 TEST(Dictionary, WhereTheUserDictionaryLives) {
     DictionaryFixture fx({"the"});
     testsupport::TempProgramFolder windows;

@@ -41,7 +41,7 @@ TEST(SuggestionScore, TableOfPairs) {
     } rows[] = {
         {"cat", "cat", 100}, {"ab", "ab", 100},   {"a", "a", 0},       {"abc", "xyz", 0},
         {"teh", "the", 66},  {"attendence", "attendance", 70},          {"attendence", "attended", 77},
-        {"", "", 0},
+        {"", "", 0},         {"abc", "abd", 66},       {"cat", "cast", 57},
     };
     for (const Row& r : rows) EXPECT_EQ(spell::SuggestionScore(r.word, r.candidate), r.score) << r.word << "/" << r.candidate;
 }
@@ -92,6 +92,10 @@ TEST(SuggestWords, RoomAfterSplitsAndLengthWindow) {
     EXPECT_GE(shortWord->IndexOf("bat"), 0);
     auto longWord = spell::SuggestWords(*fx.dict, "battedxx", 20);
     EXPECT_EQ(longWord->IndexOf("bat"), -1);
+    // the split scan stops once it has max pairs
+    fx.dict.reset();
+    DictionaryFixture four({"a", "b", "c", "d", "ab", "cd", "abc", "bcd"});
+    EXPECT_EQ(Items(*spell::SplitSuggestions(*four.dict, "abcd", 2)), (std::vector<std::string>{"a bcd", "ab cd"}));
 }
 
 TEST(SuggestWords, AtMostTwoLettersLongerAndOrderedByScore) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "zip/components.h"
 #include "zip/compress.h"
 #include "zip/deflate_tables.h"
 #include "zip/extract.h"
@@ -322,6 +323,19 @@ TEST(Deflate, IdenticalBytesAndFileType) {
         EXPECT_EQ(r.fileType, c == 'A' ? 1 : 0);
         EXPECT_TRUE(InflateBytes(r.data, 100000) == in);
     }
+    // The first block's literals decide: text while the bytes 0-6 and 128-255 are at most a
+    // quarter of the bytes 7-127 (no three bytes repeat, so every byte is a literal).
+    auto literals = [](int binary, int text) {
+        std::string s;
+        uint32_t x = 12345;
+        for (int i = 0; i < binary + text; ++i) {
+            x = x * 134775813u + 1;
+            s += static_cast<char>(i < binary ? 128 + (x >> 24) % 128 : 32 + (x >> 24) % 95);
+        }
+        return s;
+    };
+    EXPECT_EQ(Compress(literals(20, 80), 8).fileType, 1);
+    EXPECT_EQ(Compress(literals(21, 79), 8).fileType, 0);
 }
 
 TEST(Deflate, IncompressibleDataIsStoredWithTheRightCrc) {
@@ -497,7 +511,6 @@ TEST(Inflate, DamagedStreamsRaiseTheLibraryError) {
     farBack.PutCode(1, 7);  // length 3
     farBack.PutCode(3, 5);  // distance 4
     farBack.PutCode(0, 7);
-    std::string good = DeflateBytes(ClassText(10000), 6);
     struct Case {
         const char* what;
         std::string data;
@@ -506,7 +519,6 @@ TEST(Inflate, DamagedStreamsRaiseTheLibraryError) {
         {"NLEN is not the complement", stored(4, 0x1234), 4},
         {"block type 3", type3.out + std::string(4, '\0'), 10},
         {"distance before the start", farBack.out, 4},
-        {"cut short", good.substr(0, good.size() / 2), 10000},
         // A little more than declared is the CRC's to judge; megabytes more are refused.
         {"far more output than declared", DeflateBytes(std::string(3 << 20, 'a'), 6), 100},
         {"HLIT above 286", std::string("\xFD\xFF\xFF\xFF", 4), 100},
@@ -526,6 +538,64 @@ TEST(Inflate, DamagedStreamsRaiseTheLibraryError) {
         } catch (const EArException& e) {
             // A short result is caught by the size check instead.
             EXPECT_TRUE(e.ErrorCode == 23 || e.ErrorCode == 29) << c.what << ": " << e.Message;
+        }
+    }
+}
+
+// The member's data running out inside a block ends that block: in the last block the CRC-32
+// then judges what came out; data that end before the last block fail the member.
+TEST(Inflate, DataEndingInsideABlock) {
+    BitWriter noEndCode;  // the last block's end-of-block code is cut off
+    noEndCode.Put(1, 1);
+    noEndCode.Put(1, 2);
+    FixedLiteral(noEndCode, 'a');
+    noEndCode.Align();
+    BitWriter storedShort;  // a stored last block whose LEN runs past the data
+    storedShort.Put(1, 1);
+    storedShort.Put(0, 2);
+    storedShort.Align();
+    storedShort.Put(10, 16);
+    storedShort.Put(0xFFFF ^ 10, 16);
+    BitWriter notLast;  // a whole block that is not the last, then nothing
+    notLast.Put(0, 1);
+    notLast.Put(1, 2);
+    FixedLiteral(notLast, 'a');
+    notLast.PutCode(0, 7);
+    notLast.Align();
+    const std::string text = ClassText(3000);
+    const std::string whole = DeflateBytes(text, 6);
+    ASSERT_EQ(whole[0] & 1, 1);  // one last block
+    struct Row {
+        const char* what;
+        std::string data;
+        std::string crcOf;  // the member's CRC-32 is that of these bytes
+        uint32_t size;
+        std::string out;    // what the member extracts to, when it does
+        int32_t code;       // the failure's code otherwise
+    } rows[] = {
+        {"the last block's end code cut off", noEndCode.out, "a", 1, "a", 0},
+        {"a stored last block cut short", storedShort.out + "abc", "abc", 10, "abc", 0},
+        {"the last block cut in half", whole.substr(0, whole.size() / 2), text, 3000, "", 23},
+        {"the data end before the last block", notLast.out, "a", 1, "", 20},
+    };
+    for (const auto& r : rows) {
+        RawMember m;
+        m.name = "m";
+        m.data = r.data;
+        m.method = 8;
+        m.versionNeeded = 20;
+        m.crc = fw::Crc32(r.crcOf.data(), r.crcOf.size());
+        m.size = r.size;
+        TArZipArchive a(new fw::TMemoryStream(BuildZip({m})), true, "m.zip");
+        InstallUnzipperRoutines(a);
+        a.Load();
+        fw::TMemoryStream out;
+        try {
+            a.ExtractToStream(0, out);
+            EXPECT_EQ(r.code, 0) << r.what << ": extracted";
+            EXPECT_EQ(out.DataString(), r.out) << r.what;
+        } catch (const EArException& e) {
+            EXPECT_EQ(e.ErrorCode, r.code) << r.what << ": " << e.Message;
         }
     }
 }

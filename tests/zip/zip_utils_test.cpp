@@ -158,6 +158,7 @@ TEST(ZipProgress, PercentOf) {
     EXPECT_EQ(PercentOf(5, 0), 0);
     EXPECT_EQ(PercentOf(300, 200), 100);
     EXPECT_EQ(PercentOf(0x1000000, 0x2000000), 50);  // large values are scaled first
+    EXPECT_EQ(PercentOf(16384255, 16384256), 100);  // scaled by 256, the two are equal
 }
 
 TEST(ZipTime, DosStampRoundTrip) {

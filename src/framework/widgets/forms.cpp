@@ -346,7 +346,11 @@ void TCustomForm::SetActiveControl(TWinControl* c) {
     activeControl_ = c ? c->FocusOwner() : nullptr;
     if (!c || !Visible()) return;
     if (!c->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    const uint64_t move = ++focusMoves_;
     if (QWidget* w = c->Widget()) w->setFocus(Qt::OtherFocusReason);
+    // The window system's focus events may have run the exit and enter handlers already, and
+    // one of them may have sent the focus on to another control: that later move stands.
+    if (focusMoves_ != move) return;
     // The window system sends no focus events to an inactive window: the form keeps its own
     // account of the control that has the focus.
     ControlFocused(c);
@@ -354,22 +358,30 @@ void TCustomForm::SetActiveControl(TWinControl* c) {
 
 void TCustomForm::ControlFocused(TWinControl* c) {
     if (c == enteredControl_) return;
-    TWinControl* old = enteredControl_;
+    // A control whose entry is still pending (the exit handler of the control before it sent
+    // the focus on) was never entered, so it is not left either.
+    TWinControl* old = enteredControl_ == entering_ ? nullptr : enteredControl_;
     TWinControl* oldOwner = old ? old->FocusOwner() : nullptr;
     TWinControl* newOwner = c ? c->FocusOwner() : nullptr;
     enteredControl_ = c;
+    entering_ = c;
     activeControl_ = newOwner;
     // The focus going from a control to one working for it (or back) leaves neither the owner
     // nor enters it again; only the helper itself enters or exits.
     if (old && old != newOwner) Guarded(old, [old] { old->DoExit(); });
     if (enteredControl_ == c && oldOwner && oldOwner != old && oldOwner != newOwner)
         Guarded(oldOwner, [oldOwner] { oldOwner->DoExit(); });
+    // The exits are over: from here on the control counts as entered.
+    if (entering_ == c) entering_ = nullptr;
     if (enteredControl_ == c && newOwner && newOwner != c && newOwner != oldOwner)
         Guarded(newOwner, [newOwner] { newOwner->DoEnter(); });
     if (enteredControl_ == c && c && c != oldOwner) Guarded(c, [c] { c->DoEnter(); });
 }
 
 void TCustomForm::ControlRemoved(TControl* c) {
+    if (entering_ && (entering_ == c || (dynamic_cast<TWinControl*>(c) &&
+                                        static_cast<TWinControl*>(c)->ContainsControl(entering_))))
+        entering_ = nullptr;
     if (enteredControl_ && (enteredControl_ == c || (dynamic_cast<TWinControl*>(c) &&
                                                      static_cast<TWinControl*>(c)->ContainsControl(enteredControl_))))
         enteredControl_ = nullptr;

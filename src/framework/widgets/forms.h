@@ -190,6 +190,11 @@ private:
     TWindowState windowState_ = TWindowState::wsNormal;
     TWinControl* activeControl_ = nullptr;
     TWinControl* enteredControl_ = nullptr;
+    // Counts the focus moves asked of the form, so that one asked while the window system
+    // delivers another (an exit handler sending the focus elsewhere) is not undone.
+    uint64_t focusMoves_ = 0;
+    // The control the focus is going to while the handlers of its move run.
+    TWinControl* entering_ = nullptr;
     TMainMenu* menu_ = nullptr;
     std::unique_ptr<TPaintBuffer> paintBuffer_;
     QWidget* client_ = nullptr;

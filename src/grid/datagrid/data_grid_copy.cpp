@@ -2,6 +2,7 @@
 // order and widths, the rows with their objects, moves and changed marks, the cell settings,
 // the selections and the stored data; and resetting parts of a grid to a new grid's settings.
 #include "framework/core/pascal.h"
+#include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
 
 namespace grid {

@@ -2,6 +2,7 @@
 // once), the grid status that says which, and the deferred OnSelectChanged notification.
 #include <algorithm>
 
+#include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
 
 namespace grid {

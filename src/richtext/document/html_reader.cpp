@@ -460,6 +460,11 @@ void TRtHTMLReader::ReadEntity() {
         AddText(ch);
         return;
     }
+    // The character numbered 0 is no text: the reference adds nothing.
+    if (body.size() > 1 && body[0] == '#') {
+        const size_t digits = (body[1] == 'x' || body[1] == 'X') ? 2 : 1;
+        if (body.size() > digits && body.find_first_not_of('0', digits) == std::string::npos) return;
+    }
     // Not an entity this reader knows: its text stays.
     AddText('&');
     for (char b : body) AddText(static_cast<uint8_t>(b));

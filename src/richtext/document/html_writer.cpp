@@ -398,6 +398,17 @@ int TRtHTMLWriter::WriteAttr() {
     const TAttr& a = *AttrPtr;
     int r = PopCharacters();
     if (r) return r;
+    // A link ends before this run is looked at, so that a bookmark or another link right
+    // after its target starts after it rather than inside it or not at all.
+    if (linkState_ == 1 && !(a.Style.Contains(afsHyperLink))) {
+        if (a.Style.Contains(afsHidden))
+            linkState_ = 2;
+        else
+            r = FlushLink();
+    } else if (linkState_ == 2 && !(a.Style.Contains(afsHidden))) {
+        r = FlushLink();
+    }
+    if (r) return r;
     if ((a.Style.Contains(afsBookmark)) && a.ObjectId + 1 != lastBookmark_) {
         const std::string name = Document->Bookmarks.NameOfNumber(a.ObjectId);
         if (!name.empty()) {
@@ -418,15 +429,7 @@ int TRtHTMLWriter::WriteAttr() {
         linkTarget_.clear();
         linkBuffer_.clear();
         linkState_ = 1;
-    } else if (linkState_ == 1 && !(a.Style.Contains(afsHyperLink))) {
-        if (a.Style.Contains(afsHidden))
-            linkState_ = 2;
-        else
-            r = FlushLink();
-    } else if (linkState_ == 2 && !(a.Style.Contains(afsHidden))) {
-        r = FlushLink();
     }
-    if (r) return r;
     // A run that writes nothing (a link target, skipped hidden text, the blank under a rule)
     // opens no elements.
     if (linkState_ == 2 || (SkipHidden && (a.Style.Contains(afsHidden)))) return 0;
@@ -521,6 +524,8 @@ int TRtHTMLWriter::WriteFootnote(int id) {
     // "--" inside, a "-" at its end, and a ">" or "->" at its start ("<!-->" closes a comment
     // for HTML readers).
     std::string body = text.substr(4);
+    // A comment stored whole ends with its own "-->".
+    if (body.size() >= 3 && body.compare(body.size() - 3, 3, "-->") == 0) body.resize(body.size() - 3);
     while (body.size() >= 2 && body.compare(body.size() - 2, 2, "--") == 0) body.resize(body.size() - 2);
     for (size_t at; (at = body.find("--")) != std::string::npos;) body.replace(at, 2, "- -");
     if (!body.empty() && body.back() == '-') body += ' ';

@@ -97,6 +97,8 @@ void TRtRtfReader::FinishRow() {
     // The row's width: a table definition of the file gives the offsets; otherwise the row
     // starts at its "\trleft" and may reach the right margin. A left offset is kept in a
     // table definition of its own so that writing the row again gives the same "\trleft".
+    // The cells stay in 1/255 of the text width (not of the row), so that a text laid out to
+    // a window narrower than its page keeps its tables in proportion.
     int32_t usable = paperW_ - margL_ - margR_;
     int32_t left = std::max<int32_t>(trLeft_, 0), right = 0, tableId = pendingTableDef_;
     if (tableId) {
@@ -111,6 +113,11 @@ void TRtRtfReader::FinishRow() {
         tableId = autoTableDef_;
     }
     int32_t span = usable - right - left;
+    // A row wider than the text keeps the proportions of its columns: its cells share the
+    // text width as its boundaries share the row, rather than the last ones being squeezed.
+    int32_t largest = 0;
+    for (int32_t x : cellX_) largest = std::max(largest, x);
+    if (largest - left > span) span = largest - left;
     if (span <= 0) span = 1;
     int32_t prev = 0;
     const int32_t count = static_cast<int32_t>(cells.size());
@@ -1239,6 +1246,8 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
     margT_ = h->TopMargin();
     margB_ = h->BottomMargin();
     landscape_ = false;  // a file names its orientation; without "\\landscape" it is portrait
+    // Word-wrap information holds only while the text read says it has it ("\\wpformatted").
+    if (auto* io = dynamic_cast<TRtRTFTextIo*>(Document)) io->FormattedText = false;
     bool ownStream = false;
     if (!Input) { AttachStream(stream); ownStream = true; }
     int64_t size = 0;

@@ -251,6 +251,12 @@ public:
     // A paragraph marked as the first one a key left unstacked is being freed.
     void FrontierFreed(const TParagraph* par);
     bool MeasureChunk(TParagraph* par, TLine* chunk);
+    // A chunk's height and base before spacing and borders; true when an empty paragraph mark
+    // was measured.
+    bool NaturalChunkHeight(TParagraph* par, TLine* chunk, int32_t& height, int32_t& base);
+    // The height that line spacing adds to a chunk (0 where it shrinks the line or a stored
+    // line height replaces it): a line that fits the page without it stays on the page.
+    int32_t SpacingAdded(TParagraph* par, TLine* chunk);
     static bool HeightFromCharacters(const TLine* chunk);
     int32_t LineSpacing(TParagraph* par, int32_t& height, int32_t& base);
     void ComputeTabsAndJustify(TParagraph* par);

@@ -76,14 +76,13 @@ bool TRtRTFTextIo::HeightFromCharacters(const TLine* chunk) {
     return false;
 }
 
-bool TRtRTFTextIo::MeasureChunk(TParagraph* par, TLine* chunk) {
-    if (par->Flags & parHidden) {
-        chunk->Height = 0;
-        return true;
-    }
+// The height and base of a chunk before spacing and borders: its band marker, its tallest
+// character, the paragraph mark's font on an empty line, or the current metrics. True when an
+// empty paragraph mark was measured.
+bool TRtRTFTextIo::NaturalChunkHeight(TParagraph* par, TLine* chunk, int32_t& height, int32_t& base) {
     TRtLayoutMetrics& m = LayoutMetrics ? *LayoutMetrics : DefaultMetrics();
     const int32_t vres = Header->VertRes;
-    int32_t height = 0, base = 0;
+    height = base = 0;
     bool result = false;
     if (par->Flags & (parBandStart | parBandEnd)) {
         height = base = MulDiv(BandMarkerHeight, vres, 1440);
@@ -107,6 +106,24 @@ bool TRtRTFTextIo::MeasureChunk(TParagraph* par, TLine* chunk) {
         }
     }
     if (height <= 0) m.LineMetrics(WritingAttr, height, base);
+    return result;
+}
+
+int32_t TRtRTFTextIo::SpacingAdded(TParagraph* par, TLine* chunk) {
+    if (!par->SpaceBetween || (par->Flags & parHidden) || (StoredLineHeights && chunk->StoredHeight > 0)) return 0;
+    int32_t height = 0, base = 0;
+    NaturalChunkHeight(par, chunk, height, base);
+    return std::max<int32_t>(0, LineSpacing(par, height, base));
+}
+
+bool TRtRTFTextIo::MeasureChunk(TParagraph* par, TLine* chunk) {
+    if (par->Flags & parHidden) {
+        chunk->Height = 0;
+        return true;
+    }
+    const int32_t vres = Header->VertRes;
+    int32_t height = 0, base = 0;
+    bool result = NaturalChunkHeight(par, chunk, height, base);
     LineSpacing(par, height, base);
     if (chunk == par->FirstLine) {
         int32_t sb = MulDiv(par->SpaceBefore, vres, 1440);
@@ -500,7 +517,9 @@ void TRtRTFTextIo::TStackState::Stack(TParagraph* p) {
                         r->Layer = static_cast<uint8_t>(Layer);
                         r->InUse = true;
                     }
-        if (!cell && l->Top + l->Height - PageTop > Avail && l->Top > PageTop) {
+        // Space that line spacing adds may reach into the bottom margin.
+        if (!cell && l->Top > PageTop && l->Top + l->Height - PageTop > Avail &&
+            l->Top + l->Height - Io.SpacingAdded(p, l) - PageTop > Avail) {
             TLine* at = l;
             if ((p->Flags & parKeep) && p->FirstLine != l && p->FirstLine->Top > PageTop &&
                 !(p->FirstLine->Flags & linePageBreak))
@@ -597,6 +616,12 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
         chunks[0].second->GapAbove = static_cast<uint16_t>(std::clamp<int32_t>(halfGap + s.V(s.PageTopMargin) + s.Pairs[0].HeadH, 0, 65535));
         g += chunks[0].second->GapAbove;
     }
+    // The cells of a row stand side by side: a page's lines are those of paragraphs that are
+    // no continuation cells, and a row's first cell ends the page the row ends.
+    auto continuation = [&](size_t i) { return (chunks[i].first->Flags & parCellHasLeft) != 0; };
+    std::vector<size_t> nextMain(chunks.size() + 1, chunks.size());
+    for (size_t i = chunks.size(); i-- > 0;) nextMain[i] = continuation(i) ? nextMain[i + 1] : i;
+    int32_t rowBelow = 0;  // a page end's gap after a row, added below the row's last cell
     int32_t par = -1;
     TParagraph* last = nullptr;
     for (size_t i = 0; i < chunks.size(); ++i) {
@@ -613,10 +638,11 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
         }
         l->PageNumber = static_cast<uint16_t>(n);
         l->Top += g;
-        pageChunksHeight += l->Height;
+        if (!continuation(i)) pageChunksHeight += l->Height;
         // the last chunk of a page (continuation cells end with the row's first cell)
-        bool endsPage = i + 1 == chunks.size() || startsPage(i + 1);
-        if (endsPage && LayoutFlags && !(p->Flags & parCellHasLeft)) {
+        const size_t next = nextMain[i + 1];
+        const bool endsPage = next == chunks.size() || startsPage(next);
+        if (endsPage && LayoutFlags && !continuation(i)) {
             int32_t below = 0;
             if (LayoutFlags & rtlfShadedDesk)
                 below = s.V(s.PageBottomMargin) + pageAvail + halfGap + s.PairOf(n).FootH - pageChunksHeight;
@@ -627,7 +653,14 @@ int32_t TRtRTFTextIo::Reformat(TParagraph* from) {
                 c = c->Next;
                 LastChunk(c)->GapBelow = l->GapBelow;
             }
-            g += l->GapBelow;
+            if (p->Flags & parCellHasRight)
+                rowBelow = l->GapBelow;  // the row's other cells stand beside this one
+            else
+                g += l->GapBelow;
+        }
+        if (rowBelow && continuation(i) && !(p->Flags & parCellHasRight) && l == LastChunk(p)) {
+            g += rowBelow;
+            rowBelow = 0;
         }
     }
     layoutPageCount_ = n + 1;

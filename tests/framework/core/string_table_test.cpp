@@ -60,6 +60,10 @@ TEST(StringTable, LooksUpSmallestLargestAndMissingIds) {
     } cases[] = {{-3, "neg"}, {1, "one"}, {5, "five"}, {9, "nine"}, {1000, "big"},
                  {0, ""},     {4, ""},    {10, ""},    {-4, ""},    {1001, ""}};
     for (const Case& c : cases) EXPECT_EQ(reader.GetString(c.id), c.text) << c.id;
+    // A resource name is kept to 255 characters.
+    ScopedTable longName(std::string(255, 'L'), BuildStringTable({{1, u"long"}}));
+    TUtStringResource longReader(HInstance, std::string(300, 'L'));
+    EXPECT_EQ(longReader.GetString(1), "long");
 }
 
 TEST(StringTable, EmptyTableAndClosedReaderGiveEmptyTexts) {

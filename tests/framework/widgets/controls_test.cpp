@@ -2,6 +2,9 @@
 // does not), back buffers drawn outside Paint, posted messages and timers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QEvent>
 #include <QPaintEvent>
 #include <QRegion>
@@ -122,6 +125,44 @@ TEST(Focus, EnterAndExitFireAsTheFocusMoves) {
     d.Focus("Edit2");
     EXPECT_EQ(events, (std::vector<std::string>{"enter1", "exit1", "enter2"}));
     EXPECT_EQ(form.ActiveControl(), form.Edit2);
+}
+
+// An exit handler that sends the focus on to a third control (a field that, once left,
+// hands the focus to its command button): the focus ends there, whichever way it left.
+TEST(Focus, AFocusMoveMadeByAnExitHandlerStands) {
+    KeyForm form;
+    auto* button = new TButton(&form);
+    button->SetName("Button1");
+    button->SetParent(&form);
+    button->SetBounds(0, 60, 80, 24);
+    std::vector<std::string> events;
+    form.Edit1->OnExit = [&](TObject*) {
+        events.push_back("exit1");
+        button->SetFocus();
+    };
+    form.Edit2->OnEnter = [&](TObject*) { events.push_back("enter2"); };
+    form.Edit2->OnExit = [&](TObject*) { events.push_back("exit2"); };
+    button->OnEnter = [&](TObject*) { events.push_back("enter button"); };
+    FormDriver d(form);
+    d.Show();
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+    } ways[] = {
+        {"SetFocus", [&] { d.Focus(*form.Edit2); }},
+        {"Tab", [&] { d.PressKey(VK_TAB); }},
+    };
+    for (const auto& w : ways) {
+        d.Focus(*form.Edit1);
+        events.clear();
+        w.leave();
+        d.ProcessMessages();
+        EXPECT_EQ(form.ActiveControl(), button) << w.way;
+        EXPECT_TRUE(button->Focused()) << w.way;
+        EXPECT_EQ(events.back(), "enter button") << w.way;
+        EXPECT_EQ(std::count(events.begin(), events.end(), "exit2"), std::count(events.begin(), events.end(), "enter2"))
+            << w.way;
+    }
 }
 
 // A helper window that names another control as its focus owner (an in-place editor and its

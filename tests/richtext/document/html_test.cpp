@@ -2,6 +2,8 @@
 // lists, tables with spans, headings, comments, white space and line ends of any server.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "doc_fixture.h"
 #include "richtext/document/html_reader.h"
 #include "richtext/document/html_writer.h"
@@ -104,6 +106,106 @@ TEST_F(Html, HyperlinksTakeTheirHiddenTargetAndAreEscaped) {
     EXPECT_FALSE(AttrAt(0, 8).Style.Contains(afsHyperLink));
 }
 
+// A link or a bookmark right after a link's target starts after that link: neither is lost
+// nor put inside it.
+TEST_F(Html, WhatFollowsALinkStartsAfterIt) {
+    struct Case { const char* page; const char* written; } cases[] = {
+        {"<p><a href=\"one.htm\">x</a><a href=\"two.htm\">y</a> z</p>",
+         "<p><A HREF=\"one.htm\">x</A><A HREF=\"two.htm\">y</A> z</p>\r\n"},
+        {"<p><a href=\"one.htm\">x</a><a name=\"m\">y</a> z</p>",
+         "<p><A HREF=\"one.htm\">x</A><a NAME=\"m\">y</a> z</p>\r\n"},
+        {"<p><a href=\"one.htm\">x</a> <a href=\"two.htm\">y</a></p>",
+         "<p><A HREF=\"one.htm\">x</A> <A HREF=\"two.htm\">y</A></p>\r\n"},
+    };
+    for (const Case& c : cases) {
+        Read(c.page);
+        const std::string once = Body();
+        EXPECT_EQ(once, c.written) << c.page;
+        Read(once);
+        EXPECT_EQ(Body(), once) << c.page;
+    }
+}
+
+// Small documents built in memory, written exactly: lists of each kind and level, an empty
+// list item, insert points one character per run, a bookmark on a link, a cell spanning two
+// columns of the cell after it, a named format that is no heading, a bordered paragraph.
+TEST_F(Html, SmallDocumentsAreWrittenExactly) {
+    auto numbered = [](TRtRTFTextIo& e, int par, TRtNumberStyle kind) {
+        TRtNumberStyleRec r;
+        r.Style = kind;
+        e.ParagraphAt(par)->NumberStyle = uint8_t(e.NumberStyles.FindOrAddStyle(r));
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> pars;
+        std::function<void(TRtRTFTextIo&)> set;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"outline levels nest", {"a", "b", "c", "d"},
+         [](TRtRTFTextIo& e) {
+             e.ParagraphAt(0)->NumberLevel = 1;
+             e.ParagraphAt(1)->NumberLevel = 2;
+             e.ParagraphAt(2)->NumberLevel = 1;
+         },
+         "<ol TYPE=I><li>a</li>\r\n<ol TYPE=A><li>b</li>\r\n</ol>\r\n<li>c</li>\r\n</ol>\r\n<p>d</p>\r\n"},
+        {"an empty list item", {"a", "", "b"},
+         [&](TRtRTFTextIo& e) { for (int i = 0; i < 3; ++i) numbered(e, i, TRtNumberStyle::rt_bullet); },
+         "<ul><li>a</li>\r\n<p></p>\r\n<li>b</li>\r\n</ul>\r\n"},
+        {"numbering kinds", {"1", "a", "I", "i"},
+         [&](TRtRTFTextIo& e) {
+             numbered(e, 0, TRtNumberStyle::rt_1);
+             numbered(e, 1, TRtNumberStyle::rt_a);
+             numbered(e, 2, TRtNumberStyle::rt_lg_i);
+             numbered(e, 3, TRtNumberStyle::rt_i);
+         },
+         "<ol TYPE=1><li>1</li>\r\n<ol TYPE=a><li>a</li>\r\n<ol TYPE=I><li>I</li>\r\n<ol TYPE=i><li>i</li>\r\n"
+         "</ol>\r\n</ol>\r\n</ol>\r\n</ol>\r\n"},
+        {"insert points", {"abc"},
+         [](TRtRTFTextIo& e) {
+             for (int i = 0; i < 2; ++i) e.Paragraphs->FirstLine->Attrs[i].Style += WrtStyle{afsBold, afsIsInsertpoint};
+         },
+         "<p><b>a</b><b>b</b>c</p>\r\n"},
+        {"a bookmark on a link", {"seeT"},
+         [](TRtRTFTextIo& e) {
+             const int16_t n = int16_t(e.Bookmarks.Add("n", nullptr));
+             TAttr* a = e.Paragraphs->FirstLine->Attrs;
+             for (int i = 0; i < 3; ++i) { a[i].Style += WrtStyle{afsBookmark, afsHyperLink}; a[i].ObjectId = n; }
+             a[3].Style.Include(afsHidden);
+         },
+         "<p><A HREF=\"T\" NAME=\"n\">see</A></p>\r\n"},
+        {"a cell twice as wide as the next", {},
+         [](TRtRTFTextIo& e) {
+             TParProps cells[2];
+             cells[0].Text = "x";
+             cells[0].CellWidth = 170;
+             cells[1].Text = "y";
+             cells[1].CellWidth = 85;
+             cells[0].Attribute = cells[1].Attribute = e.WritingAttr;
+             TParagraph* p = e.Paragraphs;
+             e.AddTableRow(p, 2, cells);
+         },
+         "<div align=\"center\">\r\n<table BORDER=\"0\" width = \"100%\"><tr><td width=\"67%\" COLSPAN=2>x</td>\r\n"
+         "<td width=\"33%\">y</td>\r\n</tr>\r\n</table></div>\r\n"},
+        {"a named format that is no heading", {"V", "", "W"},
+         [](TRtRTFTextIo& e) {
+             const int n = e.FindOrAddParFormat(TParProps(), "BODY");
+             e.ParagraphAt(0)->LayoutByte = e.ParagraphAt(1)->LayoutByte = uint8_t(n);
+             e.ParagraphAt(2)->LayoutByte = 0;
+         },
+         "<p>\r\nV</p>\r\n<p>&nbsp;<p>W</p>\r\n"},
+        {"a bordered paragraph", {"x"},
+         [](TRtRTFTextIo& e) { e.Paragraphs->Border = brdOn | brdBox; },
+         "\r\n<table BORDER><td>x</td></table>\r\n"},
+    };
+    for (const Case& c : cases) {
+        d.Clear();
+        Text(c.pars);
+        c.set(d);
+        EXPECT_EQ(Body(), c.body) << c.name;
+    }
+}
+
 TEST_F(Html, OnlyTheBodyWritesHiddenTextAndNoFrame) {
     Text({"shown hidden"});
     Format(0, 6, 6, [](TAttr& a) { a.Style.Include(afsHidden); });
@@ -118,7 +220,7 @@ TEST_F(Html, TheReaderCollapsesWhiteSpaceAndDecodesEntities) {
     };
     for (const Case& c : {Case{"a  <b>b</b>   c", "a b c"}, Case{"&amp;&lt;", "&<"}, Case{"&#65;&#x42;&#X43;", "ABC"},
                           Case{"&AMP; &bogus; & x", "&AMP; &bogus; & x"}, Case{"caf&eacute; &#8364;5", "caf\xE9 \x80" "5"},
-                          Case{"  lead\r\n\tand\ntrail  ", "lead and trail"}, Case{"x&#0;y", "x&#0;y"}}) {
+                          Case{"  lead\r\n\tand\ntrail  ", "lead and trail"}, Case{"x&#0;y&#x00;z", "xyz"}}) {
         Read(c.Html);
         EXPECT_EQ(Visible(), c.Text) << c.Html;
     }
@@ -292,6 +394,15 @@ TEST_F(Html, CommentsBecomeNotesOrNothing) {
     ASSERT_EQ(d.Footnotes.size(), 1u);
     EXPECT_EQ(d.Footnotes[0]->AltText, "<!-- note <!-- inner --> x --");
     EXPECT_NE(Body().find("a<!-- note <!- - inner - -> x -->b"), std::string::npos);
+    // as a visible note: its mark "!" shows in the text
+    d.HTMLStoreComment = int(TStoreHTMLComment::shcFootnote);
+    Read("a<!-- c -->b");
+    EXPECT_EQ(Visible(), "a!b");
+    ASSERT_EQ(d.Footnotes.size(), 1u);
+    EXPECT_EQ(d.Footnotes[0]->Kind, '!');
+    EXPECT_EQ(d.Footnotes[0]->AltText, "<!-- c --");
+    EXPECT_TRUE(AttrAt(0, 1).Style.Contains(afsIsFootnote));
+    EXPECT_EQ(AttrAt(0, 1).ObjectId, d.Footnotes[0]->Id);
     d.HTMLStoreComment = int(TStoreHTMLComment::shcOFF);
     Read("a<!-- gone -->b");
     EXPECT_EQ(d.ParText(d.Paragraphs), "ab");
@@ -314,6 +425,14 @@ TEST_F(Html, CommentsGoBackAsTheyWereRead) {
         EXPECT_NE(once.find(c.written), std::string::npos) << c.page << "\n" << once;
         Read(once);
         EXPECT_EQ(Body(), once) << c.page;
+    }
+    // A note's record holds the comment as read (without its last ">") or whole.
+    for (const char* text : {"<!-- c --", "<!-- c -->"}) {
+        d.Clear();
+        Text({"a!b"});
+        TRtFootnote* note = d.AddFootnote('!', 0, text);
+        Format(0, 1, 1, [&](TAttr& a) { a.Style.Include(afsIsFootnote); a.ObjectId = int16_t(note->Id); });
+        EXPECT_EQ(Body(), "<p>a<!-- c -->b</p>\r\n") << text;
     }
 }
 

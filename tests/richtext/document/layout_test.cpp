@@ -225,6 +225,29 @@ TEST_F(Layout, HeaderSpaceAndTheFirstPage) {
     }
 }
 
+// Page n (counted from 0) takes the even pages' header when n is odd: with a header for even
+// pages alone (860 twips below the top margin) only the second page loses three lines.
+TEST_F(Layout, OddNumberedPagesTakeTheEvenPageHeader) {
+    for (int i = 0; i < 150; ++i) rttest::AddPar(d, "x");
+    TRtSpecialTextProperty* head = d.HeaderFooterFor(2, 1);
+    std::unique_ptr<TParagraph> hp = d.NewParagraphAfter(nullptr, 8);
+    hp->FirstLine->Chars[0] = 'H';
+    hp->FirstLine->Attrs[0] = d.WritingAttr;
+    hp->FirstLine->Len = 1;
+    head->SetParagraphs(std::move(hp));
+    d.Header->SetMarginHeader(2000);
+    d.Reformat(nullptr);
+    std::vector<int> starts;
+    for (int page = 1; page <= 3; ++page) {
+        TParagraph* p = nullptr;
+        TLine* l = nullptr;
+        d.FindPageStart(page, p, l);
+        ASSERT_NE(p, nullptr);
+        starts.push_back(p->ParNumber);
+    }
+    EXPECT_EQ(starts, (std::vector<int>{43, 83, 126}));
+}
+
 TEST_F(Layout, TextFlowsAroundParagraphObjects) {
     TParagraph* p = Lines({"one", "two", "three"});
     d.Reformat(nullptr);
@@ -538,4 +561,74 @@ TEST_F(Layout, ARowThatDoesNotFitStartsTheNextPage) {
     EXPECT_NE(c1->FirstLine->Flags & linePageBreak, 0);
     EXPECT_EQ(c1->FirstLine->PageNumber, 1);
     EXPECT_EQ(c2->FirstLine->PageNumber, 1);
+}
+
+// Pages of 1200 twips between the margins; three lines of 300 stand on the first page. The
+// space that line spacing adds to the fourth line may reach into the bottom margin; space
+// before the paragraph may not.
+TEST_F(Layout, LineSpacingMayReachIntoTheBottomMargin) {
+    struct Case { const char* name; int16_t between; bool multiple; int16_t before; int page; };
+    const Case cases[] = {
+        {"at least 400", 400, false, 0, 0},
+        {"exactly 400", -400, false, 0, 0},
+        {"double", 480, true, 0, 0},
+        {"at least 500", 500, false, 0, 0},
+        {"space before", 0, false, 100, 1},
+        {"at least 400 and space before", 400, false, 100, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRtRTFTextIo e;
+        e.Header->HorzRes = e.Header->VertRes = 1440;
+        e.LayoutMetrics = &metrics;
+        e.OnMeasurePage = [](TRtRTFTextIo*, int, int32_t& h, int32_t& t, int32_t& b) { h = 1400; t = 100; b = 100; };
+        for (int i = 0; i < 3; ++i) rttest::AddPar(e, "x");
+        TParagraph* p = rttest::AddPar(e, "y");
+        p->SpaceBetween = c.between;
+        p->SpaceBefore = c.before;
+        if (c.multiple) p->Flags |= parLineSpacingMultiple;
+        TParagraph* next = rttest::AddPar(e, "z");
+        next->SpaceBetween = next->SpaceBefore = 0;
+        next->Flags &= ~parLineSpacingMultiple;
+        e.LayoutFlags = rtlfPages;
+        e.Reformat(nullptr);
+        EXPECT_EQ(p->FirstLine->PageNumber, c.page);
+        EXPECT_EQ(next->FirstLine->PageNumber, 1);
+        EXPECT_EQ(e.LayoutPageCount(), 2);
+    }
+}
+
+// In page view on a shaded desk the last line of a page is followed by the rest of the page,
+// its bottom margin and half the gap (100 + 1200 + 141 - the page's lines). The cells of a row
+// stand side by side: the row counts once, and a row that ends a page ends it in every cell.
+TEST_F(Layout, PagesWithATableRowKeepTheGapBelowTheirLastLine) {
+    struct Case { const char* name; int linesBefore, linesAfter; };
+    const Case cases[] = {{"row inside the page", 2, 1}, {"row at the page's end", 3, 0}};
+    const int32_t half = d.Header->PageGap / 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRtRTFTextIo e;
+        e.Header->HorzRes = e.Header->VertRes = 1440;
+        e.LayoutMetrics = &metrics;
+        e.OnMeasurePage = [](TRtRTFTextIo*, int, int32_t& h, int32_t& t, int32_t& b) { h = 1400; t = 100; b = 100; };
+        for (int i = 0; i < c.linesBefore; ++i) rttest::AddPar(e, "x");
+        TParProps cells[2];
+        cells[0].Text = "a";
+        cells[1].Text = "b";
+        TParagraph* last = e.LastParagraph();
+        ASSERT_TRUE(e.AddTableRow(last, 2, cells));
+        for (int i = 0; i < c.linesAfter; ++i) rttest::AddPar(e, "x");
+        TParagraph* next = rttest::AddPar(e, "next page");
+        e.LayoutFlags = rtlfShadedDesk | rtlfPages;
+        e.Reformat(nullptr);
+        TParagraph* c1 = e.ParagraphAt(c.linesBefore);
+        TParagraph* c2 = c1->Next;
+        ASSERT_TRUE(c2->Flags & parCellHasLeft);
+        ASSERT_EQ(next->FirstLine->PageNumber, 1);
+        TLine* pageEnd = TRtRTFText::LastChunk(next->Prev);
+        EXPECT_EQ(pageEnd->GapBelow, 100 + 1200 + half - 1200);
+        EXPECT_EQ(c2->FirstLine->GapBelow, c1->FirstLine->GapBelow);
+        EXPECT_EQ(c2->FirstLine->Top, c1->FirstLine->Top);
+        EXPECT_EQ(next->FirstLine->Top, 1200 + (half + 100) + (100 + half) + (half + 100));
+    }
 }

@@ -35,6 +35,14 @@ TEST_F(PageHeader, StandardPageSizeSetsPageButNotDefault) {
     d.Header->SetDefaultPageSize(TRtPageSettings::rt_Legal);
     EXPECT_EQ(d.Header->DefaultPageWidth, 12240);
     EXPECT_EQ(d.Header->DefaultPageHeight, 20160);
+    // the size goes through the page width and height setters: the default size becomes
+    // custom, and in landscape the page is laid out wide
+    d.Header->SetLandscape(true);
+    d.Header->SetPageSize(TRtPageSettings::rt_DinA5);
+    EXPECT_EQ(d.Header->DefaultPageSize(), TRtPageSettings::rt_Custom);
+    EXPECT_EQ(d.Header->PageWidth(), 8391);
+    EXPECT_EQ(d.Header->PageHeight(), 11906);
+    EXPECT_EQ(d.Header->LayoutWidth(), 11906);
 }
 
 TEST_F(PageHeader, LandscapeSwapsTheLaidOutPageOnce) {

@@ -148,6 +148,34 @@ TEST_F(PlainText, RangeEndingInsideAParagraphHasNoParagraphEnd) {
     TParagraph* b = d.ParagraphAt(1);
     d.SaveRangeToStream("ANSI", a, b, a->FirstLine, b->FirstLine, 1, 2, ms);
     EXPECT_EQ(ms.DataString(), "bc\r\nde");
+    // a range that ends inside a table cell ends that cell
+    TRtRTFTextIo e;
+    e.Header->StoreOptions.Include(soNoNULLChar);
+    TParProps cells[2];
+    cells[0].Text = "ab";
+    cells[1].Text = "cd";
+    TParagraph* p = e.Paragraphs;
+    e.AddTableRow(p, 2, cells);
+    rttest::AddPar(e, "after");
+    fw::TMemoryStream cellRange;
+    TParagraph* c1 = e.ParagraphAt(0);
+    TParagraph* c2 = e.ParagraphAt(1);
+    e.SaveRangeToStream("ANSI", c1, c2, c1->FirstLine, c2->FirstLine, 0, 1, cellRange);
+    EXPECT_EQ(cellRange.DataString(), "ab\r\nc\r\n");
+}
+
+// Plain text is every character as stored: hidden text, tabs and object placeholders too;
+// a note's mark is left out; no character set is converted.
+TEST_F(PlainText, WrittenBytesAreTheStoredCharacters) {
+    rttest::AddPar(d, std::string("h\tn\x01\xe9\x80!", 7));
+    TAttr* a = d.Paragraphs->FirstLine->Attrs;
+    a[0].Style.Include(afsHidden);
+    a[3].Style.Include(afsIsObject);
+    TRtFootnote* note = d.AddFootnote('!', 0, "note");
+    a[6].Style.Include(afsIsFootnote);
+    a[6].ObjectId = int16_t(note->Id);
+    d.Header->StoreOptions.Include(soNoNULLChar);
+    EXPECT_EQ(d.SaveToString("ANSI"), std::string("h\tn\x01\xe9\x80", 6));
 }
 
 TEST_F(PlainText, DetectionOfTheFormat) {

@@ -52,6 +52,24 @@ TEST_F(PositionsCells, OffsetsAndCursorPositions) {
     e.MoveCursorTo(0, 0, 0, 5);  // clamped to the length
     EXPECT_EQ(e.CurPar, e.ParagraphAt(0));
     EXPECT_EQ(e.CurPos, 2);
+
+    // a paragraph of the two chunks "ab" and "cd": the end of a chunk stays in that chunk
+    TRtRTFTextIo g;
+    TParagraph* p = rttest::AddPar(g, "ab");
+    TLine* second = p->FirstLine;
+    g.InsertLineAfter(second, 8);
+    second->Chars[0] = 'c';
+    second->Chars[1] = 'd';
+    second->Attrs[0] = second->Attrs[1] = g.WritingAttr;
+    second->Len = 2;
+    struct Move { int32_t absolute, chunk, par, offset; TLine* line; int pos; };
+    for (const Move& m : {Move{2, 0, 0, 0, p->FirstLine.get(), 2}, Move{3, 0, 0, 0, second, 1},
+                          Move{0, 1, 0, 0, second, 0}, Move{0, 0, 0, 3, second, 1}}) {
+        g.MoveCursorTo(m.absolute, m.chunk, m.par, m.offset);
+        EXPECT_EQ(g.CurLine, m.line) << m.absolute << " " << m.chunk << " " << m.offset;
+        EXPECT_EQ(g.CurPos, m.pos) << m.absolute << " " << m.chunk << " " << m.offset;
+    }
+    EXPECT_EQ(g.CursorOffset(), 3);
 }
 
 TEST_F(PositionsCells, RowNavigation) {

@@ -2,6 +2,8 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "doc_fixture.h"
 #include "richtext/document/rt_object.h"
 #include "richtext/document/rtf_reader.h"
@@ -47,8 +49,11 @@ TEST_F(RtfWriter, DocumentInformationIsEscaped) {
     d.Header->Title = "A B";
     d.Header->Subject = "x{y}";
     d.Header->Comment = "back\\slash";
+    d.Header->Databases = "db 1";
+    d.Header->InitCode = "code{x}";
     std::string r = Rtf();
     EXPECT_NE(r.find("{\\title A\\'20B}"), std::string::npos);
+    EXPECT_NE(r.find("{\\*\\wpdatabases{db\\'201}}{\\*\\wpinitcode{code\\{x\\}}}"), std::string::npos) << r;
     EXPECT_NE(r.find("{\\subject x\\{y\\}}"), std::string::npos);
     EXPECT_NE(r.find("{\\comment back\\\\slash}"), std::string::npos);
     TRtRTFTextIo e;
@@ -56,6 +61,8 @@ TEST_F(RtfWriter, DocumentInformationIsEscaped) {
     EXPECT_EQ(e.Header->Title, "A B");
     EXPECT_EQ(e.Header->Subject, "x{y}");
     EXPECT_EQ(e.Header->Comment, "back\\slash");
+    EXPECT_EQ(e.Header->Databases, "db 1");
+    EXPECT_EQ(e.Header->InitCode, "code{x}");
 }
 
 TEST_F(RtfWriter, NamesThatWouldBreakTheSyntaxAreEscaped) {
@@ -173,6 +180,76 @@ TEST_F(RtfWriter, ParagraphFormattingRoundTrips) {
     ASSERT_GE(found, 0);
     EXPECT_EQ(e.Header->TabPos[found], 2880);
     EXPECT_EQ(e.Header->TabKind[found], 1);
+}
+
+// The library's own paragraph words: each flag or value is written as its word and read back
+// from it.
+TEST_F(RtfWriter, LibraryParagraphWordsRoundTrip) {
+    struct Case { uint32_t flags; uint8_t id, numberStyle; const char* word; } cases[] = {
+        {parHidden, 0, 0, "\\wpparhide"},       {parNoLines, 0, 0, "\\wpnoparlines"},
+        {parProtected, 0, 0, "\\wpparprot"},     {parBandStart, 0, 0, "\\wpmergestart"},
+        {parBandEnd, 0, 0, "\\wpmergeend"},      {parKeep, 0, 0, "\\keep"},
+        {0, 5, 0, "\\wpparid5"},                {parOutline, 0, 2, "\\outlinelevel1\\s2"},
+    };
+    for (const Case& c : cases) {
+        TRtRTFTextIo w;
+        rttest::AddPar(w, "before");
+        TParagraph* p = rttest::AddPar(w, "x");
+        p->Flags |= c.flags;
+        p->ParId = c.id;
+        p->NumberStyle = c.numberStyle;
+        rttest::AddPar(w, "after");
+        const std::string r = w.SaveToString("RTF");
+        EXPECT_NE(r.find(c.word), std::string::npos) << c.word << "\n" << r;
+        TRtRTFTextIo e;
+        e.LoadFromString(r, "RTF");
+        ASSERT_EQ(e.ParagraphText(1), "x") << c.word;
+        TParagraph* b = e.ParagraphAt(1);
+        const uint32_t mine = parHidden | parNoLines | parProtected | parBandStart | parBandEnd | parKeep | parOutline;
+        EXPECT_EQ(b->Flags & mine, c.flags) << c.word;
+        EXPECT_EQ(b->ParId, c.id) << c.word;
+        EXPECT_EQ(b->NumberStyle & 15, c.numberStyle) << c.word;
+        EXPECT_EQ(e.ParagraphAt(0)->Flags & mine, 0u) << c.word;
+    }
+}
+
+// Each store option leaves out, or writes differently, what it names.
+TEST_F(RtfWriter, StoreOptionsShapeTheOutput) {
+    struct Case {
+        std::vector<TStoreOption> options;
+        std::vector<std::string> present, absent;
+    } cases[] = {
+        {{}, {"{\\colortbl", "\\paperw", "\\sectd\r\n{\\*\\pnseclvl1", "a\\line b", "\\cfpat16"}, {"\\wpformatted"}},
+        {{soNoColorTableInRTF}, {"\\paperw", "\\cfpat-1"}, {"{\\colortbl"}},
+        {{soWordwrapInformation}, {"\\wpformatted1\\paperw", "\\wplin-"}, {}},
+        {{soWordwrapInformation, soNoPageFormatInRTF}, {"\\wplin-"}, {"\\paperw", "\\wpformatted"}},
+        {{soNoOutlineStyleTable}, {"{\\colortbl"}, {"\\pnseclvl"}},
+        // the line break is dropped; every line chunk (here the paragraph's one) ends with "\\par"
+        {{soHardLineBreaks}, {"ab\\par }"}, {"\\line"}},
+        {{soNoShadingInformation}, {"{\\colortbl"}, {"\\shading"}},
+    };
+    for (const Case& c : cases) {
+        TRtRTFTextIo w;
+        for (uint32_t& colour : w.Header->Colors)
+            if (colour == 0xFFFFFF) colour = 0xFEFEFE;  // a palette without white
+        TParProps pp;
+        pp.Text = "a\nb";
+        pp.Pattern = 0x30;
+        pp.ParShading = 20;
+        TParagraph* p = w.Paragraphs;
+        w.AddParagraph(p, pp);
+        for (TStoreOption o : c.options) w.Header->StoreOptions.Include(o);
+        const std::string r = w.SaveToString("RTF");
+        for (const std::string& part : c.present) EXPECT_NE(r.find(part), std::string::npos) << part << "\n" << r;
+        for (const std::string& part : c.absent) EXPECT_EQ(r.find(part), std::string::npos) << part << "\n" << r;
+    }
+    // a line break in a table cell, with its option, is a paragraph end of the cell
+    TParProps cell;
+    cell.Text = "a\nb";
+    TParagraph* p = d.Paragraphs;
+    d.AddTableRow(p, 1, &cell);
+    d.Header->StoreOptions.Include(soNewParInTableCell);
+    EXPECT_NE(Rtf().find("a\\par b\\cell}"), std::string::npos) << Rtf();
 }
 
 TEST_F(RtfWriter, IdenticalRowsShareOneRowDefinition) {
@@ -401,6 +478,7 @@ TEST_F(RtfReader, ParserRules) {
         {"{\\rtf1 \\bin3 {}\\x}", "x"},
         {"{\\rtf1 a\\page b}", "a\r\nb"},
         {"{\\rtf1 \\wprtf1 {\\b}\\wprtf0\\plain x}", "{\\b}x"},
+        {"{\\rtf1 a\\wpnr bc\\plain d}", "ad"},  // numbering text of the library's own lists
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Read(c.rtf), c.text) << c.rtf;
@@ -528,6 +606,38 @@ TEST_F(RtfReader, PageFormatAndStyleSheet) {
     Read("{\\rtf1\\landscape\\paperw12240\\paperh15840 x}");
     EXPECT_TRUE(d.Header->Landscape());
     EXPECT_EQ(d.Header->PageWidth(), 12240);
+}
+
+// Each load option keeps what it names as the document had it.
+TEST_F(RtfReader, LoadOptionsKeepWhatTheyName) {
+    const std::string rtf = "{\\rtf1\\deftab500{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\header H}"
+                            "{\\*\\pnseclvl2\\pnucrm{\\pntxta ]}}\\f1 x}";
+    struct Case {
+        const char* name;
+        TLoadOption option;
+        std::function<bool(TRtRTFTextIo&)> kept;
+    } cases[] = {
+        {"fonts", loIgnoreFonts,
+         [](TRtRTFTextIo& e) {
+             for (const std::string& n : e.Header->FontNames)
+                 if (n == "Arial" || n == "Courier New") return false;
+             return true;
+         }},
+        {"default tab stop", loIgnoreDefaultTabstop, [](TRtRTFTextIo& e) { return e.Header->DefaultTabstop() != 500; }},
+        {"header and footer texts", loIgnoreHeaderFooter,
+         [](TRtRTFTextIo& e) { return e.FindHeaderFooterExact(0, 1) == nullptr; }},
+        {"outline styles", loIgnoreOutlineStyles, [](TRtRTFTextIo& e) { return e.OutlineStyles[2].After() != "]"; }},
+    };
+    for (const Case& c : cases) {
+        TRtRTFTextIo plain;
+        plain.LoadFromString(rtf, "RTF");
+        EXPECT_FALSE(c.kept(plain)) << c.name;  // without the option the file's value is taken
+        TRtRTFTextIo e;
+        e.Header->LoadOptions.Include(c.option);
+        e.LoadFromString(rtf, "RTF");
+        EXPECT_EQ(e.PlainText(), "x") << c.name;
+        EXPECT_TRUE(c.kept(e)) << c.name;
+    }
 }
 
 TEST_F(RtfReader, ClosingAGroupRestoresTheStateInForceAtItsStart) {
@@ -875,6 +985,34 @@ TEST_F(RtfReader, EveryCellIsAtLeastOneUnitWide) {
                 TParagraph* p = d.ParagraphAt(int(i));
                 ASSERT_NE(p, nullptr) << c.row;
                 const TParObjectTable* t = TRtRTFText::FindParObjectTable(p);
+                ASSERT_NE(t, nullptr) << c.row << " " << i;
+                EXPECT_EQ(t->CellStart, c.cells[i].start) << c.row << " cell " << i << " pass " << pass;
+                EXPECT_EQ(t->CellWidth, c.cells[i].width) << c.row << " cell " << i << " pass " << pass;
+            }
+            Read(d.SaveToString("RTF"));
+        }
+    }
+}
+
+// A row wider than the text keeps the proportions of its columns: the cells share the text
+// width as the boundaries share the row. A narrower row keeps its place in the text width.
+TEST_F(RtfReader, ARowWiderThanTheTextKeepsTheProportionsOfItsColumns) {
+    const std::string page = "{\\rtf1\\paperw12240\\margl1440\\margr1440 ";  // text 9360 wide
+    struct Cell { int start, width; };
+    struct Case { std::string row; std::vector<Cell> cells; } cases[] = {
+        {"\\trowd\\cellx6000\\cellx12000\\cellx18000\\intbl a\\cell b\\cell c\\cell\\row",
+         {{0, 85}, {85, 85}, {170, 85}}},
+        {"\\trowd\\trleft500\\cellx6500\\cellx12500\\intbl a\\cell b\\cell\\row", {{0, 128}, {128, 127}}},
+        {"\\trowd\\cellx2000\\cellx6000\\intbl a\\cell b\\cell\\row", {{0, 54}, {54, 109}}},
+    };
+    for (const Case& c : cases) {
+        Read(page + c.row + "}");
+        for (int pass = 0; pass < 2; ++pass) {
+            size_t cells = 0;
+            for (TParagraph* p = d.Paragraphs; p; p = p->Next) cells += IsCellPar(p) ? 1 : 0;
+            ASSERT_EQ(cells, c.cells.size()) << c.row << " pass " << pass;
+            for (size_t i = 0; i < c.cells.size(); ++i) {
+                const TParObjectTable* t = TRtRTFText::FindParObjectTable(d.ParagraphAt(int(i)));
                 ASSERT_NE(t, nullptr) << c.row << " " << i;
                 EXPECT_EQ(t->CellStart, c.cells[i].start) << c.row << " cell " << i << " pass " << pass;
                 EXPECT_EQ(t->CellWidth, c.cells[i].width) << c.row << " cell " << i << " pass " << pass;

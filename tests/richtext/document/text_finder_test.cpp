@@ -47,6 +47,11 @@ TEST_F(TextFinder, PatternsWithWildcardWordsAndCase) {
         // an apostrophe inside a word belongs to it, one at its end does not
         {"don't stop", "*", false, true, false, 0, 5},
         {"dogs' x", "*", false, true, false, 0, 4},
+        // the letters of cp1252 above 127 fold too; the times sign is no letter
+        {"x \x9a\x9c\xff y", "\x8a\x8c\x9f", false, false, false, 2, 3},
+        {"\xf7", "\xd7", false, false, false, -1, 0},
+        // every code above 64 belongs to words: "{", "|", "~"
+        {"{cat} |cat ~cat", "cat", true, false, false, -1, 0},
     };
     for (const auto& c : cases) {
         rttest::CoreDoc doc;
@@ -123,6 +128,21 @@ TEST_F(TextFinder, AttributeConditions) {
     ASSERT_TRUE(f.FindNext("bold"));
     EXPECT_EQ(f.FoundPosition(), 17);
     EXPECT_EQ(f.MatchAttr.Color, 3);
+    // an object placeholder of a given object, or of any object with tag 0
+    TParagraph* q = rttest::AddPar(d, "a\x01" "b\x01");
+    q->FirstLine->Attrs[1].Style.Include(afsIsObject);
+    q->FirstLine->Attrs[1].ObjectId = 4;
+    q->FirstLine->Attrs[3].Style.Include(afsIsObject);
+    q->FirstLine->Attrs[3].ObjectId = 7;
+    f.Reset();
+    f.AttrMask = fcObject;
+    f.ObjectTag = 7;
+    ASSERT_TRUE(f.FindNext("\x01"));
+    EXPECT_EQ(f.FoundPosition(), 22 + 3);
+    f.Reset();
+    f.ObjectTag = 0;
+    ASSERT_TRUE(f.FindNext("\x01"));
+    EXPECT_EQ(f.FoundPosition(), 22 + 1);
 }
 
 TEST_F(TextFinder, ReplaceOneAndReplaceAll) {

@@ -147,6 +147,36 @@ TEST_F(Undo, CursorComesBackWithTheRecord) {
     EXPECT_EQ(d.CursorPosition(), 8);
 }
 
+// A record made while a table row is built keeps no cursor of its own: undoing it puts the
+// cursor at the start of the text, not where the row building happened to leave it.
+TEST_F(Undo, ARecordMadeWhileARowIsBuiltKeepsNoCursor) {
+    d.MoveCursorToOffset(8);
+    d.BuildingTableRow = true;
+    d.NextUndoGroup();
+    d.SaveUndo(d.ParagraphAt(1), 3, 5);
+    d.BuildingTableRow = false;
+    d.MoveCursorToOffset(13);
+    d.Undo();
+    EXPECT_EQ(d.CursorPosition(), 0);
+}
+
+// Undo frees and replaces chunks the selection may point into, so it drops the selection
+// first; an empty stack has nothing to undo and leaves the selection alone.
+TEST_F(Undo, UndoDropsTheSelectionFirst) {
+    struct SelectionDoc : CoreDoc {
+        int drops = 0;
+        void DropSelection() override { ++drops; }
+    } s;
+    AddPar(s, "alpha");
+    s.RenumberParagraphs();
+    s.Undo();
+    EXPECT_EQ(s.drops, 0);
+    s.NextUndoGroup();
+    s.SaveUndo(s.ParagraphAt(0), 2, 2);
+    s.Undo();
+    EXPECT_EQ(s.drops, 1);
+}
+
 TEST_F(Undo, ACopiedObjectCharacterLeavesTheText) {
     struct HideCounter : TRtObject {
         int hidden = 0;
@@ -170,8 +200,9 @@ TEST_F(Undo, ACopiedObjectCharacterLeavesTheText) {
 
 class Progress : public rttest::RtTest {
 protected:
-    CoreDoc d;
+    // Declared before the document: its destructor still reports the gauge back to 0.
     std::vector<int> values;
+    CoreDoc d;
     void SetUp() override {
         RtTest::SetUp();
         d.OnSetGaugeValue = [this](TRtRTFText*, int v) { values.push_back(v); };
@@ -197,6 +228,24 @@ TEST_F(Progress, NestedRangeUsesItsShareOfTheOuterRange) {
     d.EndProgress();
     d.EndProgress();
     EXPECT_EQ(values.back(), 0);
+}
+
+// Rounding or a caller counting past its total never takes a range beyond its end: a nested
+// range stays inside its share, so the outer gauge does not run ahead and then step back.
+TEST_F(Progress, ARangeNeverReportsPastItsEnd) {
+    EXPECT_EQ(d.BeginProgress(10), 1);
+    d.StepProgress(20);  // twice the total
+    EXPECT_EQ(values, std::vector<int>{100});
+    d.EndProgress();
+    values.clear();
+    d.BeginProgress(100);
+    d.StepProgress(40);
+    d.SetProgressShare(50);
+    d.BeginProgress(3);  // 40 .. 70, 10 per item
+    d.StepProgress(5);
+    EXPECT_EQ(values, (std::vector<int>{40, 70}));
+    d.EndProgress();
+    EXPECT_EQ(values.back(), 70);
 }
 
 TEST_F(Progress, EmptyRangesNeverDivideByZero) {
@@ -225,13 +274,19 @@ TEST_F(Progress, StatusTexts) {
     d.NotifyStatus(21);
     d.NotifyStatus(12);
     d.NotifyStatus(99);
-    ASSERT_EQ(got.size(), 6u);
+    d.CaretX = 12;
+    d.CaretY = 345;
+    d.NotifyStatus(8);
+    d.NotifyStatus(9);
+    ASSERT_EQ(got.size(), 8u);
     EXPECT_EQ(got[0].second, "INS");
     EXPECT_EQ(got[1].second, "");
     EXPECT_EQ(got[2].second, "Arial");
     EXPECT_EQ(got[3].second, "/home/t/");
     EXPECT_EQ(got[4].second, "1");
     EXPECT_EQ(got[5].second, "");
+    EXPECT_EQ(got[6].second, "12");
+    EXPECT_EQ(got[7].second, "345");
 }
 
 TEST_F(Undo, WholeSnapshotRestoresFieldsTextSnapshotOnlyText) {

@@ -114,6 +114,52 @@ TEST(CaretScroll, TheCaretTakesTheHeightOfTheCharacterAtTheCursor) {
     EXPECT_GE(ed.e.CaretY, p->FirstLine->Top);
 }
 
+TEST(CaretScroll, ACursorOnALineTallerThanTheWindowShowsTheLinesTop) {
+    Editor ed(300, 40);
+    ed.Load(Doc(Lines(10) + "{\\fs144 Big}\\par " + Lines(10)));
+    TParagraph* big = ed.e.Paragraphs;
+    for (int i = 0; i < 10; ++i) big = big->Next;
+    ASSERT_GT(big->FirstLine->Height, 40);
+    ed.e.CurPar = big;
+    ed.e.CurLine = big->FirstLine;
+    ed.e.CurPos = 1;
+    ed.e.ShowCursor();
+    EXPECT_EQ(ed.e.ScrollY, big->FirstLine->Top);
+}
+
+TEST(CaretScroll, TheCaretIsHiddenWhileItsLineIsOutOfView) {
+    Editor ed(300, 100);
+    ed.Load(Doc(Lines(40)));
+    ed.At(0);
+    ed.e.ShowCursor();
+    int hidden = 0, shown = 0;
+    ed.e.OnBeforePaint = [&] { ++hidden; };
+    ed.e.OnAfterPaint = [&] { ++shown; };
+    ed.e.ScrollY = 300;
+    ed.e.UpdateCaret();
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(shown, 0);
+    ed.e.ScrollY = 0;
+    ed.e.UpdateCaret();
+    EXPECT_EQ(shown, 1);
+}
+
+TEST(CaretScroll, TheCaretOnABandCoversItsWholeLine) {
+    Editor ed(300, 100);
+    ed.Load(Doc("band\\par text\\par"));
+    TParagraph* p = ed.e.Paragraphs;
+    p->Flags |= parBandStart;
+    ed.e.ReformatAll();
+    ed.e.CurPar = p;
+    ed.e.CurLine = p->FirstLine;
+    ed.e.CurPos = 0;
+    ed.e.ShowCursor();
+    EXPECT_EQ(ed.e.CaretX, 0);
+    EXPECT_EQ(ed.e.CaretY, p->FirstLine->Top);
+    EXPECT_EQ(ed.e.CaretWidth, 300);
+    EXPECT_EQ(ed.e.CaretHeight, p->FirstLine->Height);
+}
+
 TEST(CaretScroll, VerticalScrollCommands) {
     Editor ed(300, 100);
     ed.Load(Doc(Lines(40)));

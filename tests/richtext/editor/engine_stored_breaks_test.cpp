@@ -59,6 +59,21 @@ TEST(EngineStoredBreaks, StoredLinesStayAsTheyWereWrittenUnlessTheyNoLongerFit) 
     }
 }
 
+// The stored lines belong to the text that had them: a text read afterwards without them is
+// wrapped to the window, not cut where the reader happened to end its chunks.
+TEST(EngineStoredBreaks, ATextReadWithoutStoredLinesIsWrappedAfterOneWithThem) {
+    Engine t(1200);
+    t.Load("{\\rtf1\\wpformatted1 one two \\wplin240 three\\wplin-240 \\par}");
+    ASSERT_EQ(Lines(t.e.Paragraphs), (std::vector<std::string>{"one two ", "three"}));
+    std::string words;
+    for (int i = 0; i < 30; ++i) words += "ab ";
+    words += "end";
+    t.Load("{\\rtf1 first\\par " + words + "\\par}");
+    TParagraph* p = t.e.ParagraphAt(1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Lines(p), std::vector<std::string>{words});
+}
+
 TEST(EngineStoredBreaks, StoredLinesStillGetTheirTabsAndJustification) {
     Engine t(400);
     t.Load("{\\rtf1\\wpformatted1\\qj\\tx1440 a\\tab b c d \\wplin240 e f\\wplin-240 \\par}");

@@ -128,10 +128,18 @@ TEST(IncrementalLayout, TypingInTheMiddleLaysOutAndPaintsAsAWholePassWould) {
         ed.e.ShowCursor();
         ed.e.Repaint();
         bool grew = false;
+        // In page view the text's height changes only with its page count: the typed
+        // paragraph's lines tell that its height changed.
+        auto lines = [&] {
+            int n = 0;
+            for (TLine* l = ed.e.ParagraphAt(c.paragraph)->FirstLine; l; l = l->Next) ++n;
+            return n;
+        };
         for (char k : c.keys) {
             const int32_t height = ed.e.FormattedTextHeight;
+            const int linesBefore = lines();
             ed.Type(std::string(1, k));
-            if (ed.e.FormattedTextHeight != height) {
+            if (ed.e.FormattedTextHeight != height || lines() != linesBefore) {
                 // the paragraph's height changed: the text was stacked again, as a whole pass does
                 grew = true;
                 const auto typed = Geometry(ed.e);

@@ -11,11 +11,12 @@ using namespace richtext;
 using rtedtest::Engine;
 
 namespace {
-TAttr Attr(uint8_t size, WrtStyle style = {}, uint8_t font = 0) {
+TAttr Attr(uint8_t size, WrtStyle style = {}, uint8_t font = 0, uint8_t color = 0) {
     TAttr a;
     a.Size = size;
     a.Style = style;
     a.Font = font;
+    a.Color = color;
     return a;
 }
 }  // namespace
@@ -133,5 +134,79 @@ TEST(EngineMetrics, ZoomScalesTheLayoutResolutionAndTheFonts) {
     EXPECT_EQ(t.e.Header->VertRes, 192);
     t.e.MeasureAttr(Attr(10));
     EXPECT_GT(t.e.Current().Height, h100 + h100 / 2);
+}
+
+// The canvas an attribute leaves for its run: font colour from the text-colour nibble, the brush
+// from the background nibble or the paint modes, the pen red for a misspelled run; a display
+// attribute's own colours and underline win.
+TEST(EngineMetrics, AnAttributeSetsTheFontColourBrushAndPen) {
+    constexpr uint32_t kClear = 0xFFFFFFFF;  // a clear brush
+    struct Case {
+        const char* name;
+        TAttr attr;
+        uint32_t paintMode;
+        bool linkColours;  // the hyperlink display attribute has its own colours and a double underline
+        uint32_t font, brush, pen;
+        bool underline, doubleUnderline;
+    };
+    Engine probe;
+    const uint32_t* table = probe.e.Header->Colors;
+    const Case cases[] = {
+        {"text and background nibbles", Attr(10, {}, 0, 0x32), 0, false, table[2], table[3], table[2], false, false},
+        {"no background: the engine's colour", Attr(10, {}, 0, 0x02), 0, false, table[2], 0x00FFFF, table[2], false, false},
+        {"white background mode", Attr(10, {}, 0, 0x02), rtpmWhiteBackground, false, table[2], 0xFFFFFF, table[2], false, false},
+        {"no fill mode", Attr(10, {}, 0, 0x02), rtpmNoFillRest, false, table[2], kClear, table[2], false, false},
+        {"printing", Attr(10, {}, 0, 0x02), rtpmOutput, false, table[2], kClear, table[2], false, false},
+        {"misspelled", Attr(10, {afsMisSpelled}, 0, 0x02), 0, false, table[2], 0x00FFFF, 0x0000FF, false, false},
+        {"hyperlink with its own colours", Attr(10, {afsHyperLink}, 0, 0x02), 0, true, 0x00FF00, 0x00FFFF, 0xFF0000, true, true},
+    };
+    for (const Case& c : cases) {
+        Engine t;
+        t.e.Color = 0x00FFFF;
+        t.e.PaintMode = c.paintMode;
+        if (c.linkColours) {
+            t.e.HyperlinkTextAttr.SetTextColor(0x00FF00);
+            t.e.HyperlinkTextAttr.SetUseTextColor(true);
+            t.e.HyperlinkTextAttr.SetUnderlineColor(0xFF0000);
+            t.e.HyperlinkTextAttr.SetUseUnderlineColor(true);
+            t.e.HyperlinkTextAttr.SetUnderline(TThreeState::gdTRUE);
+            t.e.HyperlinkTextAttr.SetDoubleUnderline(true);
+        }
+        TAttr a = c.attr;
+        t.e.SelectAttrFont(&a, nullptr);
+        const fw::TCanvas& cv = t.bitmap.Canvas();
+        EXPECT_EQ(uint32_t(cv.Font().Color()), c.font) << c.name;
+        if (c.brush == kClear) {
+            EXPECT_EQ(cv.Brush().Style(), fw::TBrushStyle::bsClear) << c.name;
+        } else {
+            EXPECT_EQ(cv.Brush().Style(), fw::TBrushStyle::bsSolid) << c.name;
+            EXPECT_EQ(uint32_t(cv.Brush().Color()), c.brush) << c.name;
+        }
+        EXPECT_EQ(uint32_t(cv.Pen().Color()), c.pen) << c.name;
+        EXPECT_EQ(t.e.RunUnderline, c.underline) << c.name;
+        EXPECT_EQ(t.e.RunDoubleUnderline, c.doubleUnderline) << c.name;
+    }
+}
+
+// The cache is keyed by font number. A text read into the engine numbers its fonts anew, so a
+// number may now name another face: what was measured for the text before must not be used.
+TEST(EngineMetrics, ATextReadAnewIsMeasuredWithItsOwnFaces) {
+    // the width of "i" at 10 points in a face, as the canvas measures it
+    auto widthOfI = [](const char* face) {
+        fw::TBitmap b(10, 10);
+        b.Canvas().Font().SetName(face);
+        b.Canvas().Font().SetHeight(-MulDiv(10, 96, 72));
+        return b.Canvas().CharWidth('i');
+    };
+    const int32_t courier = widthOfI("Courier New"), arial = widthOfI("Arial");
+    ASSERT_NE(courier, arial);
+    Engine t;  // the empty text was measured in font 0, Arial
+    for (const char* face : {"Courier New", "Arial", "Courier New"}) {
+        t.Load(std::string("{\\rtf1\\ansi{\\fonttbl{\\f0 ") + face + ";}}\\f0\\fs20 iiii\\par}");
+        const TLine* l = t.e.Paragraphs->FirstLine;
+        EXPECT_EQ(l->Attrs[0].Width, face[0] == 'C' ? courier : arial) << face;
+        // the face's charset was asked when it was first measured
+        EXPECT_GE(t.e.Header->FontCharsets[0], 0) << face;
+    }
 }
 }  // namespace metrics_test

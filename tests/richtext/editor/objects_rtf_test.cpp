@@ -68,6 +68,33 @@ TEST_F(ObjectsTest, BitmapWritesItsPictureGroupWithScalesAndGoals) {
     // shown at twice the width: the scale says so, the goals stay those of the bitmap
     img.SetWidthTW(3000);
     EXPECT_NE(WriteRtf(img).find("\\picscalex200\\picscaley100\\picwgoal1500\\pichgoal750"), std::string::npos);
+    // a scale is rounded to the nearest per cent (1125 x 100 / 750)
+    img.SetHeightTW(1125);
+    EXPECT_NE(WriteRtf(img).find("\\picscalex200\\picscaley150\\picwgoal1500"), std::string::npos);
+
+    // read back with the scales given: the goals are scaled by them
+    Read r(Doc(WriteRtf(img)));
+    auto* back = Only<TRtOImage>(r.d);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->WidthTW(), 3000);
+    EXPECT_EQ(back->HeightTW(), 1125);
+}
+
+TEST_F(ObjectsTest, MetafileWritesItsSizeInHundredthsOfAMillimetre) {
+    TRtOImage img;
+    fw::TMetafile m;
+    m.SetWidth(96);
+    m.SetHeight(48);
+    {
+        fw::TMetafileCanvas mc(m);
+        mc.Brush().SetColor(fw::clRed);
+        mc.FillRect(fw::Rect(0, 0, 96, 48));
+    }
+    img.GetPicture()->Assign(m);
+    img.SetWidthTW(1440);
+    img.SetHeightTW(720);
+    const std::string head = "{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\r\n";
+    EXPECT_EQ(WriteRtf(img).substr(0, head.size()), head);
 }
 
 TEST_F(ObjectsTest, LinkedPictureWritesAnIncludePictureField) {

@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "framework/graphics/colors.h"
@@ -342,6 +344,37 @@ TEST(EnginePaint, ASelectionHighlightsAParagraphsEndOnlyWhenItRunsPastIt) {
         }
 }
 
+// A selection that ends at the end of a table cell's text shows the whole cell selected when
+// it starts at the cell's start; elsewhere a selection ending at a line's end stops there.
+TEST(EnginePaint, ASelectionToTheEndOfACellShowsTheWholeCell) {
+    const std::string cells = "\\trowd\\cellx2000\\cellx4000\\pard\\intbl abc\\cell def\\cell\\row\\pard after\\par";
+    struct Case {
+        const char* name;
+        std::string body;
+        int start, length;
+        bool rest;  // the area right of "abc" is highlighted
+    } cases[] = {
+        {"the cell's text", cells, 0, 3, true},
+        {"from inside the cell", cells, 1, 2, false},
+        {"a paragraph's text", "abc\\par def\\par", 0, 3, false},
+    };
+    for (const Case& c : cases) {
+        Engine t(400, 100);
+        t.e.Color = 0xFFFFFF;
+        t.Load(Rtf(c.body));
+        t.e.SelectOffsets(c.start, c.length);
+        t.e.PaintAll();
+        TParagraph* p = t.e.Paragraphs;
+        const TLine* l = p->FirstLine;
+        const int32_t textEnd = t.e.ParagraphLeft(p, false) + t.e.LineTextWidth(l) + 2;
+        const int32_t right = t.e.ParagraphRight(p, false);
+        const int rest = Count(t.bitmap, fw::TRect{textEnd, l->Top, right, l->Top + l->Height}, fw::clHighlight);
+        if (c.rest) EXPECT_EQ(rest, (right - textEnd) * l->Height) << c.name;
+        else EXPECT_EQ(rest, 0) << c.name;
+        EXPECT_EQ((l->Flags & lineWhollySelected) != 0, c.rest) << c.name;
+    }
+}
+
 TEST(EnginePaint, AShownTabIsAnArrowWithATriangularHead) {
     for (bool output : {false, true}) {
         Engine t(300, 60);
@@ -397,6 +430,215 @@ TEST(EnginePaint, AShadedParagraphFillsItsTextAreaWithTheShade) {
     EXPECT_GT(Count(t.bitmap, fw::TRect{right - 40, l->Top, right, l->Top + l->Height}, shade), 30 * l->Height);
     TLine* m = p->Next->FirstLine;
     EXPECT_EQ(Count(t.bitmap, fw::TRect{right - 40, m->Top, right, m->Top + m->Height}, shade), 0);
+}
+
+TEST(EnginePaint, TheParagraphMarkShowsOnTheScreenOutsideCells) {
+    struct Case {
+        const char* name;
+        std::string body;
+        bool output, mark;
+    } cases[] = {
+        {"a paragraph on the screen", "abc\\par", false, true},
+        {"a printed paragraph", "abc\\par", true, false},
+        {"a table cell", "\\trowd\\cellx2000\\cellx4000\\pard\\intbl abc\\cell def\\cell\\row", false, false},
+    };
+    for (const Case& c : cases) {
+        Engine t(300, 60);
+        t.e.Color = 0xFFFFFF;
+        t.e.ViewOptions.Include(rtShowCR);
+        t.Load(Rtf(c.body));
+        t.bitmap.Canvas().Brush().SetColor(fw::clWhite);
+        t.bitmap.Canvas().FillRect(fw::TRect{0, 0, 300, 60});
+        if (c.output) {
+            t.e.PaintMode = rtpmOutput | rtpmNoCull;
+            t.e.PaintRect(0, 0, 60, 300);
+        } else {
+            t.e.PaintAll();
+        }
+        TParagraph* p = t.e.Paragraphs;
+        TLine* l = p->FirstLine;
+        // the mark stands right after the text
+        const int32_t end = t.e.XOfOffset(p, l, l->Len);
+        const int32_t right = std::min(end + 15, t.e.ParagraphRight(p, false) - 2);
+        EXPECT_EQ(Ink(t.bitmap, fw::TRect{end + 1, l->Top, right, l->Top + l->Height}) > 0, c.mark) << c.name;
+    }
+}
+
+TEST(EnginePaint, MisspelledRunsAreMarkedRedOnlyOnTheScreen) {
+    for (bool output : {false, true}) {
+        Engine t(300, 60);
+        t.e.Color = 0xFFFFFF;
+        t.Load(Rtf("wrod\\par"));
+        TLine* l = t.e.Paragraphs->FirstLine;
+        for (int i = 0; i < l->Len; ++i) l->Attrs[i].Style.Include(afsMisSpelled);
+        if (output) {
+            t.e.PaintMode = rtpmOutput | rtpmNoCull;
+            t.e.PaintRect(0, 0, 60, 300);
+        } else {
+            t.e.PaintAll();
+        }
+        // the strokes go down from the base line
+        const int32_t base = l->Top + l->Base;
+        const int red = Count(t.bitmap, fw::TRect{0, base, 300, base + 3}, fw::TColor(0x0000FF));
+        if (output) EXPECT_EQ(red, 0);
+        else EXPECT_GT(red, 2 * l->Len);
+    }
+}
+
+TEST(EnginePaint, AnUnderlinedHyperlinkIsDottedAPlainUnderlineSolid) {
+    for (bool link : {false, true}) {
+        Engine t(400, 80);
+        t.e.Color = 0xFFFFFF;
+        t.Load(Rtf("{\\ul mmmmmmmm}\\par"));
+        TLine* l = t.e.Paragraphs->FirstLine;
+        if (link)
+            for (int i = 0; i < l->Len; ++i) l->Attrs[i].Style.Include(afsHyperLink);
+        t.e.HyperlinkTextAttr.SetTextColor(0);
+        t.e.PaintAll();
+        // the underline's row, two pixels below the base line
+        const int y = l->Top + l->Base + 2;
+        const int32_t a = t.e.XOfOffset(t.e.Paragraphs, l, 1), b = t.e.XOfOffset(t.e.Paragraphs, l, 7);
+        int ink = 0;
+        for (int x = a; x < b; ++x) ink += t.bitmap.PixelColor(x, y) != fw::ColorToRGB(fw::clWhite);
+        if (link) {
+            EXPECT_GT(ink, (b - a) / 4);
+            EXPECT_LT(ink, (b - a) * 3 / 4);
+        } else {
+            EXPECT_EQ(ink, b - a);
+        }
+    }
+}
+
+// Bordered paragraphs next to each other: a block of paragraphs with side borders has no line
+// inside it, a paragraph that ends its block keeps its bottom line and the next one draws its
+// top line, and boxes draw both.
+TEST(EnginePaint, LinesBetweenBorderedParagraphs) {
+    struct Case {
+        const char* name;
+        uint16_t first, second;
+        int rows;  // black rows between the two paragraphs' texts
+    } cases[] = {
+        {"one block", 0x3d, 0x3f, 0},
+        {"the first ends its block", 0x3f, 0x3f, 4},
+        {"boxes", 0x43, 0x43, 4},
+    };
+    for (const Case& c : cases) {
+        Engine t(300, 120);
+        t.e.Color = 0xFFFFFF;
+        t.Load(Rtf("\\pard\\box\\brdrs\\brdrw60 one\\par\\pard\\box\\brdrs\\brdrw60 two\\par\\pard plain\\par"));
+        TParagraph* p = t.e.Paragraphs;
+        p->Border = c.first;
+        p->Next->Border = c.second;
+        t.e.ReformatAll();
+        t.e.PaintAll();
+        TLine* l = p->FirstLine;
+        TLine* m = p->Next->FirstLine;
+        const int32_t left = t.e.ParagraphLeft(p, false);
+        int rows = 0;
+        for (int y = l->Top + l->Height - 4; y < m->Top + 4; ++y)
+            rows += t.bitmap.PixelColor(left + 30, y) == fw::ColorToRGB(fw::clBlack);
+        EXPECT_EQ(rows, c.rows) << c.name;
+        // 60 twips: MulDiv(60, 96, 1440) div 2 = 2 pixels wide
+        int cols = 0;
+        for (int x = left; x < left + 6; ++x)
+            cols += t.bitmap.PixelColor(x, l->Top + l->Height / 2) == fw::ColorToRGB(fw::clBlack);
+        EXPECT_EQ(cols, 2) << c.name;
+    }
+}
+
+// The line in the gap below a page: dotted where the text ran on to the next page, dashed before
+// a page break, solid below the last page.
+TEST(EnginePaint, ThePageGapLineTellsHowThePageEnded) {
+    Engine t(300, 2000);
+    t.e.Color = 0xFFFFFF;
+    t.e.LayoutFlags = rtlayPageGap;
+    std::string body;
+    for (int i = 0; i < 12; ++i) body += "Line " + std::to_string(i) + "\\par ";
+    t.Load("{\\rtf1\\ansi\\paperh1440\\margt200\\margb200{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + body +
+           "\\page after\\par}");
+    t.e.PaintAll();
+    std::vector<std::pair<char, int>> gaps;  // expected style, black pixels of the gap line over 100 pixels
+    for (TParagraph* p = t.e.Paragraphs; p; p = p->Next)
+        for (TLine* l = p->FirstLine; l; l = l->Next) {
+            if (!l->GapBelow) continue;
+            const char style = !p->Next ? 's' : (p->Next->Flags & parPageBreak) ? 'd' : '.';
+            const int32_t top = l->Top + l->Height;
+            int best = 0;
+            for (int y = top; y < top + l->GapBelow; ++y)
+                best = std::max(best, Count(t.bitmap, fw::TRect{20, y, 120, y + 1}, fw::clBlack));
+            gaps.push_back({style, best});
+        }
+    ASSERT_GE(gaps.size(), 3u);
+    for (const auto& [style, black] : gaps) {
+        if (style == 's') EXPECT_EQ(black, 100);
+        if (style == '.') EXPECT_NEAR(black, 50, 5);
+        if (style == 'd') {
+            EXPECT_GT(black, 55);
+            EXPECT_LT(black, 100);
+        }
+    }
+    EXPECT_EQ(gaps.back().first, 's');
+    EXPECT_EQ(gaps.front().first, '.');
+}
+
+TEST(EnginePaint, TheBackgroundPictureScrollsWithTheTextOrStays) {
+    // a 7 x 5 tile of four colours, so a tile out of phase shows
+    auto tile = [] {
+        auto b = std::make_unique<fw::TBitmap>(7, 5);
+        const fw::TColor colours[] = {0xE0FFE0, 0xFFE0E0, 0xE0E0FF, 0xC0F0F0};
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) b->Canvas().SetPixel(x, y, colours[(x / 2 + y) % 4]);
+        return b;
+    };
+    const auto reference = tile();
+    for (bool scrolling : {true, false}) {
+        Engine t(300, 200);
+        t.e.Background = tile();
+        t.e.BackgroundScrolling = scrolling;
+        std::string body;
+        for (int i = 0; i < 30; ++i) body += "l\\par ";
+        t.Load(Rtf(body));
+        t.e.ScrollY = 3;
+        t.e.PaintAll();
+        // a patch right of the short lines: the picture, in phase with the text or with the window
+        int wrong = 0;
+        for (int y = 150; y < 160; ++y)
+            for (int x = 200; x < 220; ++x)
+                wrong += t.bitmap.PixelColor(x, y) != reference->PixelColor(x % 7, (y + (scrolling ? 3 : 0)) % 5);
+        EXPECT_EQ(wrong, 0) << scrolling;
+    }
+}
+
+TEST(EnginePaint, PrintingWithoutShadingLeavesTheShadeOut) {
+    for (bool ignore : {false, true}) {
+        Engine t(300, 80);
+        t.e.Color = 0xFFFFFF;
+        t.Load(Rtf("\\pard\\cbpat3\\shading5000 shaded\\par\\pard plain\\par"));
+        TParagraph* p = t.e.Paragraphs;
+        const fw::TColor shade = static_cast<fw::TColor>(
+            t.e.ShadedColor(p->ParColor() ? p->ParColor() : (p->ShadingColors & 15), p->ParShading ? p->ParShading : 100));
+        t.e.PaintMode = rtpmOutput | rtpmNoCull;
+        if (ignore) t.e.PrintOptions = rtIgnoreShading;
+        t.bitmap.Canvas().Brush().SetColor(fw::clWhite);
+        t.bitmap.Canvas().FillRect(fw::TRect{0, 0, 300, 80});
+        t.e.PaintRect(0, 0, 80, 300);
+        const int shaded = Count(t.bitmap, fw::TRect{0, 0, 300, 80}, shade);
+        if (ignore) EXPECT_EQ(shaded, 0);
+        else EXPECT_GT(shaded, 100);
+    }
+}
+
+TEST(EnginePaint, TextBelowTheMinimumHeightIsAGreyBlock) {
+    Engine t(300, 60);
+    t.e.Color = 0xFFFFFF;
+    t.Load(Rtf("abcdef\\par"));
+    t.e.MinTextHeight = 100;
+    t.e.PaintAll();
+    TParagraph* p = t.e.Paragraphs;
+    TLine* l = p->FirstLine;
+    const int32_t a = t.e.XOfOffset(p, l, 1), b = t.e.XOfOffset(p, l, 5);
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{a, l->Top, b, l->Top + l->Height}, fw::clBtnShadow), (b - a) * l->Height);
+    EXPECT_EQ(Count(t.bitmap, fw::TRect{0, 0, 300, 60}, fw::clBlack), 0);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 #include <QWindow>
 #include <QWidget>
@@ -35,17 +36,23 @@
 namespace testsupport {
 
 namespace {
-// On an X display the program asks the X server to move the keyboard focus, and the server
-// says when it has (a FocusIn event), in its own time: a busy server may answer after the
-// next steps of a road. A teacher's keys and clicks reach the program after the news of every
-// focus change before them, so before a key or a click the driver asks the server, in a round
-// trip on the program's own connection (after every request the program made), which window
-// has the focus; while that is one of the program's windows that the program does not know as
-// active yet, the driver lets the program handle what comes in and asks again (following a
-// focus the program has meanwhile handed on). The wait is bounded by time, not by rounds: a
-// program with timers running goes through many rounds in a moment, and a loaded machine may
-// take a while to deliver the FocusIn. The bound only keeps a road from hanging; reaching it
-// is reported. Without an X display nothing is pending.
+// On an X display a window the program shows is on the screen only when the server says it has
+// mapped it, and the program asks the server to give such a window the keyboard focus only
+// once it has that news (the server focuses no window that is not on the screen); then the
+// server says when it has moved the focus (a FocusIn event). Both answers come in the server's
+// own time: a busy server may give them after the next steps of a road. A teacher types into
+// and clicks on a window that is on the screen, and the keys and clicks reach the program
+// after the news of every focus change before them. So before a key or a click the driver
+// first lets the program handle what comes in until the window the input is for is on the
+// screen as far as the program knows (until then a key would reach a window that does not
+// have the focus and is not told it ever will); then it asks the server, in a round trip on
+// the program's own connection (after every request the program made), which window has the
+// focus; while that is one of the program's windows that the program does not know as active
+// yet, the driver lets the program handle what comes in and asks again (following a focus the
+// program has meanwhile handed on). The waits are bounded by time, not by rounds: a program
+// with timers running goes through many rounds in a moment, and a loaded machine may take a
+// while to deliver the news. The bound only keeps a road from hanging; reaching it is
+// reported. Without an X display nothing is pending.
 QWindow* ServerFocusWindow(xcb_connection_t* connection) {
     xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
     if (!reply) return nullptr;
@@ -56,11 +63,28 @@ QWindow* ServerFocusWindow(xcb_connection_t* connection) {
     return nullptr;
 }
 
-void AwaitFocusChange() {
+// Lets the program handle what comes in, waking at least every millisecond.
+void HandleWhatComesIn() {
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(1);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void AwaitFocusChange(QWindow* input) {
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection) return;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    QPointer<QWindow> shown(input);
+    while (shown && shown->isVisible() && !shown->isExposed()) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            std::fprintf(stderr, "The window %s was shown, but the program was not told within 10 s that it is on the screen\n",
+                         qPrintable(shown->title()));
+            break;
+        }
+        HandleWhatComesIn();
+    }
     for (;;) {
         QWindow* target = ServerFocusWindow(connection);
         if (!target || QGuiApplication::focusWindow() == target) return;
@@ -69,10 +93,7 @@ void AwaitFocusChange() {
                          qPrintable(target->title()));
             return;
         }
-        QTimer wake;
-        wake.setSingleShot(true);
-        wake.start(1);
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        HandleWhatComesIn();
     }
 }
 
@@ -163,8 +184,8 @@ void FormDriver::ClickAt(fw::TControl& c, int x, int y, fw::TMouseButton button,
     // widget under the point, and a disabled window takes none. A real click comes after the
     // server's news of an earlier focus change; so does this one (a grid that does not yet
     // know its window is active takes the click without starting its editor).
-    AwaitFocusChange();
     QPoint p;
+    AwaitFocusChange(WindowPoint(c, x, y, p));
     QWindow* win = WindowPoint(c, x, y, p);
     if (!win) {
         ADD_FAILURE() << c.Name() << " is not on the screen to be clicked";
@@ -175,8 +196,8 @@ void FormDriver::ClickAt(fw::TControl& c, int x, int y, fw::TMouseButton button,
 }
 
 void FormDriver::DoubleClick(fw::TControl& c) {
-    AwaitFocusChange();
     QPoint p;
+    AwaitFocusChange(WindowPoint(c, c.Width() / 2, c.Height() / 2, p));
     QWindow* win = WindowPoint(c, c.Width() / 2, c.Height() / 2, p);
     if (!win) {
         ADD_FAILURE() << c.Name() << " is not on the screen to be clicked";
@@ -192,7 +213,7 @@ void FormDriver::Drag(fw::TControl& from, fw::TControl& to) {
     if (!src || !dst) return;
     QPoint start(from.Width() / 2, from.Height() / 2);
     QPoint end = src->mapFromGlobal(dst->mapToGlobal(QPoint(to.Width() / 2, to.Height() / 2)));
-    AwaitFocusChange();
+    AwaitFocusChange(src->window()->isVisible() ? src->window()->windowHandle() : nullptr);
     QTest::mousePress(src, Qt::LeftButton, {}, start);
     for (int i = 1; i <= 4; ++i) QTest::mouseMove(src, start + (end - start) * i / 4);
     QTest::mouseRelease(src, Qt::LeftButton, {}, end);
@@ -200,8 +221,8 @@ void FormDriver::Drag(fw::TControl& from, fw::TControl& to) {
 }
 
 void FormDriver::DragAt(fw::TControl& c, int x0, int y0, int x1, int y1) {
-    AwaitFocusChange();
     QPoint start, end;
+    AwaitFocusChange(WindowPoint(c, x0, y0, start));
     QWindow* win = WindowPoint(c, x0, y0, start);
     if (!win || !WindowPoint(c, x1, y1, end)) {
         ADD_FAILURE() << c.Name() << " is not on the screen to be dragged on";
@@ -279,7 +300,7 @@ QWindow* FormDriver::KeyWindow() const {
 }
 
 void FormDriver::SendKey(int key, const QString& text, Qt::KeyboardModifiers mods) {
-    AwaitFocusChange();
+    AwaitFocusChange(KeyWindow());
     QWindow* win = KeyWindow();
     if (!win) {
         ADD_FAILURE() << "the form " << form_.Name() << " is not on the screen to type into";
@@ -321,7 +342,7 @@ void FormDriver::PressKey(uint16_t vk, fw::TShiftState shift) {
 }
 
 void FormDriver::SendInputMethodCommit(const QString& text) {
-    AwaitFocusChange();
+    AwaitFocusChange(KeyWindow());
     QWindow* win = KeyWindow();
     QObject* target = win ? win->focusObject() : nullptr;
     if (!target) {

@@ -35,10 +35,12 @@ class TRtObject;
 class TRtRTFTextPaint;
 class TRtCustomRtfEditClass;
 
-// Widths of the 256 codes, line height, base and charset of one (font, size, style).
+// Widths of the 256 codes, line height, base and charset of one (font, size, style), and the
+// face the font number named when they were measured.
 struct TRtFontMetrics {
     std::array<int32_t, 256> Widths{};
     int32_t Height = 16, Base = 13, Charset = 0;
+    std::string Face;
 };
 
 // The engine's cache of measured fonts. A lookup is one hash probe; when the cache is full the

@@ -326,7 +326,10 @@ void TRtRTFTextPaint::ComputeSelection(TParagraph* par, TLine* line, TLinePaintR
     rec.SelStart = std::max(0, s);
     rec.SelEnd = std::min<int32_t>(line->Len, e);
     rec.SelPastEnd = e > line->Len;
-    rec.WholeLine = s <= 0 && rec.SelPastEnd;
+    // A selection ending at the end of a cell's text takes the whole cell (the cell has no
+    // paragraph end a selection could run past).
+    const bool cellEnd = e == line->Len && !line->Next && (par->Flags & parIsCell);
+    rec.WholeLine = s <= 0 && (rec.SelPastEnd || cellEnd);
     line->Flags |= rec.WholeLine ? lineWhollySelected : linePartlySelected;
 }
 

@@ -205,7 +205,11 @@ int32_t TRtRTFTextPaint::Conv(int32_t twips, bool horizontal) const {
 void TRtRTFTextPaint::MeasureAttr(const TAttr& attrIn) {
     TAttr attr = attrIn;
     const uint64_t key = TRtMetricsCache::KeyOf(attr);
-    if (TRtFontMetrics* hit = cache_.Find(key)) {
+    // The cache is keyed by font number, and a text read or cleared numbers its fonts anew: an
+    // entry measured while its number named another face is measured again.
+    static const std::string kNoFace;
+    const std::string& face = attr.Font < 100 ? Header->FontNames[attr.Font] : kNoFace;
+    if (TRtFontMetrics* hit = cache_.Find(key); hit && hit->Face == face) {
         current_ = hit;
         return;
     }
@@ -214,6 +218,7 @@ void TRtRTFTextPaint::MeasureAttr(const TAttr& attrIn) {
         return;
     }
     TRtFontMetrics* m = cache_.Fill(key);
+    m->Face = face;
     current_ = m;
     fw::TCanvas& c = *canvas_;
     if (attr.Font < 100 && Header->FontCharsets[attr.Font] < 0) {
