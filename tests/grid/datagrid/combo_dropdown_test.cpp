@@ -109,8 +109,9 @@ TEST(ComboDropDown, TheListStaysOnTheScreen) {
         EXPECT_GE(form->Left(), 0);
         EXPECT_LE(form->Left() + form->Width(), screenW);
         const int contentEnd = std::min(cell.Left + c.colWidth - 1, g.grid->ClientWidth());
-        if (c.left == 0 && form->Width() < c.colWidth)
+        if (c.left == 0 && form->Width() < c.colWidth) {
             EXPECT_EQ(form->Left() + form->Width(), g.grid->ClientToScreen(fw::TPoint{contentEnd, 0}).X);
+        }
     }
 }
 

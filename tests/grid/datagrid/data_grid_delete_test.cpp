@@ -406,9 +406,13 @@ TEST(DataGridDelete, FewerLinesLeaveTheSelectionAndTheCellRange) {
         EXPECT_EQ(g.GridStatus(), c.status);
         EXPECT_EQ(g.ColSelection().Count(), c.selectedCols);
         EXPECT_EQ(g.RowSelection().Count(), c.selectedRows);
-        if (c.status == 3) EXPECT_EQ(g.CellRange(), c.range);
+        if (c.status == 3) {
+            EXPECT_EQ(g.CellRange(), c.range);
+        }
         // With nothing selected any more the cell can be edited again.
-        if (c.status == 0) EXPECT_TRUE(g.BeginEdit());
+        if (c.status == 0) {
+            EXPECT_TRUE(g.BeginEdit());
+        }
     }
 }
 
