@@ -189,8 +189,15 @@ void TgdBaseGrid::FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted, i
         target = next(want - 1, 1);
         if (target < 0) target = next(want + 1, -1);
         if (target < 0) target = std::min(want, count - 1);
-        // The blank insert row does not take the place of a deleted current row.
-        if (rows && IsInsertRow(target) && target - 1 >= fixed && target - 1 >= 1) --target;
+        // The blank insert row does not take the place of a deleted current row: the nearest
+        // row above that may hold the cell does.
+        if (rows && IsInsertRow(target)) {
+            const int32_t above = next(target, -1);
+            if (above >= 1)
+                target = above;
+            else if (target - 1 >= fixed && target - 1 >= 1)
+                --target;
+        }
     }
     if (target >= 1 && target < count) {
         SetCurrentCell(rows ? Col() : target, rows ? target : Row(), true, true);

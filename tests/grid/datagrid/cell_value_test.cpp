@@ -77,14 +77,20 @@ TEST(CellValue, TheCurrentCellAnswersWhatARepaintShowsAfterTheOwnersDataChanged)
         g.SetCurrentDataCol(2);
         g.SetCurrentDataRow(3);
         v.driver.ProcessMessages();
-        if (k.readBefore) ASSERT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), "Ann");
-        if (k.mode == TgdGridMode::gmEdit) ASSERT_EQ(g.TextControl().Box().Text(), "Ann");
+        if (k.readBefore) {
+            ASSERT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), "Ann");
+        }
+        if (k.mode == TgdGridMode::gmEdit) {
+            ASSERT_EQ(g.TextControl().Box().Text(), "Ann");
+        }
         name = "Ben";
         g.Invalidate();
         v.driver.ProcessMessages();
         EXPECT_EQ(fw::VarToStr(g.GetCellValue(2, 3).Value()), "Ben");
         EXPECT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), "Ben");
-        if (k.mode == TgdGridMode::gmEdit) EXPECT_EQ(g.TextControl().Box().Text(), "Ben");
+        if (k.mode == TgdGridMode::gmEdit) {
+            EXPECT_EQ(g.TextControl().Box().Text(), "Ben");
+        }
     }
 }
 
