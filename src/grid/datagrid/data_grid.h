@@ -1027,6 +1027,9 @@ public:
     bool HideEditorIfShown(bool force);
     void RefreshEditor(bool force);
     void PlaceEditor(TgdCustomGridControl& adapter);
+    // After lines or the window changed size: a shown editor follows its cell, or stands out
+    // of sight while the cell is out of view.
+    void ReplaceShownEditor();
     // Gives the editor in use the colour, font, alignments and word wrap a paint of the current
     // cell took from OnGetDrawInfo, where they differ from what it shows.
     void ApplyDrawInfoToEditor(const TgdDrawInfo& info);

@@ -176,6 +176,39 @@ TEST(DataGridCounts, ARowAddedWhileTheLastOneIsTypedIntoKeepsWhatIsTyped) {
     EXPECT_EQ(g.Rows(), 3);
 }
 
+// A current cell that a smaller window put out of view keeps its editor out of the window
+// while lines change size: it does not come to stand over the headings.
+TEST(DataGridCounts, ALineResizedWithTheCellOutOfViewKeepsTheEditorAway) {
+    const struct {
+        const char* what;
+        std::function<void(TgdGrid&)> step;
+    } cases[] = {
+        {"the window only", [](TgdGrid&) {}},
+        {"its column narrower", [](TgdGrid& g) { g.GetCol(1)->SetWidth(3); }},
+        {"its column wider", [](TgdGrid& g) { g.GetCol(1)->SetWidth(90); }},
+        {"a row above taller", [](TgdGrid& g) { g.SetRowHeightOf(1, 20); }},
+        {"the heading off", [](TgdGrid& g) { g.SetHeadingOn(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gridtest::ShownGrid s("Grid1", 200, 100, 1, 12);
+        TgdGrid& g = *s.grid;
+        g.SetAlwaysShowEditor(true);
+        s.driver.Focus(g);
+        g.SetCurrentDataRow(4);
+        s.driver.ProcessMessages();
+        ASSERT_FALSE(g.CellBounds(g.Col(), g.Row()).IsEmpty());
+        g.SetBounds(0, 0, 420, 40);
+        c.step(g);
+        s.driver.ProcessMessages();
+        ASSERT_TRUE(g.CellBounds(g.Col(), g.Row()).IsEmpty());
+        fw::TControl& editor = g.TextControl().Control();
+        const bool inWindow = editor.Visible() && editor.Left() < g.ClientWidth() && editor.Left() + editor.Width() > 0 &&
+                              editor.Top() < g.ClientHeight() && editor.Top() + editor.Height() > 0;
+        EXPECT_FALSE(inWindow) << "at " << editor.Left() << "," << editor.Top();
+    }
+}
+
 // A grid that loses its last shown column or row takes its editor away from where the cell
 // was; lines that come back bring it back over the current cell.
 TEST(DataGridCounts, TheEditorLeavesWithTheLastColumnOrRow) {
