@@ -194,6 +194,11 @@ TEST(GradebookPages, StudentPageStepsThroughStudents) {
     EXPECT_EQ(e.DropDownNames->ItemIndex(), 1);
     EXPECT_FALSE(e.NextStud->Enabled());
     EXPECT_EQ(Pages::Cell(*e.FieldGrid, 2, 3), "1002");
+    // Repainted for the next student, the current field answers for that student.
+    p.driver->ProcessMessages();
+    ASSERT_EQ(e.FieldGrid->CurrentDataCol(), 2);
+    ASSERT_EQ(e.FieldGrid->CurrentDataRow(), 1);
+    EXPECT_EQ(Pages::Cell(*e.FieldGrid, 2, 1), "Bo Chan");
     // The grade row: the grade sheet's names row and Bo's row.
     grid::TgdGrid& grades = *e.GradesGrid;
     EXPECT_TRUE(grades.Visible());

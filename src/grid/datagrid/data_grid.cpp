@@ -113,9 +113,15 @@ void TgdBaseGrid::SetCols(int32_t n) {
     } else if (Col() != curDisplay && !constructing_) {
         RefreshEditor(false);
     }
-    // Columns after none: the first that may hold the current cell becomes current.
+    // Columns after none: the first that may hold the current cell becomes current; so does
+    // one of the new columns when the current column is hidden (it was the only one left).
     if (grows && Col() <= 0 && !constructing_) RecheckCurrentCol(0);
+    else if (grows && !constructing_ && Col() > 0 && !ColObject(DisplayToDataCol(Col()))->Visible())
+        RecheckCurrentCol(Col());
     if (constructing_) return;
+    // The editor stands over the current cell where the new count leaves it, or out of sight
+    // with no cell left to stand over; a cell being typed into keeps its editor as it is.
+    if (editorShown_ && (!cellEdited_ || Col() <= 0 || Row() <= 0)) ShowEditor();
     FireCellChangeEvents();
     ApplyListBoxRule(true);
     FireSelectChanged(false);
@@ -168,15 +174,34 @@ void TgdBaseGrid::SetRows(int32_t n) {
     } else if (Row() != curDisplay && !constructing_) {
         RefreshEditor(false);
     }
-    // Rows after none: the first that may hold the current cell becomes current.
+    // Rows after none: the first that may hold the current cell becomes current; so does one
+    // of the new rows when the current row is hidden (it was the only one left).
     if (fromNone && n > 0 && !constructing_) RecheckCurrentRow(0);
+    else if (!shrinks && !constructing_ && Row() > 0 && Row() <= Rows() && !RowVisible(DisplayToDataRow(Row())))
+        RecheckCurrentRow(Row());
     if (!IsPaintLocked()) NotifyTopLeft(false);
     if (constructing_) return;
+    // The editor stands over the current cell where the new count leaves it, or out of sight
+    // with no cell left to stand over; a cell being typed into keeps its editor as it is.
+    if (editorShown_ && (!cellEdited_ || Col() <= 0 || Row() <= 0)) ShowEditor();
     FireCellChangeEvents();
     ApplyListBoxRule(true);
     FireSelectChanged(false);
     NotifyGridStatus();
 }
+
+namespace {
+// How many positions stay shown when the lines go from oldCount to newCount: the new lines
+// come shown, and of the lines that go only the shown ones leave the count (the hidden ones
+// among them were never in it).
+int32_t ShownAfterCount(const TgdVisibleItems& shown, int32_t oldCount, int32_t newCount) {
+    if (!shown.Materialized()) return newCount - 1;
+    if (newCount >= oldCount) return shown.VisibleCount() + (newCount - oldCount);
+    int32_t kept = 0;
+    while (kept < shown.Count() && shown.Item(kept + 1) < newCount) ++kept;
+    return kept;
+}
+}  // namespace
 
 void TgdBaseGrid::CountsChanged(int32_t oldColCount, int32_t oldRowCount) {
     if (store_) store_->SetSizeHints(Rows() > 256 ? std::min(Cols(), 256) : Cols(), Rows());
@@ -185,18 +210,14 @@ void TgdBaseGrid::CountsChanged(int32_t oldColCount, int32_t oldRowCount) {
     if (ColCount() != oldColCount) {
         colMap_.SetCount(ColCount());
         cols_.SetCount(ColCount(), DefaultColWidth());
-        visibleCols_.SetVisibleCount(visibleCols_.Materialized() ? visibleCols_.VisibleCount() + (ColCount() - oldColCount)
-                                                                 : Cols(),
-                                     oldColCount);
+        visibleCols_.SetVisibleCount(ShownAfterCount(visibleCols_, oldColCount, ColCount()), oldColCount);
         if (store_ && ColCount() < oldColCount) store_->DeleteColumns(ColCount(), oldColCount - 1);
         if (!constructing_) DoColCountChanged(oldColCount - 1, ColCount() - 1);
     }
     if (RowCount() != oldRowCount) {
         rowMap_.SetCount(RowCount());
         rows_.SetCount(RowCount());
-        visibleRows_.SetVisibleCount(visibleRows_.Materialized() ? visibleRows_.VisibleCount() + (RowCount() - oldRowCount)
-                                                                 : RowCount() - 1,
-                                     oldRowCount);
+        visibleRows_.SetVisibleCount(ShownAfterCount(visibleRows_, oldRowCount, RowCount()), oldRowCount);
         if (store_ && RowCount() < oldRowCount) store_->DeleteRows(RowCount(), oldRowCount - 1);
         if (!constructing_ && !silentRowCount_)
             DoRowCountChanged(oldRowCount - 1 - insertRowCount_, Rows());
@@ -220,6 +241,12 @@ void TgdBaseGrid::ApplyFixedCounts() {
     current_ = current;
     anchor_ = anchor;
     SetTopLeft(std::max(topLeft.Col, FixedCols()), std::max(topLeft.Row, FixedRows()));
+    // A list box keeps the cell off fixed lines, on a hidden line when nothing else is shown:
+    // lines that stop being fixed may take it now.
+    if (!constructing_ && GridMode() == TgdGridMode::gmListBox && !SelectFixed()) {
+        if (Col() > 0 && Col() < ColCount() && !ColObject(DisplayToDataCol(Col()))->Visible()) RecheckCurrentCol(Col());
+        if (Row() > 0 && Row() <= Rows() && !RowVisible(DisplayToDataRow(Row()))) RecheckCurrentRow(Row());
+    }
     // The current cell stands elsewhere on screen now: the editor follows it.
     if (editorShown_) RefreshEditor(false);
     if (!IsPaintLocked()) NotifyTopLeft(false);

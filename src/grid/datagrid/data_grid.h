@@ -947,6 +947,9 @@ public:
     TgdCombo* ActiveCombo() const { return activeCombo_; }
     // Sizes the open list from its settings and places it below the dropped cell.
     void PlaceDropDown();
+    // Where a list or calendar stands against its cell: the cell as painted, without its
+    // trailing grid lines, within the client area.
+    fw::TRect DropDownAnchorRect(int32_t displayCol, int32_t displayRow) const;
     // The list's current row becomes the current cell's value; the list closes.
     void TakeComboValue();
     // Whether a mouse press on the window belongs to this grid (the grid, its list, its editor).
@@ -1027,6 +1030,9 @@ public:
     bool HideEditorIfShown(bool force);
     void RefreshEditor(bool force);
     void PlaceEditor(TgdCustomGridControl& adapter);
+    // After lines or the window changed size: a shown editor follows its cell, or stands out
+    // of sight while the cell is out of view.
+    void ReplaceShownEditor();
     // Gives the editor in use the colour, font, alignments and word wrap a paint of the current
     // cell took from OnGetDrawInfo, where they differ from what it shows.
     void ApplyDrawInfoToEditor(const TgdDrawInfo& info);
@@ -1428,7 +1434,7 @@ protected:
     void RebuildVisibleRows();
     // After a deletion: the current cell on its kept line (or the nearest one to the wanted
     // position), the view re-clamped, the events.
-    void FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted);
+    void FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted, int32_t otherFirst);
     // The data rows (columns) that go, ascending, move behind all others in every numbering
     // before the count is cut, as a deletion and a smaller count both do: they leave the row
     // (column) selection and the cell range, their cell settings and cell objects go, those
@@ -1511,6 +1517,8 @@ protected:
     // current cell; -1 when none.
     int32_t NextCurrentCol(int32_t from, int step) const;
     int32_t NextCurrentRow(int32_t from, int step) const;
+    // The first display column that may hold the current cell, fixed ones included where they may.
+    int32_t FirstCurrentColLimit() const;
     // The same, passing over read-only lines only when asked (and never in gmListBox).
     int32_t NextCurrentCol(int32_t from, int step, bool skipReadOnly) const;
     int32_t NextCurrentRow(int32_t from, int step, bool skipReadOnly) const;

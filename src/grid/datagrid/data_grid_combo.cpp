@@ -296,10 +296,11 @@ void TgdBaseGrid::PlaceDropDown() {
     if ((list->DropDownRows() > 0 && list->Rows() > list->DropDownRows()) || forced(TScrollStyle::ssVertical))
         width += GetSystemMetrics(SM_CXVSCROLL);
     if (forced(TScrollStyle::ssHorizontal)) height += GetSystemMetrics(SM_CYHSCROLL);
-    // Below the cell, its right edge on the column's right edge when narrower; kept on the
-    // screen, above the cell when there is no room below.
+    // Below the cell as painted (over its bottom grid line), its right edge where the cell's
+    // content ends when narrower; kept on the screen, above the cell when there is no room
+    // below, as the calendar stands.
     int32_t col = DataToDisplayCol(droppedCol_), row = DataToDisplayRow(droppedRow_);
-    TRect cell = RangeRectOf(ComputeLayout(), col, row, col, row, true);
+    TRect cell = DropDownAnchorRect(col, row);
     TPoint p = ClientToScreen(TPoint{cell.Left, cell.Bottom});
     if (width < cell.Width()) p.X += cell.Width() - width;
     int32_t screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
@@ -307,6 +308,18 @@ void TgdBaseGrid::PlaceDropDown() {
     if (p.Y + height > screenH) p.Y = std::max(0, p.Y - cell.Height() - height);
     DropDownForm()->SetBounds(p.X, p.Y, width, height);
     list->SetBounds(0, 0, width, height);
+}
+
+TRect TgdBaseGrid::DropDownAnchorRect(int32_t displayCol, int32_t displayRow) const {
+    TRect cell = RangeRectOf(ComputeLayout(), displayCol, displayRow, displayCol, displayRow, true);
+    // The cell as painted, without its own grid lines where they show: a drop-down's top row
+    // covers the cell's bottom line, and a narrow drop-down ends where the cell's content ends
+    // (at the client's edge when the cell runs past it).
+    if (!cell.IsEmpty()) {
+        if (cell.Right < ClientWidth() || cell.Width() == GetColWidth(displayCol)) cell.Right -= ColLineWidth();
+        if (cell.Bottom < ClientHeight() || cell.Height() == GetRowHeight(displayRow)) cell.Bottom -= RowLineWidth();
+    }
+    return cell;
 }
 
 void TgdBaseGrid::CloseDropDown() {

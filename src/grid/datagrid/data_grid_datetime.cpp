@@ -133,13 +133,7 @@ void TgdBaseGrid::DropDownDateTime(int32_t dataCol, int32_t dataRow) {
     // Size and place.
     TWinControl* panel = dateTimeCopy_ ? dateTimeCopy_->GetDateTimeControl() : nullptr;
     int32_t displayCol = DataToDisplayCol(dtDropCol_), displayRow = DataToDisplayRow(dtDropRow_);
-    TRect cell = RangeRectOf(ComputeLayout(), displayCol, displayRow, displayCol, displayRow, true);
-    // The cell as painted, without its own grid lines where they show: the window's top row
-    // covers the cell's bottom line, and a narrow window ends where the cell's content ends.
-    if (!cell.IsEmpty()) {
-        if (cell.Right < ClientWidth() || cell.Width() == GetColWidth(displayCol)) cell.Right -= ColLineWidth();
-        if (cell.Bottom < ClientHeight() || cell.Height() == GetRowHeight(displayRow)) cell.Bottom -= RowLineWidth();
-    }
+    TRect cell = DropDownAnchorRect(displayCol, displayRow);
     int32_t width = panel ? panel->Width() : GetColWidth(displayCol);
     int32_t height = panel ? panel->Height() : 15;
     width += form->Width() - form->ClientWidth();

@@ -98,12 +98,19 @@ void TgdBaseGrid::DeleteRowSet(const std::vector<int32_t>& dataRows) {
     current_.Row = std::min(current_.Row, oldCount - 1 - static_cast<int32_t>(rows.size()));
     anchor_ = current_;
 
+    // The last row going takes the base grid's fixed row with it, which puts the current cell
+    // and the left column back to the first column: both stay as they were.
+    const int32_t col = Col(), anchorCol = anchor_.Col, left = LeftCol();
     SetRowCount(oldCount - static_cast<int32_t>(rows.size()));
+    if (Col() != col && col < ColCount()) {
+        current_.Col = col;
+        anchor_.Col = std::min(anchorCol, ColCount() - 1);
+    }
     RebuildVisibleRows();
     rowSel_.SetSize(RowCount());
     if (rowSel_.Count() == 0 && status_ == 2) status_ = 0;
 
-    FinishDelete(true, currentGone ? -1 : keptCurrent, curDisplay - goneAbove);
+    FinishDelete(true, currentGone ? -1 : keptCurrent, curDisplay - goneAbove, left);
 }
 
 void TgdBaseGrid::MoveRowsBehind(const std::vector<int32_t>& rows) {
@@ -171,7 +178,7 @@ void TgdBaseGrid::MoveColsBehind(const std::vector<int32_t>& cols) {
     RenumberCellObjects(newCol, {});
 }
 
-void TgdBaseGrid::FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted) {
+void TgdBaseGrid::FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted, int32_t otherFirst) {
     int32_t count = rows ? RowCount() : ColCount(), fixed = rows ? FixedRows() : FixedCols();
     int32_t target = keptCurrent;
     if (target < 0) {
@@ -182,15 +189,23 @@ void TgdBaseGrid::FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted) {
         target = next(want - 1, 1);
         if (target < 0) target = next(want + 1, -1);
         if (target < 0) target = std::min(want, count - 1);
-        // The blank insert row does not take the place of a deleted current row.
-        if (rows && IsInsertRow(target) && target - 1 >= fixed && target - 1 >= 1) --target;
+        // The blank insert row does not take the place of a deleted current row: the nearest
+        // row above that may hold the cell does.
+        if (rows && IsInsertRow(target)) {
+            const int32_t above = next(target, -1);
+            if (above >= 1)
+                target = above;
+            else if (target - 1 >= fixed && target - 1 >= 1)
+                --target;
+        }
     }
     if (target >= 1 && target < count) {
         SetCurrentCell(rows ? Col() : target, rows ? target : Row(), true, true);
         editValueHeld_ = false;
         editorCell_ = {-1, -1};
     }
-    SetTopLeft(LeftCol(), TopRow());
+    // The lines of the other kind are all still there: the view along them stays.
+    SetTopLeft(rows ? otherFirst : LeftCol(), rows ? TopRow() : otherFirst);
     Invalidate();
     FireCellChangeEvents();
     ShowEditor();
@@ -268,6 +283,9 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
 
     // The store already lost these columns; the count cut must not take more.
     std::unique_ptr<Tgd2DStorage> store = std::move(store_);
+    // The last column going takes the base grid's fixed column with it, which puts the current
+    // cell and the top row back to the first row: both stay as they were.
+    const int32_t row = Row(), anchorRow = anchor_.Row, top = TopRow();
     try {
         SetColCount(oldCount - static_cast<int32_t>(cols.size()));
     } catch (...) {
@@ -275,12 +293,16 @@ void TgdBaseGrid::DeleteColSet(const std::vector<int32_t>& dataCols) {
         throw;
     }
     store_ = std::move(store);
+    if (Row() != row && row < RowCount()) {
+        current_.Row = row;
+        anchor_.Row = std::min(anchorRow, RowCount() - 1);
+    }
     ApplyFixedCounts();
     RebuildVisibleCols();
     colSel_.SetSize(ColCount());
     if (colSel_.Count() == 0 && status_ == 1) status_ = 0;
 
-    FinishDelete(false, currentGone ? -1 : keptCurrent, curDisplay - goneLeft);
+    FinishDelete(false, currentGone ? -1 : keptCurrent, curDisplay - goneLeft, top);
 }
 
 }  // namespace grid

@@ -52,11 +52,19 @@ bool TgdBaseGrid::RowChangedMark(int32_t dataRow) const {
     return RowChangedIndicator() != TgdRowChangedIndicator::riOff && rowChanged_ && dataRow == CurrentDataRow();
 }
 
+int32_t TgdBaseGrid::FirstCurrentColLimit() const {
+    // Fixed data columns hold the current cell as the others do, outside a list box that does
+    // not select them.
+    return GridMode() == TgdGridMode::gmListBox && !SelectFixed() ? FixedCols() : 1;
+}
+
 int32_t TgdBaseGrid::NextCurrentCol(int32_t from, int step) const { return NextCurrentCol(from, step, SkipReadOnly()); }
 
 int32_t TgdBaseGrid::NextCurrentCol(int32_t from, int step, bool skipReadOnly) const {
     bool skip = skipReadOnly && GridMode() != TgdGridMode::gmListBox;
-    for (int32_t c = from + step; c >= FixedCols() && c < ColCount(); c += step) {
+    const int32_t first = FirstCurrentColLimit();
+    // A search forward from before the first column that may hold the cell starts there.
+    for (int32_t c = step > 0 ? std::max(from + step, first) : from + step; c >= first && c < ColCount(); c += step) {
         int32_t data = DisplayToDataCol(c);
         TgdCol* col = ColObject(data);
         if (!col || !col->Visible() || GetColWidth(c) == 0) continue;
@@ -91,6 +99,11 @@ void TgdBaseGrid::FireCellChangeEvents() {
     if (col != oldCol || row != oldRow) {
         ClearTypeAhead();
         dateTimeInitDone_ = false;
+        // A list or calendar belongs to the cell it opened for: a choice made in it after the
+        // current cell went elsewhere would land in the wrong cell, so it closes unchosen.
+        if (ComboDroppedDown() && (droppedCol_ != col || droppedRow_ != row)) CloseDropDown();
+        if (dtDropCol_ >= 0 && (dtDropCol_ != col || dtDropRow_ != row) && CloseDateTimeDropDown(false, true))
+            DateTimeRolledUp();
     }
     bool colChanged = col != oldCol, rowChanged = row != oldRow;
     if (colChanged) {
@@ -335,7 +348,7 @@ void TgdBaseGrid::KeyPress(char& Key) {
             }
             TgdCustomGridControl& a = EditControlFor(EffectiveControlType(LevelsOf(col, row)));
             if (&a == currentEditControl_ && a.IsEditChar(Key) && a.AllowEdit() && CanStartEditing(true)) {
-                a.Control().Perform(WM_CHAR, static_cast<unsigned char>(Key), 0);
+                a.HandChar(Key);
                 Key = 0;
                 ActivateEditor();
                 return;

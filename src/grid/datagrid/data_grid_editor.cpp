@@ -481,6 +481,10 @@ void TgdBaseGrid::SetGridMode(TgdGridMode mode) {
     // The current row is checked again with the new mode's rules: leaving gmListBox, a
     // read-only row no longer holds it. A row that still may hold it stays as it is.
     if (!constructing_ && Row() > 0 && NextCurrentRow(Row() - 1, 1) != Row()) RecheckCurrentRow(std::min(Row(), RowCount()));
+    // A current column that is hidden (a list box keeps the cell off fixed columns, which may
+    // be all that is shown) goes to one the new mode lets hold it.
+    if (!constructing_ && Col() > 0 && Col() < ColCount() && !ColObject(DisplayToDataCol(Col()))->Visible())
+        RecheckCurrentCol(Col());
     if (mode == TgdGridMode::gmEdit || mode == TgdGridMode::gmEditInsert) ShowEditor();
     Invalidate();
     ApplyListBoxRule(true);
@@ -596,8 +600,11 @@ void TgdBaseGrid::LineReadOnlyChanged(bool row, int32_t index) {
 void TgdBaseGrid::RecheckCurrentCol(int32_t displayCol) {
     // A grid without rows still has a current column: the rows that come take it.
     if (Cols() <= 0) return;
-    int32_t c = NextCurrentCol(std::max(displayCol, FixedCols()) - 1, 1);
+    int32_t c = NextCurrentCol(std::max(displayCol, 1) - 1, 1);
     if (c < 0) c = NextCurrentCol(displayCol, -1);
+    // With every shown column read-only the cell stays on a shown one rather than a hidden one.
+    if (c < 0) c = NextCurrentCol(std::max(displayCol, 1) - 1, 1, false);
+    if (c < 0) c = NextCurrentCol(displayCol, -1, false);
     if (c < 0) c = std::max(FixedCols(), 1);
     RecheckCurrentAt(std::min(c, ColCount() - 1), Rows() > 0 ? Row() : 0);
 }
@@ -605,10 +612,17 @@ void TgdBaseGrid::RecheckCurrentCol(int32_t displayCol) {
 void TgdBaseGrid::RecheckCurrentRow(int32_t displayRow) {
     // A grid without columns still has a current row: the columns that come take it.
     if (Rows() <= 0) return;
-    int32_t r = NextCurrentRow(std::max(displayRow, FixedRows()) - 1, 1);
+    // Searches back start below the blank insert row, which never takes the cell here.
+    const int32_t pastData = RowCount() - insertRowCount_;
+    int32_t r = NextCurrentRow(std::max(displayRow, 1) - 1, 1);
     if (r >= 0 && IsInsertRow(r)) r = -1;
-    if (r < 0) r = NextCurrentRow(std::min(displayRow, RowCount()), -1);
-    if (r >= 0 && IsInsertRow(r)) r = -1;
+    if (r < 0) r = NextCurrentRow(std::min(displayRow, pastData), -1);
+    // With every shown row read-only the cell stays on a shown one rather than a hidden one.
+    for (int step : {1, -1}) {
+        if (r >= 0) break;
+        r = NextCurrentRow(step > 0 ? std::max(displayRow, 1) - 1 : std::min(displayRow, pastData), step, false);
+        if (r >= 0 && IsInsertRow(r)) r = -1;
+    }
     if (r < 0) r = std::max(FixedRows(), 1);
     RecheckCurrentAt(Cols() > 0 ? Col() : 0, std::min(r, Rows()));
 }

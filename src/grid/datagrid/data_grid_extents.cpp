@@ -118,7 +118,7 @@ void TgdBaseGrid::ColumnWidthsChanged() {
         }
     }
     TCustomGrid_gd::ColumnWidthsChanged();
-    if (editorShown_ && !editorSuppressed_ && currentEditControl_) PlaceEditor(*currentEditControl_);
+    ReplaceShownEditor();
     FireColResized(-1);
     if (ComboDroppedDown()) PlaceDropDown();
 }
@@ -141,7 +141,7 @@ void TgdBaseGrid::RowHeightsChanged() {
         }
     }
     TCustomGrid_gd::RowHeightsChanged();
-    if (editorShown_ && !editorSuppressed_ && currentEditControl_) PlaceEditor(*currentEditControl_);
+    ReplaceShownEditor();
     FireRowResized(-1);
     if (ComboDroppedDown()) PlaceDropDown();
 }
@@ -171,7 +171,7 @@ void TgdBaseGrid::ColumnWidthChanged(int32_t displayCol) {
         SetColWidth(displayCol, 0);
     }
     SyncScrollRanges();
-    if (editorShown_ && !editorSuppressed_ && currentEditControl_) PlaceEditor(*currentEditControl_);
+    ReplaceShownEditor();
     if (ComboDroppedDown()) PlaceDropDown();
 }
 
@@ -183,8 +183,18 @@ void TgdBaseGrid::DisplayRowHeightChanged(int32_t displayRow) {
         SetRowHeight(displayRow, 0);
     }
     SyncScrollRanges();
-    if (editorShown_ && !editorSuppressed_ && currentEditControl_) PlaceEditor(*currentEditControl_);
+    ReplaceShownEditor();
     if (ComboDroppedDown()) PlaceDropDown();
+}
+
+void TgdBaseGrid::ReplaceShownEditor() {
+    if (!editorShown_ || editorSuppressed_ || !currentEditControl_) return;
+    if (CurrentCellInView()) {
+        PlaceEditor(*currentEditControl_);
+        return;
+    }
+    TgdGridControl& w = currentEditControl_->Control();
+    currentEditControl_->SetBounds(-w.Width(), -w.Height(), w.Width(), w.Height());
 }
 
 void TgdBaseGrid::FireColResized(int32_t) {

@@ -105,7 +105,7 @@ void TgdBaseGrid::ColVisibilityChanged(int32_t dataCol, bool visible) {
         // The current cell leaves a hidden column for the nearest visible one.
         for (int32_t step = 1; step < ColCount(); ++step) {
             for (int32_t c : {d + step, d - step})
-                if (c >= FixedCols() && c < ColCount() && GetColWidth(c) > 0) {
+                if (c >= FirstCurrentColLimit() && c < ColCount() && GetColWidth(c) > 0) {
                     // Settings being read move the cell quietly; otherwise it moves as a move
                     // does, with its editor and events.
                     if (constructing_ || IsReadingGrid())
@@ -116,7 +116,13 @@ void TgdBaseGrid::ColVisibilityChanged(int32_t dataCol, bool visible) {
                     return;
                 }
         }
+        // No other column to go to: the editor leaves the column that went out of sight.
+        if (editorShown_) ShowEditor();
     }
+    // A column shown again while the current cell stands on a hidden one takes it there.
+    if (visible && d > 0 && Col() > 0 && Col() < ColCount() && !constructing_ && !IsReadingGrid() &&
+        !ColObject(DisplayToDataCol(Col()))->Visible())
+        RecheckCurrentCol(Col());
     SyncScrollRanges();
 }
 
@@ -153,7 +159,13 @@ void TgdBaseGrid::RowVisibilityChanged(int32_t dataRow, bool visible) {
                     return;
                 }
         }
+        // No other row to go to: the editor leaves the row that went out of sight.
+        if (editorShown_) ShowEditor();
     }
+    // A row shown again while the current cell stands on a hidden one takes it there.
+    if (visible && d > 0 && Row() > 0 && Row() <= Rows() && !constructing_ && !IsReadingGrid() &&
+        !RowVisible(DisplayToDataRow(Row())))
+        RecheckCurrentRow(Row());
     SyncScrollRanges();
 }
 

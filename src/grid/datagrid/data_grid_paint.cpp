@@ -532,7 +532,16 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect, con
             value = directPaintValue_ ? *directPaintValue_ : edited ? editValue_ : LoadCellValue(dataCol, dataRow, type);
             // The current cell's open editor takes what is painted, a value written to the
             // cell by the program included.
-            if (!edited && col == Col() && row == Row()) SyncEditorValue(value);
+            if (!edited && col == Col() && row == Row()) {
+                // So does the current cell's own copy: an owner that shows other data in its
+                // grid repaints it, and the cell then answers what it shows.
+                if (!cellEdited_ && currentCell_.IsValueValid(dataCol, dataRow) && !value.IsPicture()) {
+                    const TgdVariant held = currentCell_.Value();
+                    if (VarToStr(held.Value()) != VarToStr(value.Value()) || held.IsNull() != value.IsNull())
+                        currentCell_.StoreValue(value, false);
+                }
+                SyncEditorValue(value);
+            }
         } catch (const EInvalidGridOperation& e) {
             // A wrong value paints as an empty cell; its message is shown once, not on
             // every repaint.

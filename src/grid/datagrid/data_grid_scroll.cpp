@@ -273,17 +273,26 @@ void TgdBaseGrid::ScrollByCode(int bar, int code, int pos) {
 void TgdBaseGrid::FitTopLeft(int32_t& left, int32_t& top) const {
     left = std::clamp(left, FixedCols(), std::max(FixedCols(), MaxLeftCol()));
     top = std::clamp(top, FixedRows(), std::max(FixedRows(), MaxTopRow()));
-    // A hidden line gives way to the nearest shown one in the direction of travel.
-    if (GetColWidth(left) == 0) {
-        int32_t c = NextCurrentCol(left, left < LeftCol() ? -1 : 1);
-        if (c < 0) c = NextCurrentCol(left, left < LeftCol() ? 1 : -1);
-        left = c < 0 ? LeftCol() : c;
-    }
-    if (GetRowHeight(top) == 0) {
-        int32_t r = NextCurrentRow(top, top < TopRow() ? -1 : 1);
-        if (r < 0) r = NextCurrentRow(top, top < TopRow() ? 1 : -1);
-        top = r < 0 ? TopRow() : r;
-    }
+    // A hidden line gives way to the nearest shown one in the direction of travel, else to
+    // the nearest one the other way; a fixed line never stands at the top or left, so with
+    // none to be found the top-left line stays where it is.
+    auto nearest = [this](bool rows, int32_t wanted, int32_t first, int32_t fixed, int32_t last) {
+        // Any shown line will do at the top or left: a read-only one passed over by the
+        // current cell would push the view past its last page.
+        auto next = [&](int step) {
+            int32_t line = rows ? NextCurrentRow(wanted, step, false) : NextCurrentCol(wanted, step, false);
+            return line < fixed ? -1 : line;
+        };
+        const int step = wanted < first ? -1 : 1;
+        int32_t line = next(step);
+        if (line < 0) line = next(-step);
+        if (line >= 0) return line;
+        // The line that stood there stays while it is still within reach; else the one asked for.
+        return first >= fixed && first <= last ? first : wanted;
+    };
+    if (GetColWidth(left) == 0)
+        left = nearest(false, left, LeftCol(), FixedCols(), std::max(FixedCols(), MaxLeftCol()));
+    if (GetRowHeight(top) == 0) top = nearest(true, top, TopRow(), FixedRows(), std::max(FixedRows(), MaxTopRow()));
 }
 
 void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {

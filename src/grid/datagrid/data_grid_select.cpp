@@ -117,6 +117,8 @@ void TgdBaseGrid::SelectRowRange(int32_t first, int32_t last, bool byUser, bool 
     last = std::min(last, Rows());
     if (last < first) return;
     if (RowSelectMode() == TgdRowSelectMode::rsSingle && select && last > first) return;
+    // A hidden row takes no selection: the one selected row and the current row stay.
+    if (RowSelectMode() == TgdRowSelectMode::rsSingle && select && !RowVisible(DisplayToDataRow(first))) return;
     if (!CanMoveTo(-1, -1, false)) return;
     rowSel_.SetSize(RowCount());
     if (RowSelectMode() == TgdRowSelectMode::rsSingle && select) rowSel_.Clear();

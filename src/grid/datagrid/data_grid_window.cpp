@@ -193,7 +193,10 @@ void TgdBaseGrid::Resize() {
     // The last page may have grown: the top-left cell is clamped again.
     SetTopLeft(LeftCol(), TopRow());
     if (!constructing_) DoResize();
-    if (editorShown_ && EditorAllowed()) PlaceEditor(*currentEditControl_);
+    if (editorShown_ && EditorAllowed())
+        PlaceEditor(*currentEditControl_);
+    else if (editorShown_ && !CurrentCellInView())
+        ReplaceShownEditor();
 }
 
 // ---- the delay between automatic scroll steps ----

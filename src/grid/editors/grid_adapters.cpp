@@ -1,6 +1,8 @@
 // The three cell-control adapters and the set-up of their windows.
 #include "grid/editors/grid_adapters.h"
 
+#include "framework/widgets/messages.h"
+
 namespace grid {
 
 using namespace fw;
@@ -40,6 +42,15 @@ TgdCheckGridControl::TgdCheckGridControl(TWinControl* grid) : TgdCustomGridContr
     control_->SetVisible(false);
     control_->SetTabStop(false);
     control_->SetBounds(0, 0, 1, 1);
+}
+
+void TgdCustomGridControl::HandChar(char ch) { control_->Perform(fw::WM_CHAR, static_cast<unsigned char>(ch), 0); }
+
+void TgdEditGridControl::HandChar(char ch) {
+    if (ch == '\b')
+        Box().TypeBackspace();
+    else
+        TgdCustomGridControl::HandChar(ch);
 }
 
 }  // namespace grid

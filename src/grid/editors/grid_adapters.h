@@ -70,6 +70,8 @@ public:
     bool CanFocus() const { return control_->CanFocus(); }
     bool Focused() const { return control_->Focused(); }
     bool IsEditChar(char ch) const { return control_->IsEditChar(ch); }
+    // A character typed on the grid, handed to the window as its own typing.
+    virtual void HandChar(char ch);
     void SetBounds(int32_t l, int32_t t, int32_t w, int32_t h) {
         if (l != control_->Left() || t != control_->Top() || w != control_->Width() || h != control_->Height())
             control_->SetBounds(l, t, w, h);
@@ -128,6 +130,8 @@ public:
     void Paste(bool byUser) override { Box().PasteFromClipboard(byUser); }
     void SelectAll() override { Box().SelectAll(); }
     void ReapplySelection() override;
+    // Backspace deletes as the key does in the box (the box takes it as a key, not a character).
+    void HandChar(char ch) override;
     void PaintIntoCell(fw::TCanvas& canvas, bool showFocus, const fw::TRect& rect) override {
         Box().PaintText(canvas, rect, showFocus);
     }

@@ -181,6 +181,9 @@ public:
     std::string GetSelText() const;
     void SetSelText(const std::string& s);
     void SelectAll();
+    // Backspace as typed: the selection, or the character before the caret, goes (an edit by
+    // the user, reported as the key reports it). Used when the grid hands the key on.
+    void TypeBackspace();
     bool WholeTextSelected() const { return selLength_ > 0 && selLength_ == Length(); }
 
     void CutToClipboard(bool byUser);
@@ -243,6 +246,8 @@ private:
     bool SaveUndo();
     bool InsertTyped(const std::string& s);
     bool DeleteRange(int32_t from, int32_t count, bool checkByUser, bool byUser);
+    // The selection, else the character before the caret; true when something went.
+    bool DeleteBackward();
     bool Undo();
     TgdEditMask* Mask();
     bool MaskAllows(std::string& inserted);

@@ -548,12 +548,7 @@ void TgdGridEditBox::KeyDown(uint16_t& Key, TShiftState Shift) {
                 break;
             }
             case VK_BACK:
-                if (selLength_ > 0)
-                    changed = DeleteRange(selStart_, selLength_, false, true);
-                else if (caretPos_ > 0) {
-                    int32_t from = CharLeft(caretPos_);
-                    changed = DeleteRange(from, caretPos_ - from, false, true);
-                }
+                changed = DeleteBackward();
                 consume();
                 break;
             case VK_DELETE:
@@ -620,6 +615,20 @@ void TgdGridEditBox::KeyDown(uint16_t& Key, TShiftState Shift) {
     PassKeyDown(Key, Shift);
     if (changed || undone) FireChanged(true);
     if (changed) FireValueEdited(true, true, false);
+}
+
+bool TgdGridEditBox::DeleteBackward() {
+    if (selLength_ > 0) return DeleteRange(selStart_, selLength_, false, true);
+    if (caretPos_ <= 0) return false;
+    int32_t from = CharLeft(caretPos_);
+    return DeleteRange(from, caretPos_ - from, false, true);
+}
+
+void TgdGridEditBox::TypeBackspace() {
+    if (!allowEdit_ && !allowSelect_) return;
+    if (!DeleteBackward()) return;
+    FireChanged(true);
+    FireValueEdited(true, true, false);
 }
 
 void TgdGridEditBox::KeyUp(uint16_t& Key, TShiftState Shift) {

@@ -57,6 +57,45 @@ TEST(CellValue, ReadsAskTheOwnerEveryTime) {
     EXPECT_EQ(loads, 0);
 }
 
+// An owner that shows other data in its grid (another student picked from a list) repaints it:
+// the current cell then answers what its cell shows, in every mode, whether the program read
+// it before through the current cell or the editor held it.
+TEST(CellValue, TheCurrentCellAnswersWhatARepaintShowsAfterTheOwnersDataChanged) {
+    const struct {
+        TgdGridMode mode;
+        bool readBefore;
+    } cases[] = {{TgdGridMode::gmEdit, false}, {TgdGridMode::gmEdit, true}, {TgdGridMode::gmBrowse, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.mode == TgdGridMode::gmEdit ? "gmEdit" : "gmBrowse") +
+                     (k.readBefore ? ", read before" : ""));
+        Values v;
+        TgdGrid& g = *v.grid;
+        std::string name = "Ann";
+        g.OnCellLoaded = [&](fw::TObject*, int32_t c, int32_t, TgdVariant& value) {
+            if (c == 2) value = TgdVariant(name);
+        };
+        g.SetGridMode(k.mode);
+        v.driver.Focus(g);
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(3);
+        v.driver.ProcessMessages();
+        if (k.readBefore) {
+            ASSERT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), "Ann");
+        }
+        if (k.mode == TgdGridMode::gmEdit) {
+            ASSERT_EQ(g.TextControl().Box().Text(), "Ann");
+        }
+        name = "Ben";
+        g.Invalidate();
+        v.driver.ProcessMessages();
+        EXPECT_EQ(fw::VarToStr(g.GetCellValue(2, 3).Value()), "Ben");
+        EXPECT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), "Ben");
+        if (k.mode == TgdGridMode::gmEdit) {
+            EXPECT_EQ(g.TextControl().Box().Text(), "Ben");
+        }
+    }
+}
+
 TEST(CellValue, ReadingAnotherCellInsideTheLoadIsRefused) {
     Values v;
     TgdGrid& g = *v.grid;

@@ -2,6 +2,8 @@
 // the type-ahead search and auto-fill of combo cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,38 +74,77 @@ struct NamesGrid {
 
 }  // namespace
 
+// The list stands on the cell as painted, without the cell's own grid lines, as the calendar
+// does: its top row covers the cell's bottom line, a list narrower than its column ends where
+// the cell's content ends (at the client's edge when the column runs past it), and near the
+// bottom of the screen it stands above the cell.
 TEST(ComboDropDown, TheListStaysOnTheScreen) {
     const int screenW = fw::GetSystemMetrics(fw::SM_CXSCREEN), screenH = fw::GetSystemMetrics(fw::SM_CYSCREEN);
     struct Case {
         const char* where;
-        int left, top, width;
+        int left, top, width, colWidth;
+        bool below;
     };
-    const Case cases[] = {{"top left", 0, 0, 300}, {"near the bottom", 0, screenH - 70, 300},
-                          {"near the right edge", screenW - 60, 0, 40}};
+    const Case cases[] = {{"top left", 0, 0, 300, 64, true},
+                          {"near the bottom", 0, screenH - 70, 300, 64, false},
+                          {"near the right edge", screenW - 60, 0, 40, 64, true},
+                          {"a column narrower than the list", 0, 0, 300, 200, true},
+                          {"a column past the client's edge", 0, 0, 300, 400, true}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
         NamesGrid g(TgdDropDownStyle::ddDropDown, c.left, c.top, c.width);
-        g.list->SetDefaultColWidth(120);
+        g.grid->GetCol(1)->SetWidth(c.colWidth);
+        g.list->SetDefaultColWidth(c.colWidth > 100 ? 60 : 120);
         g.grid->DropDownCombo();
-        ASSERT_TRUE(g.grid->ComboDroppedDown()) << c.where;
+        ASSERT_TRUE(g.grid->ComboDroppedDown());
         TgdDropDownForm* form = g.grid->DropDownForm();
+        // CellBounds holds the cell with its grid lines; the last column and row are the lines.
         fw::TRect cell = g.grid->CellBounds(g.grid->Col(), g.grid->Row());
         fw::TPoint top = g.grid->ClientToScreen(fw::TPoint{cell.Left, cell.Top});
-        fw::TPoint bottom = g.grid->ClientToScreen(fw::TPoint{cell.Left, cell.Bottom});
-        if (c.top == 0)
-            EXPECT_EQ(form->Top(), bottom.Y) << c.where << ": below the cell";
+        fw::TPoint bottomLine = g.grid->ClientToScreen(fw::TPoint{cell.Left, cell.Bottom - 1});
+        if (c.below)
+            EXPECT_EQ(form->Top(), bottomLine.Y) << "on the cell's bottom line";
         else
-            EXPECT_EQ(form->Top() + form->Height(), top.Y) << c.where << ": above the cell";
-        EXPECT_GE(form->Left(), 0) << c.where;
-        EXPECT_LE(form->Left() + form->Width(), screenW) << c.where;
+            EXPECT_EQ(form->Top() + form->Height(), top.Y) << "above the cell";
+        EXPECT_GE(form->Left(), 0);
+        EXPECT_LE(form->Left() + form->Width(), screenW);
+        const int contentEnd = std::min(cell.Left + c.colWidth - 1, g.grid->ClientWidth());
+        if (c.left == 0 && form->Width() < c.colWidth) {
+            EXPECT_EQ(form->Left() + form->Width(), g.grid->ClientToScreen(fw::TPoint{contentEnd, 0}).X);
+        }
     }
-    // A list narrower than its column ends at the column's right edge.
-    NamesGrid g(TgdDropDownStyle::ddDropDown);
-    g.grid->GetCol(1)->SetWidth(200);
-    g.list->SetDefaultColWidth(60);
-    g.grid->DropDownCombo();
-    fw::TRect cell = g.grid->CellBounds(g.grid->Col(), g.grid->Row());
-    EXPECT_EQ(g.grid->DropDownForm()->Left() + g.grid->DropDownForm()->Width(),
-              g.grid->ClientToScreen(fw::TPoint{cell.Right, cell.Top}).X);
+}
+
+// The list belongs to the cell it opened for: when the current cell goes elsewhere it rolls
+// up without a choice, so nothing chosen later lands in the new current cell.
+TEST(ComboDropDown, TheListClosesWhenTheCurrentCellGoesElsewhere) {
+    const struct {
+        const char* move;
+        std::function<void(TgdGrid&)> run;
+    } cases[] = {
+        {"a press on the next row's row-bar cell",
+         [](TgdGrid& g) {
+             const fw::TRect bar = g.CellBounds(0, 2);
+             g.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(bar.Left + 3, bar.Top + 3));
+             g.Perform(fw::WM_LBUTTONUP, 0, fw::MakeLParam(bar.Left + 3, bar.Top + 3));
+         }},
+        {"the program's move to the next row", [](TgdGrid& g) { g.SetCurrentDataRow(2); }},
+        {"the program's move to the next column", [](TgdGrid& g) { g.SetCurrentDataCol(2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.move);
+        NamesGrid g(TgdDropDownStyle::ddDropDown);
+        g.grid->DropDownCombo();
+        ASSERT_TRUE(g.grid->ComboDroppedDown());
+        c.run(*g.grid);
+        ASSERT_FALSE(g.grid->CurrentDataCol() == 1 && g.grid->CurrentDataRow() == 1);
+        EXPECT_FALSE(g.grid->ComboDroppedDown());
+        EXPECT_FALSE(g.grid->DropDownForm()->Visible());
+        EXPECT_EQ(g.log, (std::vector<std::string>{"init", "drop", "rollup"}));
+        // Enter now is the grid's own key again.
+        g.shown->driver.PressKey(fw::VK_RETURN);
+        EXPECT_EQ(fw::VarToStr(g.grid->Store()->GetCell(g.grid->CurrentDataCol(), g.grid->CurrentDataRow()).Value()), "");
+    }
 }
 
 TEST(ComboDropDown, AChosenRowAsksForItsValueThenEditsTheCell) {
@@ -574,6 +615,41 @@ TEST(ComboDropDown, KeysChooseInTheOpenList) {
     g.shown->driver.PressKey(fw::VK_TAB);
     EXPECT_FALSE(g.grid->ComboDroppedDown());
     EXPECT_EQ(g.grid->CurrentDataCol(), 2);
+}
+
+// Backspace is a key of the cell's editor, open list or not: on a cell that is not being
+// edited yet it starts the edit and deletes the selected text, and the list stays open.
+TEST(ComboDropDown, BackspaceReachesTheCellsEditorWhileTheListIsOpen) {
+    const struct {
+        const char* opened;
+        std::function<void(NamesGrid&)> open;
+    } cases[] = {
+        {"no list", [](NamesGrid&) {}},
+        {"F4", [](NamesGrid& g) { g.shown->driver.PressKey(fw::VK_F4); }},
+        {"DropDownCombo", [](NamesGrid& g) { g.grid->DropDownCombo(); }},
+        {"the button", [](NamesGrid& g) {
+             const fw::TPoint p = g.ButtonPoint();
+             g.shown->driver.ClickAt(*g.grid, p.X, p.Y);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        NamesGrid g(TgdDropDownStyle::ddDropDown);
+        g.list->SetAutoSearch(TgdComboAutoSearchType::asNone);
+        g.grid->SetCellValue(1, 1, TgdVariant("Bell"));
+        c.open(g);
+        const bool open = g.grid->ComboDroppedDown();
+        EXPECT_EQ(open, std::string(c.opened) != "no list");
+        g.shown->driver.PressKey(fw::VK_BACK);
+        TgdCustomGridControl& editor = g.grid->CurrentEditControl();
+        EXPECT_EQ(fw::VarToStr(editor.GetValue().Value()), "");
+        EXPECT_TRUE(g.grid->CellIsEdited());
+        EXPECT_EQ(g.grid->ComboDroppedDown(), open);
+        g.Type("Ba");
+        g.shown->driver.PressKey(fw::VK_BACK);
+        EXPECT_EQ(fw::VarToStr(editor.GetValue().Value()), "B");
+        EXPECT_EQ(g.grid->ComboDroppedDown(), open);
+    }
 }
 
 TEST(ComboDropDown, ATypingCellsEditorMovesItsCaretWhileTheListIsOpen) {

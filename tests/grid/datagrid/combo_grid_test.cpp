@@ -198,9 +198,10 @@ TEST(ComboGrid, TheListOpensBelowTheCellAndAChosenRowBecomesTheValue) {
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(g.DropDownForm()->Visible());
     EXPECT_TRUE(DropDownHooksInstalled());
-    // Below the cell; a list wider than the column starts at the column's left edge.
+    // On the cell's bottom grid line; a list wider than the column starts at the column's
+    // left edge.
     fw::TRect cell = g.CellBounds(g.Col(), g.Row());
-    fw::TPoint below = g.ClientToScreen(fw::TPoint{cell.Left, cell.Bottom});
+    fw::TPoint below = g.ClientToScreen(fw::TPoint{cell.Left, cell.Bottom - 1});
     EXPECT_EQ(g.DropDownForm()->Top(), below.Y);
     EXPECT_EQ(g.DropDownForm()->Left(), below.X);
     EXPECT_GT(g.DropDownForm()->Width(), cell.Width());

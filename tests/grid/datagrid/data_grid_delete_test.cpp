@@ -331,16 +331,22 @@ TEST(DataGridMove, ResettingTheDisplayOrderBringsBackDataOrder) {
     EXPECT_EQ(g.TopRow(), g.FixedRows());
 }
 
+// A deleted last row hands the current cell to the shown row above it (past a hidden one),
+// not to the insert row.
 TEST(DataGridDelete, ADeletedLastRowHandsTheCurrentCellToTheRowAboveNotTheInsertRow) {
-    Fixture f(2, 4);
-    TgdGrid& g = *f.grid;
-    g.SetGridMode(TgdGridMode::gmEditInsert);
-    g.SetCurrentDataRow(4);
-    g.SelectRowRange(4, 4, false, true);
-    g.DeleteSelectedRows();
-    EXPECT_EQ(g.Rows(), 3);
-    EXPECT_EQ(g.CurrentDataRow(), 3);
-    EXPECT_FALSE(g.IsInsertRow(g.Row()));
+    for (int hidden : {0, 3}) {
+        SCOPED_TRACE(hidden ? "row 3 hidden" : "all rows shown");
+        Fixture f(2, 4);
+        TgdGrid& g = *f.grid;
+        g.SetGridMode(TgdGridMode::gmEditInsert);
+        if (hidden) g.SetRowVisible(hidden, false);
+        g.SetCurrentDataRow(4);
+        g.SelectRowRange(4, 4, false, true);
+        g.DeleteSelectedRows();
+        EXPECT_EQ(g.Rows(), 3);
+        EXPECT_EQ(g.CurrentDataRow(), hidden ? 2 : 3);
+        EXPECT_FALSE(g.IsInsertRow(g.Row()));
+    }
 }
 // A smaller Cols or Rows takes the lines past it as a deletion does, without its events:
 // they leave the selection and the cell range, which report the change once the count is
@@ -406,9 +412,13 @@ TEST(DataGridDelete, FewerLinesLeaveTheSelectionAndTheCellRange) {
         EXPECT_EQ(g.GridStatus(), c.status);
         EXPECT_EQ(g.ColSelection().Count(), c.selectedCols);
         EXPECT_EQ(g.RowSelection().Count(), c.selectedRows);
-        if (c.status == 3) EXPECT_EQ(g.CellRange(), c.range);
+        if (c.status == 3) {
+            EXPECT_EQ(g.CellRange(), c.range);
+        }
         // With nothing selected any more the cell can be edited again.
-        if (c.status == 0) EXPECT_TRUE(g.BeginEdit());
+        if (c.status == 0) {
+            EXPECT_TRUE(g.BeginEdit());
+        }
     }
 }
 

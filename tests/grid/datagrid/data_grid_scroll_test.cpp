@@ -206,6 +206,66 @@ TEST(DataGridScroll, TheTopLeftCellLandsOnAShownLineWithinTheLastPage) {
     }
 }
 
+// More fixed lines than shown scrolling ones: the top-left cell stays on the first scrolling
+// line, never on a fixed one, also when every line after the fixed ones is hidden.
+TEST(DataGridScroll, FixedLinesOverHiddenOnesKeepTheTopLeftCellPastThem) {
+    struct Case {
+        const char* name;
+        bool rows;
+        int lines;
+        std::vector<int> hidden;
+        int fixedCount;
+    };
+    const Case cases[] = {
+        {"rows: the last one hidden, more fixed than there are", true, 2, {2}, 3},
+        {"rows: all after the fixed one hidden", true, 5, {2, 3, 4, 5}, 1},
+        {"columns: the last one hidden, more fixed than there are", false, 2, {2}, 3},
+        {"columns: all after the fixed one hidden", false, 5, {2, 3, 4, 5}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gridtest::ShownGrid s("Fixed", 200, 100, c.rows ? 3 : c.lines, c.rows ? c.lines : 3);
+        TgdGrid& g = *s.grid;
+        for (int line : c.hidden) c.rows ? g.SetRowVisible(line, false) : g.GetCol(line)->SetVisible(false);
+        c.rows ? g.SetFixedRowCount(c.fixedCount) : g.SetFixedColCount(c.fixedCount);
+        if (c.rows)
+            EXPECT_EQ(g.TopRow(), g.FixedRows());
+        else
+            EXPECT_EQ(g.LeftCol(), g.FixedCols());
+        EXPECT_GT(c.rows ? g.FixedRows() : g.FixedCols(), 1);
+    }
+}
+
+// The top-left line needs only to be shown: a read-only column next to a hidden one takes
+// it as any shown column does, so the view does not run past its last page.
+TEST(DataGridScroll, AReadOnlyColumnStandsAtTheLeftAsAnyShownOne) {
+    gridtest::ShownGrid s("ReadOnly", 300, 100, 5, 20);
+    TgdGrid& g = *s.grid;
+    g.GetCol(3)->SetVisible(false);
+    g.GetCol(4)->SetReadOnly(true);
+    g.SetFixedColCount(1);
+    g.SetFixedColCount(2);
+    EXPECT_EQ(g.FixedCols(), 3);
+    EXPECT_EQ(g.LeftCol(), 4);
+    EXPECT_LE(g.LeftCol(), g.MaxLeftCol());
+}
+
+// Rows cut below a grid scrolled down, the only scrolling row left hidden: the top row comes
+// back within the rows there are.
+TEST(DataGridScroll, FewerRowsBelowTheTopRowBringItBackWithinThem) {
+    gridtest::ShownGrid s("Cut", 200, 60, 3, 12);
+    TgdGrid& g = *s.grid;
+    g.SetFixedRowCount(1);
+    g.SetSelectFixed(false);
+    g.SetGridMode(TgdGridMode::gmListBox);
+    g.SetTopRow(6);
+    ASSERT_EQ(g.TopRow(), 6);
+    g.SetRowVisible(2, false);
+    g.SetRows(2);
+    EXPECT_EQ(g.FixedRows(), 2);
+    EXPECT_EQ(g.TopRow(), 2);
+}
+
 // A bar shows when the lines do not all fit, and for columns only when more than one shown
 // column is at stake: a single column wider than the window gets none.
 TEST(DataGridScroll, ABarShowsWhereTheShownLinesDoNotFit) {

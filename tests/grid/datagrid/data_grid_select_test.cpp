@@ -128,6 +128,24 @@ TEST(DataGridSelect, SingleRowSelectionMakesTheSelectedRowCurrent) {
     EXPECT_EQ(g.CurrentDataRow(), 4);
 }
 
+// A hidden row cannot be selected, so with single rows it takes neither the selection nor the
+// current cell from the row that has them.
+TEST(DataGridSelect, SelectingAHiddenSingleRowChangesNothing) {
+    for (bool rowSelected : {true, false}) {
+        SCOPED_TRACE(rowSelected ? "the current row selected" : "nothing selected");
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetRowSelectMode(TgdRowSelectMode::rsSingle);
+        g.SetCurrentDataRow(2);
+        if (rowSelected) g.SelectRowRange(2, 2, true, true);
+        g.SetRowVisible(5, false);
+        g.SelectRowRange(5, 5, true, true);
+        EXPECT_EQ(g.CurrentDataRow(), 2);
+        EXPECT_EQ(Selected(g.RowSelection()), rowSelected ? std::vector<int>{2} : std::vector<int>{});
+        EXPECT_EQ(g.GridStatus(), rowSelected ? 2 : 0);
+    }
+}
+
 TEST(DataGridSelect, SelectedCellsPaintInColourOrInverted) {
     Fixture f;
     TgdGrid& g = *f.grid;
