@@ -61,6 +61,7 @@ void TgdGridControl::NoteButtonDown(const TPoint& p) {
     uint32_t now = GetTickCount();
     lastDownTime_ = now == 0 ? 1 : now;
     lastDownPoint_ = p;
+    dblClickPending_ = true;
     gDownWithoutLeftFlag = false;
 }
 
@@ -102,15 +103,26 @@ void TgdGridControl::WndProc(TMessage& Message) {
                          now - lastDownTime_ <= GetDoubleClickTime() && p == lastDownPoint_;
             if (pairs) {
                 lastDownTime_ = 0;
+                dblClickPending_ = true;
                 Perform(WM_LBUTTONDBLCLK, Message.WParam, Message.LParam);
                 return;
             }
             lastDownTime_ = now == 0 ? 1 : now;
             lastDownPoint_ = p;
+            dblClickPending_ = true;
             gDownWithoutLeftFlag = false;
         } else {
             gDownWithoutLeftFlag = true;
         }
+    } else if (Message.Msg == WM_LBUTTONDBLCLK && dblClickEmulation_ && (allowEdit_ || allowSelect_)) {
+        // A double click pairs with the press before it only when that press could pair: the
+        // first press of all, or the third press of a quick triple click, is a plain press.
+        lastDownTime_ = 0;
+        if (!dblClickPending_) {
+            Perform(WM_LBUTTONDOWN, Message.WParam, Message.LParam);
+            return;
+        }
+        dblClickPending_ = false;
     } else if (Message.Msg == WM_MOVE) {
         lastDownTime_ = 0;
     }

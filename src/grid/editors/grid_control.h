@@ -117,6 +117,8 @@ protected:
 private:
     uint32_t lastDownTime_ = 0;
     fw::TPoint lastDownPoint_{0, 0};
+    // The last press is one that a double click may pair with.
+    bool dblClickPending_ = false;
 };
 
 // An edit mask as the mask definitions component hands it out: it may check or change the

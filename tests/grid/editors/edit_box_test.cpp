@@ -283,6 +283,44 @@ TEST(EditBox, TwoButtonDownsAtOnePixelInTheDoubleClickTimeSelectTheText) {
     fw::SetClock(nullptr);
 }
 
+// The window system reports a double click only for two presses on the editor itself. It
+// counts as one when the press before it was one the editor could pair; otherwise (the first
+// press of all, or the third press of a quick triple click) it is a plain press.
+TEST(EditBox, ARealDoubleClickPairsOnlyWithAPressThatCouldPair) {
+    fw::TFakeClock clock(0.0, 100000);
+    fw::SetClock(&clock);
+    const fw::LPARAM at = (5 << 16) | 8;
+    const struct {
+        const char* name;
+        int pressesBefore;  // presses (down and up) at the same pixel before the double click
+        bool wholeSelected;
+        int dblClicks;
+    } cases[] = {
+        {"after one press", 1, true, 1},
+        {"without a press before", 0, false, 0},
+        {"after a double click made of two presses", 2, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxOnForm f;
+        f.box->SetValue("Hello world");
+        int dblClicks = 0;
+        f.box->OnDblClick = [&](fw::TObject*) { ++dblClicks; };
+        for (int i = 0; i < c.pressesBefore; ++i) {
+            f.box->Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, at);
+            f.box->Perform(fw::WM_LBUTTONUP, 0, at);
+            clock.Advance(50);
+        }
+        f.box->Perform(fw::WM_LBUTTONDBLCLK, fw::MK_LBUTTON, at);
+        f.box->Perform(fw::WM_LBUTTONUP, 0, at);
+        EXPECT_EQ(f.box->WholeTextSelected(), c.wholeSelected);
+        EXPECT_EQ(dblClicks, c.dblClicks);
+        // A plain press puts the caret at the point.
+        if (!c.wholeSelected) EXPECT_EQ(f.box->SelLength(), 0);
+    }
+    fw::SetClock(nullptr);
+}
+
 TEST(EditBox, ASingleLineEditorScrollsTheCaretBackIntoView) {
     BoxOnForm f(60, 16);
     f.box->SetWordWrap(TgdWordWrap::wwOff);
