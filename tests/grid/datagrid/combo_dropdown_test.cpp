@@ -280,6 +280,24 @@ TEST(ComboDropDown, TheListMakesRoomForTheScrollBarsItShows) {
     }
 }
 
+// The list may change its rows while it is open; the next size change of the grid sizes the
+// open list to them.
+TEST(ComboDropDown, ASizeChangeOfTheGridResizesTheOpenList) {
+    NamesGrid g(TgdDropDownStyle::ddDropDown);
+    g.list->SetDefaultRowHeight(15);
+    g.list->SetDropDownRows(4);
+    g.grid->DropDownCombo();
+    ASSERT_TRUE(g.grid->ComboDroppedDown());
+    const TgdDropDownForm& form = *g.grid->DropDownForm();
+    const int border = g.list->BorderStyle() == fw::TBorderStyle::bsSingle ? 2 : 0;
+    ASSERT_EQ(form.Height(), border + 4 * 15);
+    g.list->SetRows(2);
+    g.grid->SetBounds(0, 0, 280, 110);
+    EXPECT_TRUE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(form.Height(), border + 2 * 15);
+    EXPECT_EQ(g.log, (std::vector<std::string>{"init", "drop"})) << "the list stays open";
+}
+
 // Cells without combo settings of their own share the grid's list: each drop starts it from
 // its first settings, whatever the previous cell's OnComboInit made of it, and the list takes
 // the style of the level that gives the cell its button.
