@@ -287,18 +287,29 @@ void TgdBaseGrid::PlaceDropDown() {
         height = (list->HeadingOn() ? list->HeadingHeight() : 0) + list->DefaultRowHeight() * rows;
         if (list->BorderStyle() == TBorderStyle::bsSingle) height += 2 * GetSystemMetrics(SM_CYBORDER);
     }
-    // Room for the scroll bars the list shows: the vertical one when its rows do not fit, and
-    // any bar it is told to show always.
-    auto forced = [&](TScrollStyle bar) {
-        auto has = [bar](TScrollStyle s) { return s == TScrollStyle::ssBoth || s == bar; };
-        return has(list->AlwaysShowScrollBar()) && has(list->ScrollBars());
+    // Room for the scroll bars the list shows, and only for those: a bar its ScrollBars allow,
+    // either told to show always, or needed because more rows (shown columns) follow than the
+    // list shows.
+    auto has = [](TScrollStyle s, TScrollStyle bar) { return s == TScrollStyle::ssBoth || s == bar; };
+    auto shows = [&](TScrollStyle bar, bool moreThanShown) {
+        return has(list->ScrollBars(), bar) && (has(list->AlwaysShowScrollBar(), bar) || moreThanShown);
     };
-    if ((list->DropDownRows() > 0 && list->Rows() > list->DropDownRows()) || forced(TScrollStyle::ssVertical))
+    int32_t shownCols = 0;
+    for (int32_t c = 1; c <= list->Cols(); ++c)
+        if (list->GetColWidth(list->DataToDisplayCol(c)) > 0) ++shownCols;
+    if (shows(TScrollStyle::ssVertical, list->DropDownRows() > 0 && list->Rows() > list->DropDownRows()))
         width += GetSystemMetrics(SM_CXVSCROLL);
+<<<<<<< HEAD
     if (forced(TScrollStyle::ssHorizontal)) height += GetSystemMetrics(SM_CYHSCROLL);
     // Below the cell as painted (over its bottom grid line), its right edge where the cell's
     // content ends when narrower; kept on the screen, above the cell when there is no room
     // below, as the calendar stands.
+=======
+    if (shows(TScrollStyle::ssHorizontal, list->DropDownCols() > 0 && shownCols > list->DropDownCols()))
+        height += GetSystemMetrics(SM_CYHSCROLL);
+    // Below the cell, its right edge on the column's right edge when narrower; kept on the
+    // screen, above the cell when there is no room below.
+>>>>>>> second-h9
     int32_t col = DataToDisplayCol(droppedCol_), row = DataToDisplayRow(droppedRow_);
     TRect cell = DropDownAnchorRect(col, row);
     TPoint p = ClientToScreen(TPoint{cell.Left, cell.Bottom});

@@ -192,6 +192,8 @@ void TgdBaseGrid::Resize() {
     }
     // The last page may have grown: the top-left cell is clamped again.
     SetTopLeft(LeftCol(), TopRow());
+    // An open list follows its list grid's present rows and columns.
+    if (ComboDroppedDown()) PlaceDropDown();
     if (!constructing_) DoResize();
     if (editorShown_ && EditorAllowed())
         PlaceEditor(*currentEditControl_);

@@ -275,6 +275,69 @@ TEST(ComboDropDown, TheOpenListResizesToItsNewSettings) {
     EXPECT_TRUE(g.log.empty());
 }
 
+// The list's window takes room for exactly the scroll bars the list shows: a horizontal bar
+// when it may scroll across and has more columns than it shows, a vertical one when it may
+// scroll down and has more rows; the rows and columns it shows stay whole beside them.
+TEST(ComboDropDown, TheListMakesRoomForTheScrollBarsItShows) {
+    using S = fw::TScrollStyle;
+    struct Case {
+        const char* what;
+        S bars;
+        int32_t rows, cols;
+        bool horz, vert;
+    } cases[] = {
+        {"few rows, few columns", S::ssBoth, 2, 2, false, false},
+        {"more columns than shown", S::ssBoth, 2, 3, true, false},
+        {"more rows and columns than shown", S::ssBoth, 6, 3, true, true},
+        {"more rows than shown", S::ssVertical, 6, 2, false, true},
+        {"more columns, no bar across", S::ssVertical, 2, 3, false, false},
+        {"more rows, no bars", S::ssNone, 6, 2, false, false},
+        {"more rows, only a bar across", S::ssHorizontal, 6, 2, false, false},
+    };
+    const int hbar = fw::GetSystemMetrics(fw::SM_CYHSCROLL), vbar = fw::GetSystemMetrics(fw::SM_CXVSCROLL);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NamesGrid g(TgdDropDownStyle::ddDropDown);
+        g.list->SetScrollBars(c.bars);
+        g.list->SetRows(c.rows);
+        g.list->SetCols(c.cols);
+        g.list->SetDefaultColWidth(40);
+        g.list->SetDefaultRowHeight(15);
+        g.list->SetDropDownCols(2);
+        g.list->SetDropDownRows(4);
+        g.grid->DropDownCombo();
+        g.shown->driver.ProcessMessages();
+        ASSERT_TRUE(g.grid->ComboDroppedDown());
+        const TgdDropDownForm& form = *g.grid->DropDownForm();
+        const int border = g.list->BorderStyle() == fw::TBorderStyle::bsSingle ? 2 : 0;
+        const int shownRows = std::min(c.rows, 4);
+        EXPECT_EQ(form.Width(), border + 80 + (c.vert ? vbar : 0));
+        EXPECT_EQ(form.Height(), border + 15 * shownRows + (c.horz ? hbar : 0));
+        EXPECT_EQ(fw::IsScrollBarShown(g.list->Handle(), fw::SB_HORZ), c.horz);
+        EXPECT_EQ(fw::IsScrollBarShown(g.list->Handle(), fw::SB_VERT), c.vert);
+        EXPECT_GE(g.list->ClientHeight(), 15 * shownRows) << "every shown row whole";
+        EXPECT_GE(g.list->ClientWidth(), 80) << "every shown column whole";
+    }
+}
+
+// The list may change its rows while it is open; the next size change of the grid sizes the
+// open list to them.
+TEST(ComboDropDown, ASizeChangeOfTheGridResizesTheOpenList) {
+    NamesGrid g(TgdDropDownStyle::ddDropDown);
+    g.list->SetDefaultRowHeight(15);
+    g.list->SetDropDownRows(4);
+    g.grid->DropDownCombo();
+    ASSERT_TRUE(g.grid->ComboDroppedDown());
+    const TgdDropDownForm& form = *g.grid->DropDownForm();
+    const int border = g.list->BorderStyle() == fw::TBorderStyle::bsSingle ? 2 : 0;
+    ASSERT_EQ(form.Height(), border + 4 * 15);
+    g.list->SetRows(2);
+    g.grid->SetBounds(0, 0, 280, 110);
+    EXPECT_TRUE(g.grid->ComboDroppedDown());
+    EXPECT_EQ(form.Height(), border + 2 * 15);
+    EXPECT_EQ(g.log, (std::vector<std::string>{"init", "drop"})) << "the list stays open";
+}
+
 // Cells without combo settings of their own share the grid's list: each drop starts it from
 // its first settings, whatever the previous cell's OnComboInit made of it, and the list takes
 // the style of the level that gives the cell its button.
