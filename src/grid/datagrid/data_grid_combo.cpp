@@ -299,17 +299,11 @@ void TgdBaseGrid::PlaceDropDown() {
         if (list->GetColWidth(list->DataToDisplayCol(c)) > 0) ++shownCols;
     if (shows(TScrollStyle::ssVertical, list->DropDownRows() > 0 && list->Rows() > list->DropDownRows()))
         width += GetSystemMetrics(SM_CXVSCROLL);
-<<<<<<< HEAD
-    if (forced(TScrollStyle::ssHorizontal)) height += GetSystemMetrics(SM_CYHSCROLL);
+    if (shows(TScrollStyle::ssHorizontal, list->DropDownCols() > 0 && shownCols > list->DropDownCols()))
+        height += GetSystemMetrics(SM_CYHSCROLL);
     // Below the cell as painted (over its bottom grid line), its right edge where the cell's
     // content ends when narrower; kept on the screen, above the cell when there is no room
     // below, as the calendar stands.
-=======
-    if (shows(TScrollStyle::ssHorizontal, list->DropDownCols() > 0 && shownCols > list->DropDownCols()))
-        height += GetSystemMetrics(SM_CYHSCROLL);
-    // Below the cell, its right edge on the column's right edge when narrower; kept on the
-    // screen, above the cell when there is no room below.
->>>>>>> second-h9
     int32_t col = DataToDisplayCol(droppedCol_), row = DataToDisplayRow(droppedRow_);
     TRect cell = DropDownAnchorRect(col, row);
     TPoint p = ClientToScreen(TPoint{cell.Left, cell.Bottom});
