@@ -821,7 +821,7 @@ public:
     void RangeLineHidden(bool rows, int32_t displayPosition);
     void SelectColRange(int32_t first, int32_t last, bool select);
     void SelectRowRange(int32_t first, int32_t last, bool byUser, bool select);
-    // Kinds: bit 0 rows, bit 1 columns, bit 2 the cell range.
+    // Kinds: bit 0 rows, bit 1 columns, bit 2 the cell range; 0 names every kind.
     void ClearSelection(uint8_t kinds);
     // Starts a cell range at a cell, and spans it from there to another cell.
     void StartRange(int32_t displayCol, int32_t displayRow);
