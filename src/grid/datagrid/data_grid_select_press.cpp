@@ -86,7 +86,15 @@ bool TgdBaseGrid::RowBarPress(TShiftState shift, int32_t row) {
     bool s = shift.Contains(ssShift), c = shift.Contains(ssCtrl);
     bool listSingle = GridMode() == TgdGridMode::gmListBox && RowSelectMode() == TgdRowSelectMode::rsSingle;
     int32_t b = Row();
+    // The blank insert row is never selected: a click there only makes it current and ends
+    // every selection; Shift and Ctrl presses on it change nothing.
+    const bool insertRow = IsInsertRow(row);
     auto click = [&] {
+        if (insertRow) {
+            DropSelection(1 | 2 | 4);
+            PlaceCurrent(Col(), row);
+            return;
+        }
         // The pressed row becomes the one selected row and the current row.
         if (status_ == 3) DropSelection(4);
         rowSel_.Clear();
@@ -94,10 +102,13 @@ bool TgdBaseGrid::RowBarPress(TShiftState shift, int32_t row) {
         PlaceCurrent(Col(), row);
     };
     if (rowSel_.Count() == 0 || RowSelectMode() == TgdRowSelectMode::rsSingle) {
-        if (c && !listSingle && RowSelectMode() == TgdRowSelectMode::rsMulti)
-            rowSel_.Toggle(row, row), PlaceCurrent(Col(), row);
-        else
+        if (c && !listSingle && RowSelectMode() == TgdRowSelectMode::rsMulti) {
+            if (!insertRow) rowSel_.Toggle(row, row), PlaceCurrent(Col(), row);
+        } else {
             click();
+        }
+    } else if (insertRow && (s || c)) {
+        // Extending, adding or toggling stops short of the insert row.
     } else if (s && c) {
         if (rowSel_.IsSelected(b))
             rowSel_.Select(b, row, [this](int32_t r) { return RowVisible(DisplayToDataRow(r)); });
