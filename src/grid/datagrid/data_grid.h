@@ -1448,7 +1448,7 @@ protected:
     // Moves the current cell without asking CanMoveTo or firing the change events.
     void PlaceCurrent(int32_t displayCol, int32_t displayRow);
     // A selection of one kind changed: status, pending notification, repaint.
-    void SelectionChanged(int32_t kind, bool byUser);
+    void SelectionChanged(int32_t kind, bool byUser, bool cellChangeFirst = false);
     // Fixed data lines take part in a selection only with SelectFixed (-1 leaves an axis out).
     bool SelectableLine(int32_t displayCol, int32_t displayRow) const;
     // Whether a press on a row-bar cell (heading) moves lines rather than selecting them.

@@ -33,11 +33,13 @@ void TgdBaseGrid::PlaceCurrent(int32_t displayCol, int32_t displayRow) {
     ShowEditor();
 }
 
-void TgdBaseGrid::SelectionChanged(int32_t kind, bool byUser) {
+void TgdBaseGrid::SelectionChanged(int32_t kind, bool byUser, bool cellChangeFirst) {
     if (OnSelectChanged) pendingSelect_[kind] = true;
     if (kind == stRows) status_ = rowSel_.Count() > 0 ? 2 : (status_ == 2 ? 0 : status_);
     if (kind == stCols) status_ = colSel_.Count() > 0 ? 1 : (status_ == 1 ? 0 : status_);
     Invalidate();
+    // A press reports the current cell it moved to before the selection it made.
+    if (cellChangeFirst) FireCellChangeEvents();
     FireSelectChanged(byUser);
     NotifyGridStatus();
 }
@@ -131,8 +133,7 @@ bool TgdBaseGrid::RowBarPress(TShiftState shift, int32_t row) {
     } else {
         click();
     }
-    SelectionChanged(stRows, true);
-    FireCellChangeEvents();
+    SelectionChanged(stRows, true, true);
     return false;
 }
 
@@ -184,8 +185,7 @@ bool TgdBaseGrid::HeadingPress(TShiftState shift, int32_t col) {
         colSel_.Select(col, col);
         PlaceCurrent(col, Row());
     }
-    SelectionChanged(stCols, true);
-    FireCellChangeEvents();
+    SelectionChanged(stCols, true, true);
     return false;
 }
 

@@ -264,6 +264,44 @@ TEST(DataGridSelectPress, TheInsertRowIsNeverSelected) {
     }
 }
 
+// A selecting press on a row-bar cell or a heading moves the current cell first and reports
+// the selection it made afterwards, so that OnSelectChanged sees the new current row (column).
+TEST(DataGridSelectPress, APressReportsTheNewCurrentLineBeforeTheSelection) {
+    const struct {
+        const char* what;
+        int32_t col, row;
+        fw::TShiftState keys;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"row bar", 0, 7, {}, {"row 2>7", "select rows at row 7"}},
+        {"row bar with Ctrl", 0, 5, kCtrl, {"row 2>5", "select rows at row 5"}},
+        {"heading", 4, 0, {}, {"col 1>4", "select columns at col 4"}},
+        {"heading with Ctrl", 3, 0, kCtrl, {"col 1>3", "select columns at col 3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetColMoving(false);
+        g.SetRowMoving(false);
+        g.SetCurrentDataCol(1);
+        g.SetCurrentDataRow(2);
+        std::vector<std::string> events;
+        g.OnRowChanged = [&](fw::TObject*, int32_t o, int32_t n) {
+            events.push_back("row " + std::to_string(o) + ">" + std::to_string(n));
+        };
+        g.OnColChanged = [&](fw::TObject*, int32_t o, int32_t n) {
+            events.push_back("col " + std::to_string(o) + ">" + std::to_string(n));
+        };
+        g.OnSelectChanged = [&](fw::TObject*, int32_t kind, bool) {
+            events.push_back(kind == stRows ? "select rows at row " + std::to_string(g.Row())
+                                            : "select columns at col " + std::to_string(g.Col()));
+        };
+        f.Press(c.col, c.row, c.keys);
+        EXPECT_EQ(events, c.events);
+    }
+}
+
 TEST(DataGridSelectPress, PageSizesCountWholeShownRows) {
     Fixture f;
     TgdGrid& g = *f.grid;
