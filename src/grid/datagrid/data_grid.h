@@ -824,7 +824,7 @@ public:
     void RangeLineHidden(bool rows, int32_t displayPosition);
     void SelectColRange(int32_t first, int32_t last, bool select);
     void SelectRowRange(int32_t first, int32_t last, bool byUser, bool select);
-    // Kinds: bit 0 rows, bit 1 columns, bit 2 the cell range.
+    // Kinds: bit 0 rows, bit 1 columns, bit 2 the cell range; 0 names every kind.
     void ClearSelection(uint8_t kinds);
     // Starts a cell range at a cell, and spans it from there to another cell.
     void StartRange(int32_t displayCol, int32_t displayRow);
@@ -1460,7 +1460,7 @@ protected:
     // Moves the current cell without asking CanMoveTo or firing the change events.
     void PlaceCurrent(int32_t displayCol, int32_t displayRow);
     // A selection of one kind changed: status, pending notification, repaint.
-    void SelectionChanged(int32_t kind, bool byUser);
+    void SelectionChanged(int32_t kind, bool byUser, bool cellChangeFirst = false);
     // Fixed data lines take part in a selection only with SelectFixed (-1 leaves an axis out).
     bool SelectableLine(int32_t displayCol, int32_t displayRow) const;
     // Whether a press on a row-bar cell (heading) moves lines rather than selecting them.

@@ -175,7 +175,9 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                 SelectRowRange(1, Rows(), true, true);
             }
         } else if (cell.Col == 0 && cell.Row >= 1 && SelectableLine(-1, cell.Row)) {
-            if (!RowBarPress(leftShift, cell.Row) && RowSelectMode() != TgdRowSelectMode::rsNone) {
+            // No row-selection drag starts on the blank insert row.
+            const bool insertRow = IsInsertRow(cell.Row);
+            if (!RowBarPress(leftShift, cell.Row) && RowSelectMode() != TgdRowSelectMode::rsNone && !insertRow) {
                 dragStart_ = shift && rowSel_.Count() > 0 ? rowSel_.First() : cell.Row;
                 SetMouseStatus(msRows);
             }

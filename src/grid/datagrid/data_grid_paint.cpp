@@ -591,7 +591,10 @@ void TgdBaseGrid::PaintDataCell(int32_t col, int32_t row, const TRect& rect, con
         c.Brush().SetColor(FocusColor());
         c.FillRect(content);
     }
+    // Text, check boxes and pictures are laid out left of the cell's button.
     TRect paint = content;
+    if (TgdButtonType button = ShownButtonType(col, row); button != TgdButtonType::btNone)
+        paint.Right -= ButtonTotalWidth(button);
     if (valueOk && paint.Left + 3 < paint.Right) {
         switch (type) {
             case TgdControlType::ctText: {

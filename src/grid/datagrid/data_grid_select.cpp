@@ -57,7 +57,7 @@ void TgdBaseGrid::ResetCellProperties(TgdPropertyKinds kinds) {
 }
 
 void TgdBaseGrid::ClearSelection(uint8_t kinds) {
-    DropSelection(kinds);
+    DropSelection(kinds == 0 ? uint8_t(1 | 2 | 4) : kinds);  // no kind named: any kind
     FireSelectChanged(false);
     NotifyGridStatus();
 }

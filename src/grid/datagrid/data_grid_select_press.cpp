@@ -33,11 +33,13 @@ void TgdBaseGrid::PlaceCurrent(int32_t displayCol, int32_t displayRow) {
     ShowEditor();
 }
 
-void TgdBaseGrid::SelectionChanged(int32_t kind, bool byUser) {
+void TgdBaseGrid::SelectionChanged(int32_t kind, bool byUser, bool cellChangeFirst) {
     if (OnSelectChanged) pendingSelect_[kind] = true;
     if (kind == stRows) status_ = rowSel_.Count() > 0 ? 2 : (status_ == 2 ? 0 : status_);
     if (kind == stCols) status_ = colSel_.Count() > 0 ? 1 : (status_ == 1 ? 0 : status_);
     Invalidate();
+    // A press reports the current cell it moved to before the selection it made.
+    if (cellChangeFirst) FireCellChangeEvents();
     FireSelectChanged(byUser);
     NotifyGridStatus();
 }
@@ -86,7 +88,15 @@ bool TgdBaseGrid::RowBarPress(TShiftState shift, int32_t row) {
     bool s = shift.Contains(ssShift), c = shift.Contains(ssCtrl);
     bool listSingle = GridMode() == TgdGridMode::gmListBox && RowSelectMode() == TgdRowSelectMode::rsSingle;
     int32_t b = Row();
+    // The blank insert row is never selected: a click there only makes it current and ends
+    // every selection; Shift and Ctrl presses on it change nothing.
+    const bool insertRow = IsInsertRow(row);
     auto click = [&] {
+        if (insertRow) {
+            DropSelection(1 | 2 | 4);
+            PlaceCurrent(Col(), row);
+            return;
+        }
         // The pressed row becomes the one selected row and the current row.
         if (status_ == 3) DropSelection(4);
         rowSel_.Clear();
@@ -94,10 +104,13 @@ bool TgdBaseGrid::RowBarPress(TShiftState shift, int32_t row) {
         PlaceCurrent(Col(), row);
     };
     if (rowSel_.Count() == 0 || RowSelectMode() == TgdRowSelectMode::rsSingle) {
-        if (c && !listSingle && RowSelectMode() == TgdRowSelectMode::rsMulti)
-            rowSel_.Toggle(row, row), PlaceCurrent(Col(), row);
-        else
+        if (c && !listSingle && RowSelectMode() == TgdRowSelectMode::rsMulti) {
+            if (!insertRow) rowSel_.Toggle(row, row), PlaceCurrent(Col(), row);
+        } else {
             click();
+        }
+    } else if (insertRow && (s || c)) {
+        // Extending, adding or toggling stops short of the insert row.
     } else if (s && c) {
         if (rowSel_.IsSelected(b))
             rowSel_.Select(b, row, [this](int32_t r) { return RowVisible(DisplayToDataRow(r)); });
@@ -120,8 +133,7 @@ bool TgdBaseGrid::RowBarPress(TShiftState shift, int32_t row) {
     } else {
         click();
     }
-    SelectionChanged(stRows, true);
-    FireCellChangeEvents();
+    SelectionChanged(stRows, true, true);
     return false;
 }
 
@@ -173,8 +185,7 @@ bool TgdBaseGrid::HeadingPress(TShiftState shift, int32_t col) {
         colSel_.Select(col, col);
         PlaceCurrent(col, Row());
     }
-    SelectionChanged(stCols, true);
-    FireCellChangeEvents();
+    SelectionChanged(stCols, true, true);
     return false;
 }
 

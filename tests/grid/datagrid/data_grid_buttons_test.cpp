@@ -105,6 +105,45 @@ TEST(DataGridButtons, TheButtonLiesInTheTopRightCornerAndTakesPressesUpToTheGrid
     EXPECT_LE(editor.Right, normal.Left);
 }
 
+// A cell's text is laid out in the part of the cell left of its button: right-aligned and
+// centred text shows whole beside the button, as much ink as the same text in a plain cell.
+TEST(DataGridButtons, TextKeepsClearOfTheCellsButton) {
+    const TgdHorzAlignment alignments[] = {TgdHorzAlignment::htaRight, TgdHorzAlignment::htaCenter,
+                                           TgdHorzAlignment::htaLeft};
+    const TgdButtonType buttons[] = {TgdButtonType::btCombo, TgdButtonType::btNormal, TgdButtonType::btVertSpin};
+    for (TgdHorzAlignment align : alignments)
+        for (TgdButtonType button : buttons) {
+            SCOPED_TRACE("alignment " + std::to_string(int(align)) + ", button " + std::to_string(int(button)));
+            Fixture f;
+            TgdGrid& g = *f.grid;
+            g.SetCurrentDataCol(1);
+            g.GetCol(2)->SetWidth(80);
+            g.GetCol(3)->SetWidth(80);
+            g.GetCol(2)->SetButtonType(button);
+            g.GetCol(2)->SetHorzAlignment(align);
+            g.OnCellLoaded = [](fw::TObject*, int32_t c, int32_t, TgdVariant& v) {
+                if (c == 2 || c == 3) v = TgdVariant("888888888");
+            };
+            g.Invalidate();
+            g.PaintBuffer();
+            auto ink = [&](const fw::TRect& r) {
+                int n = 0;
+                for (int y = r.Top; y < r.Bottom; ++y)
+                    for (int x = r.Left; x < r.Right; ++x) {
+                        fw::TColor px = g.BackBuffer().Canvas().Pixels(x, y) & 0xFFFFFF;
+                        if ((px & 0xFF) + (px >> 8 & 0xFF) + (px >> 16 & 0xFF) < 3 * 0x80) ++n;
+                    }
+                return n;
+            };
+            const fw::TRect cell = g.CellBounds(2, 2), plain = g.CellBounds(3, 2);
+            const fw::TRect face = g.CellButtonRect(2, 2);
+            ASSERT_FALSE(face.IsEmpty());
+            const int shown = ink({cell.Left, cell.Top, face.Left - 1, cell.Bottom - 1});
+            EXPECT_GT(shown, 10);
+            EXPECT_EQ(shown, ink({plain.Left, plain.Top, plain.Right - 1, plain.Bottom - 1}));
+        }
+}
+
 TEST(DataGridButtons, EachSizeSettingRebuildsOnlyItsOwnButtons) {
     Fixture f;
     TgdGrid& g = *f.grid;

@@ -225,6 +225,83 @@ TEST(DataGridSelectPress, FixedLinesAreSelectedByAPressWithSelectFixed) {
     }
 }
 
+// The blank insert row is never selected: a plain press on its row-bar cell (or a Shift press
+// with no rows selected) makes it current and ends every selection, and Shift and Ctrl presses
+// leave the selection and the current row as they are; no row-selection drag starts there.
+TEST(DataGridSelectPress, TheInsertRowIsNeverSelected) {
+    const struct {
+        const char* what;
+        bool rowsSelected;  // rows 2..4 selected before the press, row 2 current either way
+        fw::WPARAM keys;
+        std::vector<int> selected;
+        bool movesThere;
+    } cases[] = {
+        {"plain", false, 0, {}, true},
+        {"Shift", false, fw::MK_SHIFT, {}, true},
+        {"Ctrl", false, fw::MK_CONTROL, {}, false},
+        {"plain, rows selected", true, 0, {}, true},
+        {"Shift, rows selected", true, fw::MK_SHIFT, {2, 3, 4}, false},
+        {"Ctrl, rows selected", true, fw::MK_CONTROL, {2, 3, 4}, false},
+        {"Shift+Ctrl, rows selected", true, fw::MK_SHIFT | fw::MK_CONTROL, {2, 3, 4}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetGridMode(TgdGridMode::gmEditInsert);
+        const int32_t insertRow = g.RowCount() - 1;
+        ASSERT_EQ(g.Rows(), 12);
+        g.SetCurrentDataRow(2);
+        if (c.rowsSelected) g.SelectRowRange(2, 4, false, true);
+        const fw::TRect bar = g.CellBounds(0, insertRow);
+        const fw::LPARAM at = fw::MakeLParam((bar.Left + bar.Right) / 2, (bar.Top + bar.Bottom) / 2);
+        g.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON | c.keys, at);
+        EXPECT_EQ(g.MouseStatus(), msNone);
+        g.Perform(fw::WM_LBUTTONUP, c.keys, at);
+        EXPECT_EQ(Selected(g.RowSelection()), c.selected);
+        EXPECT_EQ(g.GridStatus(), c.selected.empty() ? 0 : 2);
+        EXPECT_EQ(g.Row(), c.movesThere ? insertRow : 2);
+    }
+}
+
+// A selecting press on a row-bar cell or a heading moves the current cell first and reports
+// the selection it made afterwards, so that OnSelectChanged sees the new current row (column).
+TEST(DataGridSelectPress, APressReportsTheNewCurrentLineBeforeTheSelection) {
+    const struct {
+        const char* what;
+        int32_t col, row;
+        fw::TShiftState keys;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"row bar", 0, 7, {}, {"row 2>7", "select rows at row 7"}},
+        {"row bar with Ctrl", 0, 5, kCtrl, {"row 2>5", "select rows at row 5"}},
+        {"heading", 4, 0, {}, {"col 1>4", "select columns at col 4"}},
+        {"heading with Ctrl", 3, 0, kCtrl, {"col 1>3", "select columns at col 3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetColMoving(false);
+        g.SetRowMoving(false);
+        g.SetCurrentDataCol(1);
+        g.SetCurrentDataRow(2);
+        std::vector<std::string> events;
+        g.OnRowChanged = [&](fw::TObject*, int32_t o, int32_t n) {
+            events.push_back("row " + std::to_string(o) + ">" + std::to_string(n));
+        };
+        g.OnColChanged = [&](fw::TObject*, int32_t o, int32_t n) {
+            events.push_back("col " + std::to_string(o) + ">" + std::to_string(n));
+        };
+        g.OnSelectChanged = [&](fw::TObject*, int32_t kind, bool) {
+            events.push_back(kind == stRows ? "select rows at row " + std::to_string(g.Row())
+                                            : "select columns at col " + std::to_string(g.Col()));
+        };
+        f.Press(c.col, c.row, c.keys);
+        EXPECT_EQ(events, c.events);
+    }
+}
+
 TEST(DataGridSelectPress, PageSizesCountWholeShownRows) {
     Fixture f;
     TgdGrid& g = *f.grid;

@@ -84,6 +84,35 @@ TEST(DataGridSelect, ColumnsRowsAndRangesAreExclusive) {
     EXPECT_EQ(Selected(g.RowSelection()), (std::vector<int>{4}));
 }
 
+// ClearSelection drops the selection only when its kind is among the kinds named (bit 0 rows,
+// bit 1 columns, bit 2 the range); naming no kind drops any kind.
+TEST(DataGridSelect, ClearSelectionDropsTheNamedKindsOrAnyWhenNoneIsNamed) {
+    const struct {
+        int32_t status;  // the kind selected first
+        uint8_t kinds;
+        int32_t after;
+    } cases[] = {
+        {1, 1, 1}, {1, 4, 1}, {1, 2, 0}, {1, 0, 0},
+        {2, 2, 2}, {2, 1, 0}, {2, 0, 0},
+        {3, 3, 3}, {3, 4, 0}, {3, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("status " + std::to_string(c.status) + ", kinds " + std::to_string(c.kinds));
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        if (c.status == 1) g.SelectColRange(2, 3, true);
+        if (c.status == 2) g.SelectRowRange(2, 3, false, true);
+        if (c.status == 3) {
+            g.StartRange(2, 2);
+            g.ExtendRange(3, 4);
+        }
+        ASSERT_EQ(g.GridStatus(), c.status);
+        g.ClearSelection(c.kinds);
+        EXPECT_EQ(g.GridStatus(), c.after);
+        EXPECT_EQ(g.IsCellSelected(2, 2), c.after != 0);
+    }
+}
+
 TEST(DataGridSelect, ResettingTheSelectedKindOfCellSettingsDropsTheCellRange) {
     Fixture f;
     TgdGrid& g = *f.grid;
