@@ -10,6 +10,7 @@
 #include "app/app_road.h"
 #include "app/road_helpers.h"
 #include "data/date_routines.h"
+#include "data/setup_file.h"
 #include "framework/core/files.h"
 #include "framework/core/format_settings.h"
 #include "framework/core/random.h"
@@ -59,6 +60,12 @@ TEST_F(LessonPlanChartRoad, PrintMonthPrintsThePlannersLessonsThroughTheLessonPl
     Run([&] {
         CancelAccountForm();
         FinishStartup();
+        // The teacher keeps a gradebook: reports are drawn for a class.
+        const std::string room5 = Folder.File("GBOOKS/ROOM5.CSF");
+        fw::ForceDirectories(Folder.File("GBOOKS"));
+        testsupport::WriteFile(room5, kRoom5);
+        data::AddIndexEntry(data::GbooksIndex, room5, "Room 5", "");
+        data::GlobalSetup.LCLL = room5;
         int day = 0, month = 0, year = 0;
         data::TodayDMY(day, month, year);
         testsupport::FormDriver main = Drive(*TheMainForm);

@@ -57,6 +57,11 @@ struct InspectorWindow : ::testing::Test {
         fx.cls->TermStartDates = {"09-01-2026", "01-11-2027"};
         fx.cls->TI = 2;
         for (const char* name : {"Ann", "Bo", "Cy"}) fx.Student(name, {});
+        // A registered class for the new report to start on; the class built above replaces it.
+        const std::string room = fx.home.File("GBOOKS/ROOM5.CSF");
+        testsupport::WriteFile(room, "[ClassH]\r\nCLASSNAME=Room 5\r\n");
+        data::AddIndexEntry(data::GbooksIndex, room, "Room 5", "");
+        data::GlobalSetup.LCLL = room;
         form = std::make_unique<TReportsForm>(nullptr);
         form->PrepareNewReport();
         form->SetClass(std::move(fx.cls));
@@ -657,6 +662,39 @@ TEST_F(InspectorWindow, ChoosingAReportShowsItsTopLeftCorner) {
     data::SetSelectReportDialog(nullptr);
     EXPECT_EQ(form->ReportEntry, entry);
     data::GlobalSetup.REPV = 0;
+}
+
+// A new report starts on the class last used for reports. With no class registered at all the
+// teacher is told so and the designer stays closed; a class file named by the setting is
+// still read when no index lists it.
+TEST(ReportDesignerStart, ANewReportNeedsAClass) {
+    struct Case {
+        const char* name;
+        bool lastClassExists;  // the setting names a class file on disk (registered nowhere)
+        const char* message;   // "" when nothing is said
+        bool closed;
+        const char* className;
+    } cases[] = {
+        {"no class at all", false, "There are currently no classes.  Please select GradeBook to create one first.", true, ""},
+        {"an unregistered last class", true, "", false, "Room 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        datatest::ClassFixture fx;
+        testsupport::ScriptedDialogs dialogs;
+        if (c.lastClassExists) {
+            data::GlobalSetup.LCLL = fx.home.File("ROOM7.CSF");
+            testsupport::WriteFile(data::GlobalSetup.LCLL, "[ClassH]\r\nCLASSNAME=Room 7\r\n");
+        }
+        if (*c.message) dialogs.AnswerOk();
+        TReportsForm form(nullptr);
+        form.PrepareNewReport();
+        EXPECT_EQ(form.CloseOnShow, c.closed);
+        if (*c.message) EXPECT_EQ(dialogs.Last().Text, c.message);
+        else EXPECT_EQ(dialogs.Count(), 0u);
+        if (!c.closed) EXPECT_EQ(form.Class()->CLASSNAME, c.className);
+        ReportName = SavedReportName = kReportNoName;
+    }
 }
 
 }  // namespace
