@@ -251,6 +251,8 @@ void TReportsForm::FormCloseQuery(fw::TObject*, bool& CanClose) {
 
 void TReportsForm::FormClose(fw::TObject*, fw::TCloseAction&) {
     try {
+        // The planner may be changed while the designer is closed.
+        Renderer.ForgetPlannerFile();
         ScrollPreviewHome();
         const TReportsOpener from = OpenedFrom;
         OpenedFrom = TReportsOpener::Main;

@@ -112,6 +112,7 @@ TEST_F(LessonPlanChartRoad, PrintMonthPrintsThePlannersLessonsThroughTheLessonPl
             // The teacher only printed: closing the report asks nothing and gives the planner
             // back (a question would fail the road, none being scripted).
             EXPECT_FALSE(reports::IsReportModified(form.State.Report));
+            const int loads = form.Renderer.PlannerLoads();
             const size_t shown = Dialogs.Count();
             form.Close();
             Advance(0);
@@ -125,6 +126,7 @@ TEST_F(LessonPlanChartRoad, PrintMonthPrintsThePlannersLessonsThroughTheLessonPl
             p.Click("PrintDay");
             Advance(0);
             ASSERT_TRUE(form.Visible());
+            EXPECT_GT(form.Renderer.PlannerLoads(), loads) << "the planner is read afresh after the report was closed";
             const std::string today = data::DMYToDateString(data::kStoredDatePicture, day, month, year, 0, false);
             EXPECT_EQ(form.State.Report.Objects[0].StartDay, today);
             EXPECT_EQ(form.State.Report.Objects[0].EndDay, today);

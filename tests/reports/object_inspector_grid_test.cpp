@@ -31,6 +31,9 @@
 #include "reports/object_inspector.h"
 #include "reports/report_document.h"
 #include "reports/reports_form.h"
+#include "support/temp_folder.h"
+#include "reports/reports_ports.h"
+#include "reports/report_renderer.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
@@ -517,6 +520,44 @@ TEST_F(InspectorWindow, AnAttendanceObjectShowsTheCodesTickedInItsEditor) {
     clickObject();
     EXPECT_EQ(Object(3).AttendanceCodes, (std::vector<std::string>{codes[1], codes[2]}));
     EXPECT_EQ(modal.FormsShown().size(), 3u);
+}
+
+// A planner that counts the files it reads and holds no lessons.
+class CountingPlanner : public IReportPlanner {
+public:
+    explicit CountingPlanner(int* loads) : loads_(loads) {}
+    bool LoadPlanner(const std::string&) override {
+        ++*loads_;
+        return true;
+    }
+    int LessonCount() const override { return 0; }
+    TReportLesson Lesson(int) const override { return {}; }
+    std::string LessonTimeText(int) const override { return ""; }
+
+private:
+    int* loads_;
+};
+
+// The lesson plan is read once while the window stays open; once the window was closed, the
+// next showing reads the planner file again (the teacher may have changed it meanwhile).
+TEST_F(InspectorWindow, ClosingTheWindowReadsTheLessonPlanAgainNextTime) {
+    int loads = 0;
+    ReportsPorts().CreatePlanner = [&loads] { return std::make_unique<CountingPlanner>(&loads); };
+    const std::string plan = fx.home.File("PLAN1.LSN");
+    testsupport::WriteFile(plan, "[LESSON]\r\nNumL=0\r\n");
+    Object(2).PlannerFile = std::string("Science") + kPlanMarker + plan;
+    form->RenderReport();
+    form->RenderReport();
+    EXPECT_EQ(loads, 1);
+    if (IsReportModified(form->State.Report)) dialogs.Answer(fw::mrNo);
+    form->Close();
+    driver->ProcessMessages();
+    ASSERT_FALSE(form->Visible());
+    driver->Show();
+    driver->ProcessMessages();
+    form->RenderReport();
+    EXPECT_EQ(loads, 2);
+    ReportsPorts().CreatePlanner = nullptr;
 }
 
 TEST_F(InspectorWindow, MoveUpMoveDownAndDeleteWorkOnTheSelectedObject) {
