@@ -173,6 +173,11 @@ public:
     richtext::TRtRichText& RichText();
     // How many times the hidden planner has read a planner file (for tests).
     int PlannerLoads() const { return plannerLoads_; }
+    // Forgets which planner file the hidden planner holds: the next Lesson Plan reads its file.
+    void ForgetPlannerFile() {
+        plannerPath_.clear();
+        plannerAge_ = -1;
+    }
 
     // The attendance period computed for the table being drawn (the merge engine reads the
     // counts through its AttendancePeriodCount hook).

@@ -48,7 +48,9 @@ void TReportsForm::PrepareNewReport() {
         if (file == lcll && line < 0) line = k - 1;
     }
     ViewClassLB->SetItemIndex(line);
-    if (count > 0 && !fw::FileExists(fw::ResolvePathNoCase(lcll))) {
+    // Without the last class on disk the teacher picks one; with no class registered at all
+    // the chooser says so, and the designer stays closed until a gradebook exists.
+    if (!fw::FileExists(fw::ResolvePathNoCase(lcll))) {
         int entry = -1;
         std::string file, comment, name;
         if (!data::SelectClassFile(false, entry, file, comment, name)) {
@@ -61,19 +63,21 @@ void TReportsForm::PrepareNewReport() {
         data::FlushGlobalSettings();
     }
     lcll = data::TrimRightBlanks(lcll);
-    if (count > 0 && (lcll.empty() || !fw::FileExists(fw::ResolvePathNoCase(lcll)))) {
-        std::string file, comment, name;
-        data::GetIndexEntry(data::GbooksIndex, 1, file, comment, name);
-        lcll = file;
+    if (lcll.empty() || !fw::FileExists(fw::ResolvePathNoCase(lcll))) {
+        if (count > 0) {
+            std::string file, comment, name;
+            data::GetIndexEntry(data::GbooksIndex, 1, file, comment, name);
+            lcll = file;
+        } else {
+            lcll = data::ProgramFolder() + "TEST" + "\\" + "TEST1.TST";
+        }
         data::FlushGlobalSettings();
     }
-    // Without a class the page is drawn against an empty class in memory; nothing is read,
-    // created or rewritten on disk for it.
+    // A class file that cannot be found is said so; the page is then drawn against an empty
+    // class in memory, and nothing is created or rewritten on disk for it.
     std::unique_ptr<data::gradebooktype> cls;
-    if (count > 0) {
-        if (!fw::FileExists(fw::ResolvePathNoCase(lcll))) fw::ShowMessage("Error: Could not locate report file " + lcll);
-        else cls = ReadClass(lcll);
-    }
+    if (!fw::FileExists(fw::ResolvePathNoCase(lcll))) fw::ShowMessage("Error: Could not locate report file " + lcll);
+    else cls = ReadClass(lcll);
     SetClass(std::move(cls));
     FillObjectList();
     FillPageList();
@@ -247,6 +251,8 @@ void TReportsForm::FormCloseQuery(fw::TObject*, bool& CanClose) {
 
 void TReportsForm::FormClose(fw::TObject*, fw::TCloseAction&) {
     try {
+        // The planner may be changed while the designer is closed.
+        Renderer.ForgetPlannerFile();
         ScrollPreviewHome();
         const TReportsOpener from = OpenedFrom;
         OpenedFrom = TReportsOpener::Main;

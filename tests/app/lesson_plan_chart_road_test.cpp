@@ -10,6 +10,7 @@
 #include "app/app_road.h"
 #include "app/road_helpers.h"
 #include "data/date_routines.h"
+#include "data/setup_file.h"
 #include "framework/core/files.h"
 #include "framework/core/format_settings.h"
 #include "framework/core/random.h"
@@ -59,6 +60,12 @@ TEST_F(LessonPlanChartRoad, PrintMonthPrintsThePlannersLessonsThroughTheLessonPl
     Run([&] {
         CancelAccountForm();
         FinishStartup();
+        // The teacher keeps a gradebook: reports are drawn for a class.
+        const std::string room5 = Folder.File("GBOOKS/ROOM5.CSF");
+        fw::ForceDirectories(Folder.File("GBOOKS"));
+        testsupport::WriteFile(room5, kRoom5);
+        data::AddIndexEntry(data::GbooksIndex, room5, "Room 5", "");
+        data::GlobalSetup.LCLL = room5;
         int day = 0, month = 0, year = 0;
         data::TodayDMY(day, month, year);
         testsupport::FormDriver main = Drive(*TheMainForm);
@@ -105,6 +112,7 @@ TEST_F(LessonPlanChartRoad, PrintMonthPrintsThePlannersLessonsThroughTheLessonPl
             // The teacher only printed: closing the report asks nothing and gives the planner
             // back (a question would fail the road, none being scripted).
             EXPECT_FALSE(reports::IsReportModified(form.State.Report));
+            const int loads = form.Renderer.PlannerLoads();
             const size_t shown = Dialogs.Count();
             form.Close();
             Advance(0);
@@ -118,6 +126,7 @@ TEST_F(LessonPlanChartRoad, PrintMonthPrintsThePlannersLessonsThroughTheLessonPl
             p.Click("PrintDay");
             Advance(0);
             ASSERT_TRUE(form.Visible());
+            EXPECT_GT(form.Renderer.PlannerLoads(), loads) << "the planner is read afresh after the report was closed";
             const std::string today = data::DMYToDateString(data::kStoredDatePicture, day, month, year, 0, false);
             EXPECT_EQ(form.State.Report.Objects[0].StartDay, today);
             EXPECT_EQ(form.State.Report.Objects[0].EndDay, today);

@@ -652,6 +652,28 @@ TEST_F(ReportsRoad, WithoutAPrinterTheViewChoiceStaysResizeToWindow) {
     });
 }
 
+// A teacher without any gradebook asks for a new report: told to make a class first, the
+// designer never opens and the main window stays.
+TEST_F(ReportsRoad, WithoutAClassANewReportIsRefusedWithAWord) {
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        ASSERT_EQ(data::IndexEntryCount(data::GbooksIndex), 0);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageReports);
+        reports::TReportsForm& form = *reports::ReportsForm;
+        Dialogs.AnswerOk();
+        main.Click("NewReport");
+        Advance(0);
+        EXPECT_EQ(Dialogs.Last().Text, "There are currently no classes.  Please select GradeBook to create one first.");
+        EXPECT_FALSE(form.Visible());
+        EXPECT_FALSE(form.CloseOnShow);
+        EXPECT_TRUE(TheMainForm->Visible());
+        Screenshot(*TheMainForm, "new-report-without-a-class");
+        CloseMainWindow();
+    });
+}
+
 TEST_F(AppRoad, FreshFolderRegistersTheShippedReports) {
     Run([&] {
         CancelAccountForm();

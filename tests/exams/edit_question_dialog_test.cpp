@@ -4,6 +4,8 @@
 // and the variable list, the puzzle random-number question, and the close question.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/setup_file.h"
 #include "data/test_model.h"
 #include "exams/edit_question.h"
@@ -545,6 +547,83 @@ TEST_F(EditQuestionDialog, OrderQuestionAndMarkWarnings) {
               "randomization off for this question?");
     ASSERT_EQ(data::SectionQuestionCount(1), 1);
     EXPECT_TRUE(Stored().NORA);
+}
+
+// The questions OK asks word for word: No goes back to the dialog with nothing stored, Yes
+// stores the question as it stands.
+TEST_F(EditQuestionDialog, OkQuestionsSayWhatLooksAmiss) {
+    struct Case {
+        const char* name;
+        std::function<void()> fill;
+        const char* question;
+    } cases[] = {
+        {"two answers ticked",
+         [&] {
+             ChooseCount(2);
+             form->AnswerMemos[0]->SetText("Red");
+             form->AnswerMemos[1]->SetText("Blue");
+             driver->Click("AnswerBCB");
+         },
+         "Warning, you have selected more than one answer (meaning more than one choice is correct). Do you want to "
+         "continue? (No=Go back to editing)"},
+        {"blank matching items",
+         [&] {
+             ChooseKind(data::qtMatching);
+             ChooseCount(3);
+             for (int i = 0; i < 3; ++i) form->AnswerMemos[static_cast<size_t>(i)]->SetText("Left " + std::to_string(i + 1));
+             form->MatchMemos[0]->SetText("Right 1");
+             form->MatchMemos[1]->SetText("   ");
+         },
+         "Warning the following matches are blank: B, C.  Do you want to continue? (No=Go back to editing)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        examstest::ClearCurrentTest();
+        data::sectionfields s;
+        s.N = "Part One";
+        data::AppendSection(s);
+        NewQuestion();
+        c.fill();
+        dialogs.Answer(fw::IDNO);
+        driver->Click("OkButton");
+        EXPECT_EQ(dialogs.Last().Text, c.question);
+        EXPECT_EQ(form->ModalResult(), fw::mrNone);
+        EXPECT_EQ(data::SectionQuestionCount(1), 0);
+        dialogs.Answer(fw::IDYES);
+        driver->Click("OkButton");
+        EXPECT_EQ(form->ModalResult(), fw::mrOk);
+        EXPECT_EQ(data::SectionQuestionCount(1), 1);
+        driver->Click("CancelButton");
+    }
+}
+
+// A shuffled matching question of three: shown in the order of its choices, stored back in
+// its shuffled order, and stored in order once its kind changes.
+TEST_F(EditQuestionDialog, ThreeShuffledMatchesComeBackInTheirOrder) {
+    data::questionfields q = examstest::Question(data::qtMatching, "Match", 2);
+    q.QC = 3;
+    q.ANS[3] = "Cow";
+    q.TA[1] = 2, q.TA[2] = 3, q.TA[3] = 1;  // choice 1's item stands at 2, 2's at 3, 3's at 1
+    q.ANM[1] = "Moo", q.ANM[2] = "Woof", q.ANM[3] = "Meow";
+    q.RANDQ = true;
+    Load(q);
+    EXPECT_EQ(form->MatchMemos[0]->Text(), "Woof");
+    EXPECT_EQ(form->MatchMemos[1]->Text(), "Meow");
+    EXPECT_EQ(form->MatchMemos[2]->Text(), "Moo");
+    driver->Click("OkButton");
+    data::questionfields stored = Stored();
+    EXPECT_TRUE(stored.RANDQ);
+    EXPECT_EQ((std::vector<int>{stored.TA[1], stored.TA[2], stored.TA[3]}), (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ((std::vector<std::string>{stored.ANM[1], stored.ANM[2], stored.ANM[3]}),
+              (std::vector<std::string>{"Moo", "Woof", "Meow"}));
+    form->LoadQuestion(*data::QuestionAt(1, 1), 1, -1, 1);
+    ChooseKind(data::qtCrossword);
+    driver->Click("OkButton");
+    stored = Stored();
+    EXPECT_FALSE(stored.RANDQ);
+    EXPECT_EQ((std::vector<int>{stored.TA[1], stored.TA[2], stored.TA[3]}), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ((std::vector<std::string>{stored.ANM[1], stored.ANM[2], stored.ANM[3]}),
+              (std::vector<std::string>{"Woof", "Meow", "Moo"}));
 }
 
 TEST_F(EditQuestionDialog, CloseBoxAsksCancelDoesNot) {

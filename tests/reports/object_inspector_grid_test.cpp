@@ -31,6 +31,9 @@
 #include "reports/object_inspector.h"
 #include "reports/report_document.h"
 #include "reports/reports_form.h"
+#include "support/temp_folder.h"
+#include "reports/reports_ports.h"
+#include "reports/report_renderer.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
@@ -57,6 +60,11 @@ struct InspectorWindow : ::testing::Test {
         fx.cls->TermStartDates = {"09-01-2026", "01-11-2027"};
         fx.cls->TI = 2;
         for (const char* name : {"Ann", "Bo", "Cy"}) fx.Student(name, {});
+        // A registered class for the new report to start on; the class built above replaces it.
+        const std::string room = fx.home.File("GBOOKS/ROOM5.CSF");
+        testsupport::WriteFile(room, "[ClassH]\r\nCLASSNAME=Room 5\r\n");
+        data::AddIndexEntry(data::GbooksIndex, room, "Room 5", "");
+        data::GlobalSetup.LCLL = room;
         form = std::make_unique<TReportsForm>(nullptr);
         form->PrepareNewReport();
         form->SetClass(std::move(fx.cls));
@@ -514,6 +522,44 @@ TEST_F(InspectorWindow, AnAttendanceObjectShowsTheCodesTickedInItsEditor) {
     EXPECT_EQ(modal.FormsShown().size(), 3u);
 }
 
+// A planner that counts the files it reads and holds no lessons.
+class CountingPlanner : public IReportPlanner {
+public:
+    explicit CountingPlanner(int* loads) : loads_(loads) {}
+    bool LoadPlanner(const std::string&) override {
+        ++*loads_;
+        return true;
+    }
+    int LessonCount() const override { return 0; }
+    TReportLesson Lesson(int) const override { return {}; }
+    std::string LessonTimeText(int) const override { return ""; }
+
+private:
+    int* loads_;
+};
+
+// The lesson plan is read once while the window stays open; once the window was closed, the
+// next showing reads the planner file again (the teacher may have changed it meanwhile).
+TEST_F(InspectorWindow, ClosingTheWindowReadsTheLessonPlanAgainNextTime) {
+    int loads = 0;
+    ReportsPorts().CreatePlanner = [&loads] { return std::make_unique<CountingPlanner>(&loads); };
+    const std::string plan = fx.home.File("PLAN1.LSN");
+    testsupport::WriteFile(plan, "[LESSON]\r\nNumL=0\r\n");
+    Object(2).PlannerFile = std::string("Science") + kPlanMarker + plan;
+    form->RenderReport();
+    form->RenderReport();
+    EXPECT_EQ(loads, 1);
+    if (IsReportModified(form->State.Report)) dialogs.Answer(fw::mrNo);
+    form->Close();
+    driver->ProcessMessages();
+    ASSERT_FALSE(form->Visible());
+    driver->Show();
+    driver->ProcessMessages();
+    form->RenderReport();
+    EXPECT_EQ(loads, 2);
+    ReportsPorts().CreatePlanner = nullptr;
+}
+
 TEST_F(InspectorWindow, MoveUpMoveDownAndDeleteWorkOnTheSelectedObject) {
     auto order = [&] {
         std::vector<std::string> kinds;
@@ -657,6 +703,39 @@ TEST_F(InspectorWindow, ChoosingAReportShowsItsTopLeftCorner) {
     data::SetSelectReportDialog(nullptr);
     EXPECT_EQ(form->ReportEntry, entry);
     data::GlobalSetup.REPV = 0;
+}
+
+// A new report starts on the class last used for reports. With no class registered at all the
+// teacher is told so and the designer stays closed; a class file named by the setting is
+// still read when no index lists it.
+TEST(ReportDesignerStart, ANewReportNeedsAClass) {
+    struct Case {
+        const char* name;
+        bool lastClassExists;  // the setting names a class file on disk (registered nowhere)
+        const char* message;   // "" when nothing is said
+        bool closed;
+        const char* className;
+    } cases[] = {
+        {"no class at all", false, "There are currently no classes.  Please select GradeBook to create one first.", true, ""},
+        {"an unregistered last class", true, "", false, "Room 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        datatest::ClassFixture fx;
+        testsupport::ScriptedDialogs dialogs;
+        if (c.lastClassExists) {
+            data::GlobalSetup.LCLL = fx.home.File("ROOM7.CSF");
+            testsupport::WriteFile(data::GlobalSetup.LCLL, "[ClassH]\r\nCLASSNAME=Room 7\r\n");
+        }
+        if (*c.message) dialogs.AnswerOk();
+        TReportsForm form(nullptr);
+        form.PrepareNewReport();
+        EXPECT_EQ(form.CloseOnShow, c.closed);
+        if (*c.message) EXPECT_EQ(dialogs.Last().Text, c.message);
+        else EXPECT_EQ(dialogs.Count(), 0u);
+        if (!c.closed) EXPECT_EQ(form.Class()->CLASSNAME, c.className);
+        ReportName = SavedReportName = kReportNoName;
+    }
 }
 
 }  // namespace
