@@ -397,12 +397,13 @@ bool TgdBaseGrid::StopEditing() {
 bool TgdBaseGrid::EscapeKey() {
     if (!EditModeActive()) return false;
     if (OnBlankInsertRow()) {
-        // Back to the last data row; the blank row left untouched turns into the insert row
-        // again on the way.
+        // Back to the last data row that is shown; the blank row left untouched turns into
+        // the insert row again on the way.
         int32_t last = IsInsertRow(Row()) ? Rows() : Rows() - 1;
-        if (last >= 1) {
+        const int32_t to = last >= 1 ? NextCurrentRow(DataToDisplayRow(last) + 1, -1, false) : -1;
+        if (to >= 1) {
             SuppressEditor(true);
-            MoveCurrentCell(Col(), DataToDisplayRow(last), true);
+            MoveCurrentCell(Col(), to, true);
             ShowEditor();
             return true;
         }
