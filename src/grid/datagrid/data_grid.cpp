@@ -120,8 +120,9 @@ void TgdBaseGrid::SetCols(int32_t n) {
         RecheckCurrentCol(Col());
     if (constructing_) return;
     // The editor stands over the current cell where the new count leaves it, or out of sight
-    // with no cell left to stand over; a cell being typed into keeps its editor as it is.
-    if (editorShown_ && (!cellEdited_ || Col() <= 0 || Row() <= 0)) ShowEditor();
+    // with no cell left to stand over or the cell out of view (keeping what was typed); a cell
+    // being typed into that stays in view keeps its editor as it is.
+    if (editorShown_ && (!cellEdited_ || !CurrentCellInView())) ShowEditor();
     FireCellChangeEvents();
     ApplyListBoxRule(true);
     FireSelectChanged(false);
@@ -182,8 +183,9 @@ void TgdBaseGrid::SetRows(int32_t n) {
     if (!IsPaintLocked()) NotifyTopLeft(false);
     if (constructing_) return;
     // The editor stands over the current cell where the new count leaves it, or out of sight
-    // with no cell left to stand over; a cell being typed into keeps its editor as it is.
-    if (editorShown_ && (!cellEdited_ || Col() <= 0 || Row() <= 0)) ShowEditor();
+    // with no cell left to stand over or the cell out of view (keeping what was typed); a cell
+    // being typed into that stays in view keeps its editor as it is.
+    if (editorShown_ && (!cellEdited_ || !CurrentCellInView())) ShowEditor();
     FireCellChangeEvents();
     ApplyListBoxRule(true);
     FireSelectChanged(false);

@@ -263,9 +263,15 @@ void TgdBaseGrid::ShowEditor() {
     int32_t col = CurrentDataCol(), row = CurrentDataRow();
     TgdControlType type = col > 0 && row > 0 ? EffectiveControlType(LevelsOf(col, row)) : TgdControlType::ctText;
     if (!EditorAllowed()) {
+        auto aside = [](TgdCustomGridControl& a) {
+            TgdGridControl& w = a.Control();
+            a.SetBounds(-w.Width(), -w.Height(), w.Width(), w.Height());
+        };
+        // The window that stood over the cell goes out of sight too when a window of another
+        // kind takes its place (a check box's cell gone with the last row).
+        if (&EditControlFor(type) != currentEditControl_) aside(*currentEditControl_);
         currentEditControl_ = &EditControlFor(type);
-        TgdGridControl& w = currentEditControl_->Control();
-        currentEditControl_->SetBounds(-w.Width(), -w.Height(), w.Width(), w.Height());
+        aside(*currentEditControl_);
         if (col > 0 && row > 0 && !EditorHoldsCurrentCell()) LoadEditorValue();
         return;
     }
