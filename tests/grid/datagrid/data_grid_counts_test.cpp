@@ -331,4 +331,22 @@ TEST(DataGridCounts, ATypedCellScrolledAwayByACountTakesItsEditorAlong) {
     }
 }
 
+// Fewer rows than the fixed ones ask for make fewer rows fixed; the current cell stays on its
+// row when that row is kept, with or without columns.
+TEST(DataGridCounts, FewerRowsThanTheFixedOnesKeepTheCurrentRow) {
+    for (int cols : {0, 3}) {
+        SCOPED_TRACE(std::to_string(cols) + " columns");
+        gridtest::ShownGrid s("Grid1", 300, 160, cols, 22);
+        TgdGrid& g = *s.grid;
+        g.SetGridMode(TgdGridMode::gmBrowse);
+        g.SetFixedRowCount(3);
+        g.SetRowVisible(3, false);
+        g.SetCurrentDataRow(2);
+        ASSERT_EQ(g.CurrentDataRow(), 2);
+        g.SetRows(3);
+        EXPECT_EQ(g.FixedRows(), 3);
+        EXPECT_EQ(g.CurrentDataRow(), 2);
+    }
+}
+
 }  // namespace data_grid_counts_test
