@@ -146,6 +146,9 @@ public:
 
 protected:
     virtual void SetTopLeft(int32_t left, int32_t top);
+    // Limits a top-left cell the grid is about to scroll to (a grid with hidden lines keeps it
+    // on shown ones within its last page); the base grid takes it as it is.
+    virtual void FitTopLeft(int32_t& /*left*/, int32_t& /*top*/) const {}
     virtual void ScrollCellArea(int32_t dx, int32_t dy, const TGridLayout& layout);
     virtual void AfterTopLeftMove(const TCellCoord_gd& old);
     virtual void PaintCell(int32_t col, int32_t row, const fw::TRect& rect, TGridCellState_gd state);

@@ -90,17 +90,22 @@ void TCustomGrid_gd::ScrollIntoView(const TCellCoord_gd& cell) {
     bool colIn = cell.Col < fixedCols_ || (cell.Col >= topLeft_.Col && cell.Col <= l.Horz.LastFullCell);
     bool rowIn = cell.Row < fixedRows_ || (cell.Row >= topLeft_.Row && cell.Row <= l.Vert.LastFullCell);
     if (colIn && rowIn) return;
-    TCellCoord_gd old = topLeft_;
+    TCellCoord_gd old = topLeft_, to = topLeft_;
     TCellCoord_gd m{l.Horz.LastTopLeftFor(cell.Col), l.Vert.LastTopLeftFor(cell.Row)};
     if (cell.Col >= fixedCols_) {
-        if (cell.Col < topLeft_.Col) topLeft_.Col = cell.Col;
-        else if (cell.Col > l.Horz.LastFullCell) topLeft_.Col = m.Col;
+        if (cell.Col < topLeft_.Col) to.Col = cell.Col;
+        else if (cell.Col > l.Horz.LastFullCell) to.Col = m.Col;
     }
     if (cell.Row >= fixedRows_) {
-        if (cell.Row < topLeft_.Row) topLeft_.Row = cell.Row;
-        else if (cell.Row > l.Vert.LastFullCell) topLeft_.Row = m.Row;
+        if (cell.Row < topLeft_.Row) to.Row = cell.Row;
+        else if (cell.Row > l.Vert.LastFullCell) to.Row = m.Row;
     }
-    if (!(topLeft_ == old)) AfterTopLeftMove(old);
+    // A cell on a hidden line, or a window with no room for it, never takes the view past
+    // the last page.
+    if (!(to == old)) FitTopLeft(to.Col, to.Row);
+    if (to == old) return;
+    topLeft_ = to;
+    AfterTopLeftMove(old);
 }
 
 void TCustomGrid_gd::InvalidateSelectionChange(const TCellRange_gd& old) {

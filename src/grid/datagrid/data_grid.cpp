@@ -120,8 +120,9 @@ void TgdBaseGrid::SetCols(int32_t n) {
         RecheckCurrentCol(Col());
     if (constructing_) return;
     // The editor stands over the current cell where the new count leaves it, or out of sight
-    // with no cell left to stand over; a cell being typed into keeps its editor as it is.
-    if (editorShown_ && (!cellEdited_ || Col() <= 0 || Row() <= 0)) ShowEditor();
+    // with no cell left to stand over or the cell out of view (keeping what was typed); a cell
+    // being typed into that stays in view keeps its editor as it is.
+    if (editorShown_ && (!cellEdited_ || !CurrentCellInView())) ShowEditor();
     FireCellChangeEvents();
     ApplyListBoxRule(true);
     FireSelectChanged(false);
@@ -155,12 +156,18 @@ void TgdBaseGrid::SetRows(int32_t n) {
             current_.Row = anchor_.Row = rowMap_.DataToDisplay(kept);
         }
     }
+    const int32_t row = Row(), anchorRow = anchor_.Row;
     SetRowCount(n + 1 + insertRowCount_);
     // The last row going takes the base grid's fixed row with it, which puts the current
-    // cell back to the first column; the columns keep their current one.
+    // cell back to the first column; the columns keep their current one. Fewer rows than
+    // the fixed ones ask for put it back to the first scrolling row: a kept row stays current.
     if (Col() != col && col < ColCount()) {
         current_.Col = col;
         anchor_.Col = std::min(anchorCol, ColCount() - 1);
+    }
+    if (!currentGone && Row() != row && row < RowCount()) {
+        current_.Row = row;
+        anchor_.Row = std::min(anchorRow, RowCount() - 1);
     }
     if (changedRows_.size() > static_cast<size_t>(RowCount())) changedRows_.resize(static_cast<size_t>(RowCount()));
     ApplyFixedCounts();
@@ -182,8 +189,9 @@ void TgdBaseGrid::SetRows(int32_t n) {
     if (!IsPaintLocked()) NotifyTopLeft(false);
     if (constructing_) return;
     // The editor stands over the current cell where the new count leaves it, or out of sight
-    // with no cell left to stand over; a cell being typed into keeps its editor as it is.
-    if (editorShown_ && (!cellEdited_ || Col() <= 0 || Row() <= 0)) ShowEditor();
+    // with no cell left to stand over or the cell out of view (keeping what was typed); a cell
+    // being typed into that stays in view keeps its editor as it is.
+    if (editorShown_ && (!cellEdited_ || !CurrentCellInView())) ShowEditor();
     FireCellChangeEvents();
     ApplyListBoxRule(true);
     FireSelectChanged(false);

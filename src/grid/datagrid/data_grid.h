@@ -1362,7 +1362,7 @@ protected:
     void Paint() override;
     void SetTopLeft(int32_t left, int32_t top) override;
     // The top-left cell limited to the last full page and moved off hidden lines.
-    void FitTopLeft(int32_t& left, int32_t& top) const;
+    void FitTopLeft(int32_t& left, int32_t& top) const override;
     // The current cell is a data cell with some of it on screen (the editor may stand there).
     bool CurrentCellInView() const;
     // OnTopLeftChanged when the top-left cell differs from the one last reported; a move

@@ -183,16 +183,23 @@ void TgdBaseGrid::FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted, i
     int32_t target = keptCurrent;
     if (target < 0) {
         // The current line went: the first line at its place that may hold the current cell,
-        // else the one before.
+        // else the one before; with only read-only lines left, the nearest shown one.
         int32_t want = std::clamp(wanted, fixed, std::max(fixed, count - 1));
-        auto next = [&](int32_t from, int step) { return rows ? NextCurrentRow(from, step) : NextCurrentCol(from, step); };
-        target = next(want - 1, 1);
-        if (target < 0) target = next(want + 1, -1);
+        auto next = [&](int32_t from, int step, bool skipReadOnly) {
+            return rows ? NextCurrentRow(from, step, skipReadOnly) : NextCurrentCol(from, step, skipReadOnly);
+        };
+        auto nearest = [&](int32_t from, int step) {
+            return rows ? NextCurrentRow(from, step) : NextCurrentCol(from, step);
+        };
+        target = nearest(want - 1, 1);
+        if (target < 0) target = nearest(want + 1, -1);
+        if (target < 0) target = next(want - 1, 1, false);
+        if (target < 0) target = next(want + 1, -1, false);
         if (target < 0) target = std::min(want, count - 1);
         // The blank insert row does not take the place of a deleted current row: the nearest
         // row above that may hold the cell does.
         if (rows && IsInsertRow(target)) {
-            const int32_t above = next(target, -1);
+            const int32_t above = nearest(target, -1);
             if (above >= 1)
                 target = above;
             else if (target - 1 >= fixed && target - 1 >= 1)

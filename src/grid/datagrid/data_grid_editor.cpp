@@ -263,9 +263,15 @@ void TgdBaseGrid::ShowEditor() {
     int32_t col = CurrentDataCol(), row = CurrentDataRow();
     TgdControlType type = col > 0 && row > 0 ? EffectiveControlType(LevelsOf(col, row)) : TgdControlType::ctText;
     if (!EditorAllowed()) {
+        auto aside = [](TgdCustomGridControl& a) {
+            TgdGridControl& w = a.Control();
+            a.SetBounds(-w.Width(), -w.Height(), w.Width(), w.Height());
+        };
+        // The window that stood over the cell goes out of sight too when a window of another
+        // kind takes its place (a check box's cell gone with the last row).
+        if (&EditControlFor(type) != currentEditControl_) aside(*currentEditControl_);
         currentEditControl_ = &EditControlFor(type);
-        TgdGridControl& w = currentEditControl_->Control();
-        currentEditControl_->SetBounds(-w.Width(), -w.Height(), w.Width(), w.Height());
+        aside(*currentEditControl_);
         if (col > 0 && row > 0 && !EditorHoldsCurrentCell()) LoadEditorValue();
         return;
     }
@@ -397,12 +403,13 @@ bool TgdBaseGrid::StopEditing() {
 bool TgdBaseGrid::EscapeKey() {
     if (!EditModeActive()) return false;
     if (OnBlankInsertRow()) {
-        // Back to the last data row; the blank row left untouched turns into the insert row
-        // again on the way.
+        // Back to the last data row that is shown; the blank row left untouched turns into
+        // the insert row again on the way.
         int32_t last = IsInsertRow(Row()) ? Rows() : Rows() - 1;
-        if (last >= 1) {
+        const int32_t to = last >= 1 ? NextCurrentRow(DataToDisplayRow(last) + 1, -1, false) : -1;
+        if (to >= 1) {
             SuppressEditor(true);
-            MoveCurrentCell(Col(), DataToDisplayRow(last), true);
+            MoveCurrentCell(Col(), to, true);
             ShowEditor();
             return true;
         }

@@ -208,8 +208,9 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                     (status_ == 3 || rangeAnchor_ == TCellCoord_gd{cell.Col, cell.Row}))
                     SetMouseStatus(msRange);
             } else if (GridMode() == TgdGridMode::gmListBox && RowSelectMode() != TgdRowSelectMode::rsNone) {
-                // A list box takes a press on a row's cell as one on its row-bar cell.
-                if (!RowBarPress(leftShift, cell.Row)) {
+                // A list box takes a press on a row's cell as one on its row-bar cell (and none
+                // on a fixed row it does not select).
+                if (SelectableLine(-1, cell.Row) && !RowBarPress(leftShift, cell.Row)) {
                     dragStart_ = cell.Row;
                     SetMouseStatus(msRows);
                 }
@@ -331,15 +332,17 @@ void TgdBaseGrid::DragTo(int32_t X, int32_t Y) {
         int32_t shown = a.CellFromPoint(edge - 1);
         return shown >= 0 ? shown : count - 1;
     };
+    // The heading and the row bar are no lines to reach: over them the drag reaches the first
+    // line in view, as above or left of the window.
     auto rowAt = [&](int32_t y) {
         int32_t r = l.Vert.CellFromPoint(y);
-        if (r < 0 || y >= client.Height())
+        if (r <= 0 || y >= client.Height())
             r = y < l.Vert.FixedEnd ? TopRow() : std::max(TopRow(), lastInView(l.Vert, client.Height(), RowCount()));
         return std::clamp(r, 1, std::max(1, Rows()));
     };
     auto colAt = [&](int32_t x) {
         int32_t c = l.Horz.CellFromPoint(x);
-        if (c < 0 || x >= client.Width())
+        if (c <= 0 || x >= client.Width())
             c = x < l.Horz.FixedEnd ? LeftCol() : std::max(LeftCol(), lastInView(l.Horz, client.Width(), ColCount()));
         return std::clamp(c, 1, std::max(1, ColCount() - 1));
     };
@@ -356,7 +359,14 @@ void TgdBaseGrid::DragTo(int32_t X, int32_t Y) {
                 rowSel_.Clear();
                 rowSel_.Select(dragStart_, r, [this](int32_t x) { return RowVisible(DisplayToDataRow(x)); });
                 SelectionChanged(stRows, true);
-            } else if (r != Row()) {
+            } else {
+                // The current row goes only onto rows a press could put it on: past a hidden
+                // row, or a fixed one that is not selected, it stops at the nearest such row on
+                // the way back to the row it left.
+                const int step = r < Row() ? 1 : -1;
+                while (r != Row() && (!RowVisible(DisplayToDataRow(r)) || GetRowHeight(r) == 0 || !SelectableLine(-1, r)))
+                    r += step;
+                if (r == Row()) break;
                 rowSel_.Clear();
                 rowSel_.Select(r, r);
                 PlaceCurrent(Col(), r);

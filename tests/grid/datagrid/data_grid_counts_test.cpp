@@ -250,4 +250,103 @@ TEST(DataGridCounts, TheEditorLeavesWithTheLastColumnOrRow) {
     }
 }
 
+// The same with a check box over the current cell and fixed rows above it: with the rows
+// gone the box stands over no heading cell.
+TEST(DataGridCounts, TheCheckBoxLeavesWithTheLastRowUnderFixedRows) {
+    const struct {
+        const char* what;
+        int32_t fixedRows;
+        int32_t hidden;
+    } cases[] = {
+        {"no fixed rows", 0, 0},
+        {"two fixed rows", 2, 0},
+        {"two fixed rows, the first hidden", 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gridtest::ShownGrid s("Grid1", 300, 160, 5, 3);
+        TgdGrid& g = *s.grid;
+        g.GetCol(3)->SetControlType(TgdControlType::ctCheck);
+        s.driver.Focus(g);
+        if (c.fixedRows) g.SetFixedRowCount(c.fixedRows);
+        if (c.hidden) g.SetRowVisible(c.hidden, false);
+        g.SetCurrentDataCol(3);
+        g.SetCurrentDataRow(3);
+        s.driver.ProcessMessages();
+        fw::TControl& box = g.CheckControl().Control();
+        ASSERT_TRUE(box.Visible());
+        g.SetRows(0);
+        s.driver.ProcessMessages();
+        const bool inSight = box.Visible() && box.Left() + box.Width() > 0 && box.Top() + box.Height() > 0 &&
+                             box.Left() < g.ClientWidth() && box.Top() < g.ClientHeight();
+        EXPECT_FALSE(inSight) << "at " << box.Left() << "," << box.Top();
+    }
+}
+
+// Fewer lines than the fixed ones put the view back to the first scrolling line: a cell being
+// typed into that leaves the window takes its editor out of sight, with what was typed.
+TEST(DataGridCounts, ATypedCellScrolledAwayByACountTakesItsEditorAlong) {
+    const struct {
+        const char* what;
+        bool rows;
+    } cases[] = {
+        {"columns", false},
+        {"rows", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gridtest::ShownGrid s("Grid1", 200, 60, 7, 16);
+        TgdGrid& g = *s.grid;
+        s.driver.Focus(g);
+        // The current cell lies on a fixed line of the other kind and in view past a scroll.
+        if (c.rows) {
+            g.SetFixedRowCount(3);
+            g.SetCurrentDataRow(2);
+            g.SetCurrentDataCol(7);
+            g.SetLeftCol(7);
+        } else {
+            g.SetFixedColCount(3);
+            g.SetCurrentDataCol(1);
+            g.SetCurrentDataRow(13);
+            g.SetTopRow(13);
+        }
+        s.driver.ProcessMessages();
+        ASSERT_FALSE(g.CellBounds(g.Col(), g.Row()).IsEmpty());
+        s.driver.TypeKeys("12");
+        ASSERT_TRUE(g.CellIsEdited());
+        if (c.rows)
+            g.SetRows(2);
+        else
+            g.SetCols(1);
+        s.driver.ProcessMessages();
+        fw::TControl& editor = g.TextControl().Control();
+        const fw::TRect cell = g.CellBounds(g.Col(), g.Row());
+        const bool inWindow = editor.Visible() && editor.Left() < g.ClientWidth() && editor.Left() + editor.Width() > 0 &&
+                              editor.Top() < g.ClientHeight() && editor.Top() + editor.Height() > 0;
+        if (cell.IsEmpty())
+            EXPECT_FALSE(inWindow) << "at " << editor.Left() << "," << editor.Top();
+        else
+            EXPECT_EQ(editor.Top(), cell.Top);
+        EXPECT_TRUE(g.CellIsEdited());
+    }
+}
+
+// Fewer rows than the fixed ones ask for make fewer rows fixed; the current cell stays on its
+// row when that row is kept, with or without columns.
+TEST(DataGridCounts, FewerRowsThanTheFixedOnesKeepTheCurrentRow) {
+    for (int cols : {0, 3}) {
+        SCOPED_TRACE(std::to_string(cols) + " columns");
+        gridtest::ShownGrid s("Grid1", 300, 160, cols, 22);
+        TgdGrid& g = *s.grid;
+        g.SetGridMode(TgdGridMode::gmBrowse);
+        g.SetFixedRowCount(3);
+        g.SetRowVisible(3, false);
+        g.SetCurrentDataRow(2);
+        ASSERT_EQ(g.CurrentDataRow(), 2);
+        g.SetRows(3);
+        EXPECT_EQ(g.FixedRows(), 3);
+        EXPECT_EQ(g.CurrentDataRow(), 2);
+    }
+}
+
 }  // namespace data_grid_counts_test

@@ -348,6 +348,45 @@ TEST(DataGridDelete, ADeletedLastRowHandsTheCurrentCellToTheRowAboveNotTheInsert
         EXPECT_FALSE(g.IsInsertRow(g.Row()));
     }
 }
+// Deleted rows never leave the current cell on a hidden row, also in a grid without columns
+// (whose current column is none) and where only read-only rows are shown around it.
+TEST(DataGridDelete, DeletedRowsLeaveTheCurrentCellOnAShownRow) {
+    const struct {
+        const char* what;
+        int cols;
+        bool readOnly;              // rows 7 and 12 read-only, passed over by the keys
+        int32_t current;            // the current row
+        std::vector<int32_t> gone;  // the rows selected and deleted
+        int32_t row;                // the current row after
+    } cases[] = {
+        {"columns, the current row kept", 2, false, 1, {2, 3, 4, 5, 6, 7, 8, 9, 10}, 1},
+        {"no columns, the current row kept", 0, false, 1, {2, 3, 4, 5, 6, 7, 8, 9, 10}, 1},
+        {"no columns, the current row deleted", 0, false, 5, {2, 3, 4, 5, 6, 7, 8, 9, 10}, 3},
+        {"columns, only read-only rows shown", 2, true, 1, {1, 2, 3, 4, 5, 6, 8, 9, 10}, 3},
+        {"no columns, only read-only rows shown", 0, true, 1, {1, 2, 3, 4, 5, 6, 8, 9, 10}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f(c.cols, 12);
+        TgdGrid& g = *f.grid;
+        g.SetFixedRowCount(1);
+        g.SetSelectFixed(true);
+        g.SetRowVisible(11, false);
+        g.SetCurrentDataRow(c.current);
+        ASSERT_EQ(g.CurrentDataRow(), c.current);
+        if (c.readOnly) {
+            g.SetSkipReadOnly(true);
+            g.SetRowReadOnly(7, true);
+            g.SetRowReadOnly(12, true);
+        }
+        for (int32_t r : c.gone) g.SetRowSelected(r, true);
+        g.DeleteSelectedRows();
+        ASSERT_EQ(g.Rows(), 3);
+        EXPECT_EQ(g.CurrentDataRow(), c.row);
+        EXPECT_TRUE(g.RowVisible(g.CurrentDataRow()));
+    }
+}
+
 // A smaller Cols or Rows takes the lines past it as a deletion does, without its events:
 // they leave the selection and the cell range, which report the change once the count is
 // cut, and the grid status follows what is still selected.

@@ -597,8 +597,16 @@ TEST(DataGridEdit, EscapeOnTheBlankInsertRowGoesBackToTheLastDataRow) {
     struct Case {
         const char* how;
         std::function<void(Sheet&)> reach;
+        int32_t back = 2;  // the data row Esc goes back to
     } cases[] = {
         {"Down from the last data row", [](Sheet& s) { s.grid->SetCurrentDataRow(2); s.Key(fw::VK_DOWN); }},
+        {"Down from the last shown data row, a hidden one below it",
+         [](Sheet& s) {
+             s.grid->SetRowVisible(2, false);
+             s.grid->SetCurrentDataRow(1);
+             s.Key(fw::VK_DOWN);
+         },
+         1},
         {"Down, with the editor shown only while editing",
          [](Sheet& s) {
              s.grid->SetAlwaysShowEditor(false);
@@ -645,11 +653,11 @@ TEST(DataGridEdit, EscapeOnTheBlankInsertRowGoesBackToTheLastDataRow) {
             ev.push_back("RowChanged " + std::to_string(o) + "," + std::to_string(n));
         };
         s.Key(fw::VK_ESCAPE);
-        EXPECT_EQ(g.CurrentDataRow(), 2);
+        EXPECT_EQ(g.CurrentDataRow(), c.back);
         EXPECT_EQ(g.CurrentDataCol(), col);
         EXPECT_EQ(g.Rows(), 2);
         EXPECT_EQ(g.RowCount(), 4) << "the blank row is the insert row again";
-        EXPECT_EQ(ev, (V{"Delete 3", "RowChanged 3,2"}));
+        EXPECT_EQ(ev, (V{"Delete 3", "RowChanged 3," + std::to_string(c.back)}));
         EXPECT_EQ(cancelClicks, 0);
     }
 }

@@ -256,6 +256,69 @@ TEST(DataGridMouse, ADragPastTheLastLineReachesIt) {
     }
 }
 
+// With single-row selection the current row follows a row drag; where the pointer is over no
+// row it may hold (the heading, a hidden row, the insert row, a fixed row it may not select)
+// it stops on the nearest shown row it may hold on the way back to where the drag began.
+TEST(DataGridMouse, ASingleRowDragStopsOnAShownRow) {
+    const struct {
+        const char* what;
+        TgdGridMode mode;
+        int32_t rows;
+        int32_t hidden;     // a data row hidden before the drag
+        int32_t fixedRows;  // fixed data rows (not selectable)
+        int32_t scrollTo;   // TopRow before the drag (0: as it is)
+        int32_t from;       // the row-bar cell pressed
+        int toY;            // where the pointer goes: -1 the heading, 1 below the window
+        int32_t row;        // the current row after the drag
+    } cases[] = {
+        {"into the heading, the first row hidden above", TgdGridMode::gmEdit, 30, 1, 0, 2, 4, -1, 2},
+        {"into the heading, over fixed rows", TgdGridMode::gmEdit, 30, 0, 2, 0, 5, -1, 3},
+        {"onto the insert row, the last row hidden", TgdGridMode::gmEditInsert, 5, 5, 0, 0, 2, 1, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetRows(c.rows);
+        g.SetGridMode(c.mode);
+        g.SetRowSelectMode(TgdRowSelectMode::rsSingle);
+        g.SetRowMoving(false);
+        g.SetScrollSpeed(TgdScrollSpeed::spHigh);
+        if (c.fixedRows) g.SetFixedRowCount(c.fixedRows);
+        if (c.hidden) g.SetRowVisible(c.hidden, false);
+        if (c.scrollTo) g.SetTopRow(c.scrollTo);
+        f.Down(f.Centre(0, c.from));
+        ASSERT_EQ(g.MouseStatus(), msRows);
+        ASSERT_EQ(g.Row(), c.from);
+        const fw::TRect heading = g.CellBounds(1, 0);
+        const fw::TPoint to{5, c.toY < 0 ? (heading.Top + heading.Bottom) / 2 : g.ClientRect().Height() - 2};
+        f.Move(to);
+        f.Up(to);
+        EXPECT_EQ(g.Row(), c.row);
+        EXPECT_TRUE(g.RowVisible(g.CurrentDataRow()));
+    }
+}
+
+// A list box takes no press on a fixed row it does not select: a drag from there selects no
+// rows and leaves the columns that were selected as they were.
+TEST(DataGridMouse, AListBoxDragFromARowItDoesNotSelectSelectsNothing) {
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.SetRows(30);
+    g.SetGridMode(TgdGridMode::gmListBox);
+    g.SetRowSelectMode(TgdRowSelectMode::rsSingle);
+    g.SetSelectFixed(false);
+    g.SetFixedRowCount(2);
+    g.SelectColRange(2, 3, true);
+    ASSERT_EQ(g.GridStatus(), 1);
+    f.Down(f.Centre(2, 1));
+    f.Move(f.Centre(2, 5));
+    f.Up(f.Centre(2, 5));
+    EXPECT_EQ(g.RowSelection().Count(), 0);
+    EXPECT_EQ(g.ColSelection().Count(), 2);
+    EXPECT_EQ(g.GridStatus(), 1);
+}
+
 // A row drag held below the window scrolls a row at a time and the selection follows it to
 // the last row in view (at the fastest speed, without waiting).
 TEST(DataGridMouse, ARowDragBelowTheWindowScrollsAndSelectsOn) {

@@ -266,6 +266,67 @@ TEST(DataGridScroll, FewerRowsBelowTheTopRowBringItBackWithinThem) {
     EXPECT_EQ(g.TopRow(), 2);
 }
 
+// A change that brings the current cell into view never scrolls past the last page, also
+// when the current cell stands on a hidden line or there is no room for any line.
+TEST(DataGridScroll, BringingTheCurrentCellIntoViewStaysWithinTheLastPage) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::function<void(TgdGrid&)> prepare, change;
+    };
+    auto hideAll = [](TgdGrid& g) {
+        for (int32_t r = 1; r <= g.Rows(); ++r) g.SetRowVisible(r, false);
+        for (int32_t c = 1; c <= g.Cols(); ++c) g.GetCol(c)->SetVisible(false);
+    };
+    const Case cases[] = {
+        {"a column added while every row is hidden", 30, 8,
+         [&](TgdGrid& g) {
+             g.SetCols(1);
+             g.SetRows(5);
+             g.SetCurrentDataRow(5);
+             hideAll(g);
+         },
+         [](TgdGrid& g) { g.SetCols(2); }},
+        {"rows added while every column is hidden, no room beside the bar", 20, 120,
+         [&](TgdGrid& g) {
+             g.SetCols(3);
+             g.SetRows(2);
+             g.SetFixedRowCount(1);
+             hideAll(g);
+         },
+         [](TgdGrid& g) { g.SetRows(10); }},
+        {"a heading press while every row is hidden", 120, 26,
+         [&](TgdGrid& g) {
+             g.SetCols(4);
+             g.SetRows(2);
+             g.SetColSelectMode(TgdColSelectMode::csMulti);
+             g.SetColMoving(false);
+             g.SetCurrentDataRow(2);
+             hideAll(g);
+             g.GetCol(1)->SetVisible(true);
+             g.GetCol(2)->SetVisible(true);
+         },
+         [](TgdGrid& g) {
+             const fw::TRect h = g.CellBounds(2, 0);
+             const fw::LPARAM at = static_cast<fw::LPARAM>((((h.Top + h.Bottom) / 2) << 16) | ((h.Left + h.Right) / 2));
+             g.Perform(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, at);
+             g.Perform(fw::WM_LBUTTONUP, 0, at);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gridtest::ShownGrid s("Into", c.width, c.height, 5, 12);
+        TgdGrid& g = *s.grid;
+        g.SetGridMode(TgdGridMode::gmBrowse);
+        c.prepare(g);
+        s.driver.ProcessMessages();
+        c.change(g);
+        s.driver.ProcessMessages();
+        EXPECT_LE(g.TopRow(), std::max(g.FixedRows(), g.MaxTopRow()));
+        EXPECT_LE(g.LeftCol(), std::max(g.FixedCols(), g.MaxLeftCol()));
+    }
+}
+
 // A bar shows when the lines do not all fit, and for columns only when more than one shown
 // column is at stake: a single column wider than the window gets none.
 TEST(DataGridScroll, ABarShowsWhereTheShownLinesDoNotFit) {
