@@ -222,6 +222,52 @@ TEST_F(ReportPosting, ATeamsReportPagesAndPostsOnePagePerTeamSet) {
     }
 }
 
+// Charts are not drawn into web pages: the teacher is warned first and the rest of the report
+// is posted, one record per student.
+TEST_F(ReportPosting, ChartsAreLeftOutWithAWarningAndTheRestIsPosted) {
+    ReportType& report = form->State.Report;
+    AddTextObject(report, "Hi <STUDF:Name>");
+    AddChartObject(report);
+    dialogs.AnswerOk().AnswerOk().AnswerOk().AnswerOk();  // chart, students, parents, the reply
+    http.Reply("\tSUCCESS\r\n\t");
+    form->PostReports();
+    ASSERT_GE(dialogs.Count(), 3u);
+    EXPECT_EQ(dialogs.At(0).Text, "Please be aware that this version does not yet send CHARTS to the web.");
+    EXPECT_EQ(dialogs.At(1).Text,
+              "Some students in Algebra have not been assigned a password.  You need to email passwords first "
+              "before posting a report. They will not be able to access the report.");
+    ASSERT_EQ(http.Posts.size(), 1u);
+    const std::string body = http.Posts[0].FileBytes;
+    const size_t field = body.find("&POSTREPORT=");
+    ASSERT_NE(field, std::string::npos);
+    std::string value = body.substr(field + 12);
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+    const std::string posted = reportstest::DecodePostedValue(value);
+    EXPECT_EQ(posted.rfind("\x08---\r\nAnn\r\nS123\r\nP456\r\nProgress <Fall>\r\n<html>\r\n<head>\r\n", 0), 0u)
+        << posted.substr(0, 200);
+    // A password never created is an empty line; records follow one another directly.
+    EXPECT_NE(posted.find("</html>\r\n\x08---\r\nBo\r\n\r\n\r\nProgress <Fall>\r\n<html>"), std::string::npos);
+    EXPECT_NE(posted.find("Hi Cy"), std::string::npos);
+}
+
+// Without the teacher's on-line account nothing happens; with no class ticked nothing is sent.
+TEST_F(ReportPosting, WithoutAnAccountOrAClassNothingIsSent) {
+    data::UiPorts().EnsureRegistered = [] { return false; };
+    AddChartObject(form->State.Report);
+    form->PostReports();
+    EXPECT_EQ(dialogs.Count(), 0u);
+    EXPECT_TRUE(http.Posts.empty());
+    data::UiPorts().EnsureRegistered = [] { return true; };
+    ReportsPorts().SelectClasses = [](std::vector<int>& entries) {
+        entries.clear();
+        return true;
+    };
+    dialogs.AnswerOk().AnswerOk();
+    form->PostReports();
+    EXPECT_EQ(dialogs.Last().Text, "Posting of report aborted.");
+    EXPECT_TRUE(http.Posts.empty());
+}
+
 TEST_F(ReportPosting, CancelledClassChoiceSendsNothing) {
     ReportsPorts().SelectClasses = [](std::vector<int>&) { return false; };
     dialogs.AnswerOk();

@@ -513,5 +513,28 @@ TEST_F(Messaging, ClassSendWithoutRecipientsOrClassesSaysSo) {
     EXPECT_TRUE(server.Posts.empty());
 }
 
+
+// Notices whose parents have no valid address, or whose student is gone, leave nothing to send:
+// the teacher is told, nothing is posted and the notices stay pending.
+TEST_F(Messaging, AttendanceWithoutAValidParentAddressSendsNothingAndSaysSo) {
+    data::gradebooktype& c = *fx.cls;
+    c.Students[0]->FieldValues[size_t(data::StudentFieldIndex(c, "Parent Email Address") - 1)] = "mum-at-home";
+    c.AAEMPN = 2;
+    c.PendingNoticeNames = {"Absent", "Tardy"};
+    c.PendingNoticeDates = {"09-03-2026", "09-04-2026"};
+    c.PendingNoticeParentEmails = {"", ""};
+    c.PendingNoticeStudents = {1, 9};  // the class has no ninth student
+    form->SetupAttendanceMessage(&c);
+    dialogs.AnswerOk().AnswerOk();
+    form->SetModalResult(fw::mrOk);
+    form->OkButtonClick(form->OkButton);
+    ASSERT_EQ(dialogs.Count(), 2u);
+    EXPECT_EQ(dialogs.At(0).Text, "Parent email address mum-at-home is not valid.");
+    EXPECT_EQ(dialogs.At(1).Text, "None of your students in this class have an email address to mail this message to.");
+    EXPECT_TRUE(server.Posts.empty());
+    EXPECT_EQ(form->ModalResult(), fw::mrNone);
+    EXPECT_FALSE(form->AttendanceSent);
+}
+
 }  // namespace
 }  // namespace send_email_form_test
