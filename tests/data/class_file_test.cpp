@@ -230,7 +230,29 @@ TEST(ClassFile, ReadingRules) {
          }},
         {"AAEMPN=12000\r\n", [](const gradebooktype& c) { EXPECT_EQ(c.AAEMPN, 9999); }},
         {"AAEMPN=-5\r\n", [](const gradebooktype& c) { EXPECT_EQ(c.AAEMPN, 0); }},
+        {"AAEMPN=10000\r\n", [](const gradebooktype& c) { EXPECT_EQ(c.AAEMPN, 9999); }},
         {"NGENN=0\r\n", [](const gradebooktype& c) { EXPECT_TRUE(c.GeneralComments.empty()); }},
+        {"NGENN=-3\r\n", [](const gradebooktype& c) { EXPECT_EQ(c.GeneralComments.size(), 2u); }},
+        {"STEAM=0\r\n", [](const gradebooktype& c) { EXPECT_TRUE(c.STEAM); }},
+        {"ATTNDCN=5\r\nATTNDCN5=Late\r\nATTNDPT5=1.5\r\n",
+         [](const gradebooktype& c) {
+             // Codes after the fourth: no colour, shown and mailed unless the file says otherwise.
+             ASSERT_EQ(c.AttendanceCodeNames.size(), 5u);
+             EXPECT_EQ(c.AttendanceCodeNames[0], "");
+             EXPECT_EQ(c.AttendanceCodeNames[4], "Late");
+             EXPECT_EQ(c.AttendanceCodeColors, (std::vector<int32_t>{65535, 255, 16711680, 32768, 0}));
+             EXPECT_EQ(c.AttendanceCodeVisible, (std::vector<bool>{false, true, true, true, true}));
+             EXPECT_EQ(c.AttendanceCodeEmail, (std::vector<bool>{false, true, true, true, true}));
+             EXPECT_EQ(c.AttendanceCodePoints, (std::vector<double>{0, 0, 0, 0, 1.5}));
+         }},
+        {"NUMSCHA=1\r\nSCHART0_NS=1\r\nSCHART0_1_x=5\r\n",
+         [](const gradebooktype& c) {
+             ASSERT_EQ(c.SeatingCharts.size(), 1u);
+             EXPECT_EQ(c.SeatingCharts[0].ChartName, "Seating Chart");
+             ASSERT_EQ(c.SeatingCharts[0].ChartSeats.size(), 1u);
+             EXPECT_EQ(c.SeatingCharts[0].ChartSeats[0].x, 5);
+             EXPECT_EQ(c.SeatingCharts[0].ChartSeats[0].height, 0);
+         }},
         {"SMETHOD=x1\r\n", [](const gradebooktype& c) { EXPECT_EQ(c.SMETHOD, -1); }},
         {"SMETHOD=3\r\nFGRADMETH=Nope\r\n",
          [](const gradebooktype& c) {

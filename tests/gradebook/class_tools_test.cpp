@@ -120,6 +120,8 @@ TEST(TeamManagement, CancelledNewTeamsLeaveTheClassUnchanged) {
     d.Click("Button1");
     EXPECT_TRUE(t.c->TeamSetNames.empty());
     EXPECT_EQ(t.c->StudentFieldNames.size(), fields);
+    // The command marks the class changed before the dialog, whatever the answer.
+    EXPECT_TRUE(t.c->Modified);
     window.Hide();
 }
 
@@ -207,6 +209,18 @@ TEST(NoteEditor, CommentsModeOpensTheChosenComment) {
     EXPECT_NE(Plain(*memos.NoteEditor).find("Second"), std::string::npos);
     memos.EditGeneralComments(*t.c, 1, 7);
     EXPECT_EQ(memos.CurrentNote(), 1);
+    // Deleting a comment renumbers the students' lists and shows the one that took its place.
+    t.c->GeneralComments = {"A", "B", "C"};
+    const int f = data::StudentFieldIndex(*t.c, "General Notes");
+    data::SetStudentField(*t.c, f, 1, "1,3");
+    memos.EditGeneralComments(*t.c, 1, 1);
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Answer(fw::IDYES);
+    memos.Button2Click(nullptr);
+    EXPECT_EQ(t.c->GeneralComments.size(), 2u);
+    EXPECT_EQ(data::GetStudentField(*t.c, f, 1), "1,2");
+    EXPECT_EQ(memos.CurrentNote(), 2);
+    EXPECT_NE(Plain(*memos.NoteEditor).find("C"), std::string::npos);
     // A class without comments gets an empty one.
     t.c->GeneralComments.clear();
     memos.EditGeneralComments(*t.c, 1, 0);

@@ -471,6 +471,32 @@ TEST(StudentEditor, AbortChanges) {
         EXPECT_EQ(ReadFile(w.file), ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
     }
     {
+        // A changed class never named: the abort question alone; once it is declined the
+        // mark is gone and a plain close asks the name question; an unchanged one asks only that.
+        Window w;
+        w.editor->OpenNewClass();
+        w.driver->ProcessMessages();
+        data::MarkClassModified(*w.editor->Class());
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.Answer(fw::mrCancel);
+        w.driver->Click("CancelButton");
+        ASSERT_EQ(dialogs.Count(), 1u);
+        EXPECT_EQ(dialogs.At(0).Text, "Are you sure you want to abort your changes to Put Class Name Here?");
+        EXPECT_TRUE(w.editor->Visible());
+        dialogs.Answer(fw::IDNO);
+        w.editor->Close();
+        w.driver->ProcessMessages();
+        ASSERT_EQ(dialogs.Count(), 2u);
+        EXPECT_EQ(dialogs.At(1).Text.rfind("You never changed the name of your class.", 0), 0u);
+        EXPECT_TRUE(w.editor->Visible());
+        w.editor->Class()->Modified = false;
+        dialogs.Answer(fw::IDYES);
+        w.driver->Click("CancelButton");
+        ASSERT_EQ(dialogs.Count(), 3u);
+        EXPECT_EQ(dialogs.At(2).Text.rfind("You never changed the name of your class.", 0), 0u);
+        EXPECT_FALSE(w.editor->Visible());
+    }
+    {
         // An unchanged, named class closes without a question.
         Window w;
         w.Open();
@@ -752,6 +778,15 @@ TEST(StudentEditor, SortNeedsAMethod) {
     w.driver->Click("SortButton");
     EXPECT_EQ(e.Class()->SMETHOD, 5 + 1);
     EXPECT_EQ(data::GetStudentField(*e.Class(), 1, 1), "Bo Chan");
+    // "First Name" and "Randomize" follow the field count; a field stands for its own number.
+    const struct {
+        int index, method;
+    } rows[] = {{1, 5}, {3, 5 + 2}, {4 + 1, 1}};
+    for (const auto& r : rows) {
+        e.SortMethod->SetItemIndex(r.index);
+        w.driver->Click("SortButton");
+        EXPECT_EQ(e.Class()->SMETHOD, r.method) << r.index;
+    }
 }
 
 TEST(StudentEditor, EnterOnTheLastCellOffersAStudentOrAnAssignment) {
@@ -778,6 +813,14 @@ TEST(StudentEditor, EnterOnTheLastCellOffersAStudentOrAnAssignment) {
     EXPECT_EQ(key, 0);
     EXPECT_EQ(w.Grid().CurrentDataCol(), 7);
     EXPECT_EQ(w.Grid().CurrentDataRow(), 9);
+    // With "Arrow on Grades" on "Right" Enter on the last cell is left to the grid.
+    w.editor->Class()->AMOVE = "Right";
+    w.Grid().SetCurrentDataCol(w.Grid().Cols());
+    w.Grid().SetCurrentDataRow(w.Grid().Rows());
+    key = fw::VK_RETURN;
+    w.Grid().OnKeyDown(&w.Grid(), key, {});
+    EXPECT_EQ(key, fw::VK_RETURN);
+    EXPECT_EQ(dialogs.Count(), 2u);
 }
 
 TEST(StudentEditor, ClassDateFormatHoldsWhileTheWindowIsOpen) {
