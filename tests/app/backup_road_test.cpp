@@ -161,15 +161,22 @@ TEST_F(BackupRoad, DiskBackupWithPasswordRestoresALostExamThroughTheRestoreWindo
 TEST_F(BackupRoad, ServerListOffersEachBackupAndFetchesTheChosenOne) {
     Seed("exams_and_reports");
     Registered();
-    Server.SetModeReply("GETRLIST",
-                        "\t-------------\r\n12\r\nBackup A\r\nx\r\n-------------\r\n13\r\nAUTOBACK\r\n\t");
+    Server.SetModeReply("GETRLIST", "\t\r\n\t");
     Server.SetModeReply("GETRFILE", testsupport::ReplyStatus("NOTGOOD"));
     Run([&] {
         FinishStartup();
         testsupport::FormDriver main = Drive(*TheMainForm);
         Dialogs.SetAutoOk(true);
         ClickTab(main, shell::kPageBackup);
+        // No backups yet: said so, and the button keeps asking for the list.
         main.Click("RestoreButton");
+        EXPECT_EQ(Messages().back(), "Sorry, there are currently no files on the server.");
+        EXPECT_EQ(TheMainForm->RestoreButton->Caption(), "Receive List Of Files On Server");
+        EXPECT_FALSE(TheMainForm->RestoreLB->Visible());
+        Server.SetModeReply("GETRLIST",
+                            "\t-------------\r\n12\r\nBackup A\r\nx\r\n-------------\r\n13\r\nAUTOBACK\r\n\t");
+        main.Click("RestoreButton");
+        EXPECT_EQ(RequestsOf("GETRLIST").size(), 2u);
         EXPECT_EQ(Items(TheMainForm->RestoreLB->Items()), (std::vector<std::string>{"Backup A", "AUTOBACK"}));
         EXPECT_TRUE(TheMainForm->RestoreLB->Visible());
         EXPECT_EQ(TheMainForm->RestoreButton->Caption(), "Retrieve File");

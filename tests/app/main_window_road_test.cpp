@@ -497,6 +497,25 @@ TEST_F(MainWindowRoad, ExamWithGradedExamsCannotBeDeleted) {
     });
 }
 
+// The graded exams are looked at even when their page was never opened.
+TEST_F(MainWindowRoad, ExamWithGradedExamsIsKeptBeforeTheirPageWasOpened) {
+    Seed("exams_and_reports");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        d.ChooseItem("SelectExamLB", 0);
+        Dialogs.Answer(fw::IDYES).AnswerOk();
+        d.Click("DeleteExam");
+        EXPECT_EQ(Dialogs.Last().Text,
+                  "Sorry, you have graded exams from this exam.  First delete the graded exams, before you delete the "
+                  "actual exam.");
+        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 5);
+        EXPECT_TRUE(testsupport::FileExists(Folder.File("TEST/ALGEBRA.TST")));
+        CloseMainWindow();
+    });
+}
+
 TEST_F(MainWindowRoad, AtMost999EntriesAreListed) {
     // 1001 lesson planners, each with a file, all under one comment.
     std::string setup = "[LESSONSs]\r\nNT=1001\r\n";
