@@ -26,6 +26,7 @@ void TgdBaseGrid::ChangeCell(int32_t dataCol, int32_t dataRow, const std::functi
     if (!CheckIndex(1, dataCol, Cols(), 1) || !CheckIndex(0, dataRow, Rows(), 1)) return;
     // Every change of a cell's definition, whatever setter made it, keeps the link counts.
     TgdDateTimeDefComponent* oldDef = cellProps_.SettingsOf(dataCol, dataRow).DateTimeDef;
+    const TgdButtonType oldButton = cellProps_.SettingsOf(dataCol, dataRow).ButtonType;
     if (painting_) {
         // Given while the grid paints (a load handler's choice for the cell being drawn), what
         // the paint takes as it draws does not paint the cell again: that would paint it over
@@ -43,10 +44,19 @@ void TgdBaseGrid::ChangeCell(int32_t dataCol, int32_t dataRow, const std::functi
         cellProps_.Change(dataCol, dataRow, change);
     }
     TgdDateTimeDefComponent* newDef = cellProps_.SettingsOf(dataCol, dataRow).DateTimeDef;
+    const TgdButtonType newButton = cellProps_.SettingsOf(dataCol, dataRow).ButtonType;
     if (newDef != oldDef) {
         LinkDateTimeDef(newDef);
         UnlinkDateTimeDef(oldDef);
     }
+    // A cell's new definition, or a cell turned into a calendar cell, closes an open calendar
+    // (it may show what no longer applies); the next drop copies its definition afresh.
+    const bool calendarButton =
+        newButton == TgdButtonType::btDateTimeDropDown || newButton == TgdButtonType::btDateTimePopup;
+    if (newDef != oldDef || (newButton != oldButton && calendarButton)) {
+        if (DateTimeDropDownOpen()) CloseDropDowns(false);
+    }
+    if (newDef != oldDef || newButton != oldButton) ResetDateTimeState();
 }
 
 void TgdBaseGrid::SetCellColor(int32_t dataCol, int32_t dataRow, fw::TColor c) {

@@ -137,6 +137,8 @@ void TgdBaseGrid::ResetProperties(TgdPropKinds kinds) {
     fresh.SetCols(Cols());
     fresh.SetRows(Rows());
     AssignGrid(fresh, kinds, false);
+    // The grid's own combo starts again from its first settings too (a list grid has none).
+    if (!IsDropDownListGrid() && combo_) combo_->Reset();
 }
 
 }  // namespace grid

@@ -554,9 +554,15 @@ void TgdBaseGrid::ColChanged(int32_t dataCol, bool headingOnly) {
 }
 
 void TgdBaseGrid::CurrentSettingsChanged() {
-    if (!editorShown_ || IsPaintLocked() || refreshingForSettings_) return;
+    if (IsPaintLocked() || refreshingForSettings_) return;
     int32_t col = CurrentDataCol(), row = CurrentDataRow();
     if (col <= 0 || row <= 0) return;
+    if (!editorShown_) {
+        // A current cell that takes an editor again (no longer read-only) gets it back, unless
+        // the editor was put aside on purpose.
+        if (!editorSuppressed_ && EditorAllowed()) ShowEditor();
+        return;
+    }
     refreshingForSettings_ = true;
     try {
         // A cell that no longer takes an editor (read-only now) loses it; another control type

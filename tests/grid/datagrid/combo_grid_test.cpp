@@ -117,6 +117,13 @@ TEST(ComboGrid, SettingsOfTheListGrid) {
     f.grid->SetRowParentCombo(4, true);
     EXPECT_EQ(f.grid->RowObject(4)->OwnCombo(), nullptr);
     EXPECT_EQ(f.grid->LineComboOf(2, 4), nullptr);
+    // Resetting the grid's settings gives its own combo its first settings again.
+    combo->SetValueCol(2);
+    f.grid->ResetAllProperties();
+    EXPECT_EQ(f.grid->Combo(), combo);
+    EXPECT_EQ(combo->DropDownRows(), 4);
+    EXPECT_EQ(combo->ValueCol(), 1);
+    EXPECT_FALSE(list->HeadingOn());
 }
 
 // A list grid has no AutoScale of its own: it reads its owner grid's and ignores writes, for

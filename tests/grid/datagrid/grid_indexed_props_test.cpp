@@ -394,6 +394,11 @@ TEST(GridIndexedProps, TheCurrentCellLeavesALineMadeReadOnlyAndItsEditorTakesNew
     EXPECT_EQ(g.CurrentDataCol(), 3);
     EXPECT_EQ(g.CurrentDataRow(), 3);
     EXPECT_FALSE(g.EditorShown());
+    // Made editable again, it gets its editor back.
+    g.SetCellReadOnly(3, 3, TgdReadOnly::roDefault);
+    EXPECT_TRUE(g.EditorShown());
+    g.SetCellReadOnly(3, 3, TgdReadOnly::roOn);
+    EXPECT_FALSE(g.EditorShown());
     // Switching SkipReadOnly on again takes the current cell off the read-only column at once.
     g.GetCol(3)->SetReadOnly(true);
     EXPECT_EQ(g.CurrentDataCol(), 3);

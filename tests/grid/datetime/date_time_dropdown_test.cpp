@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +159,12 @@ TEST(DateTimeDropDown, TheDefinitionOfACell) {
     g.SetCellButtonType(2, 2, TgdButtonType::btDateTimeDropDown);
     g.SetCellDateTimeDef(2, 2, &cellDef);
     EXPECT_EQ(g.GetCellDateTimeDef(2, 2), &cellDef);
+    g.SetCellButtonType(2, 2, TgdButtonType::btNone);
+    EXPECT_EQ(g.GetCellDateTimeDef(2, 2), &rowDef) << "a cell without a calendar button defers";
+    g.EnsureRowObject(2).Settings().ButtonType = TgdButtonType::btNone;
+    g.GetCol(2)->SetButtonType(TgdButtonType::btNone);
+    EXPECT_EQ(g.GetCellDateTimeDef(2, 2), &colDef) << "the lower level's definition, whatever its button";
+    g.GetCol(2)->SetButtonType(TgdButtonType::btDateTimeDropDown);
     EXPECT_EQ(g.GetCellDateTimeDef(4, 1), nullptr);
     // Read-only cells, browsing and cells without a calendar button do not drop down.
     EXPECT_TRUE(g.CanDropDateTime(2, 1));
@@ -188,6 +195,9 @@ TEST(DateTimeDropDown, ChosenValuesBecomeTextByTheDisplay) {
         {TgdDateTimeDisplay::dtDate, D(2001, 3, 5), "5-03-2001", "d-MMM-yy"},
         {TgdDateTimeDisplay::dtDateTime, D(2001, 3, 5) + 14.5 / 24, "05-03-2001 2:30:00 PM", "dd-MMMM-yyyy"},
         {TgdDateTimeDisplay::dtDate, D(2001, 3, 5), "2001-3-5", "yy-M-d"},
+        {TgdDateTimeDisplay::dtDateTime, D(2001, 3, 4) + 5.0 / 86400, "3/4/2001 12:00:05 AM"},
+        {TgdDateTimeDisplay::dtDateTime, D(2001, 3, 4) + 0.3 / 86400, "3/4/2001"},
+        {TgdDateTimeDisplay::dtDateTime, D(2001, 3, 4) + 1.0 / 1440, "3/4/2001 12:01:00 AM"},
     };
     const fw::TFormatSettings saved = fw::FormatSettings();
     for (const Case& c : cases) {
@@ -206,6 +216,47 @@ TEST(DateTimeDropDown, ChosenValuesBecomeTextByTheDisplay) {
         v = TgdVariant("next Monday");
     };
     EXPECT_EQ(g.grid->GetDateTimeValue(1, 1).Value().AsString(), "next Monday") << "a handler's text stays as it is";
+    copy->SetDateTimeDisplay(TgdDateTimeDisplay::dtDate);
+    g.grid->OnDateTimeGetValue = [](fw::TObject*, TgdDateTimeDefComponent*, int32_t, int32_t, TgdVariant& v) {
+        v = TgdVariant(fw::Variant(D(2001, 3, 4)));
+    };
+    EXPECT_EQ(g.grid->GetDateTimeValue(1, 1).Value().AsString(), "3/4/2001") << "a handler's number is a date";
+    g.grid->OnDateTimeGetValue = [](fw::TObject*, TgdDateTimeDefComponent*, int32_t, int32_t, TgdVariant& v) {
+        v = TgdVariant(int32_t(7));
+    };
+    EXPECT_EQ(g.grid->GetDateTimeValue(1, 1).Value().AsString(), "7") << "a handler's whole number stays as it is";
+}
+
+TEST(DateTimeDropDown, ACellsNewDefinitionOrCalendarButtonClosesTheOpenCalendar) {
+    struct Case {
+        const char* change;
+        std::function<void(TgdGrid&, TgdDateTimeDef*)> apply;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"another cell gets a calendar button",
+         [](TgdGrid& g, TgdDateTimeDef*) { g.SetCellButtonType(2, 3, TgdButtonType::btDateTimePopup); }, true},
+        {"another cell gets a drop-down calendar button",
+         [](TgdGrid& g, TgdDateTimeDef*) { g.SetCellButtonType(2, 2, TgdButtonType::btDateTimeDropDown); }, true},
+        {"another cell gets a definition", [](TgdGrid& g, TgdDateTimeDef* d) { g.SetCellDateTimeDef(2, 3, d); }, true},
+        {"another cell gets a combo button",
+         [](TgdGrid& g, TgdDateTimeDef*) { g.SetCellButtonType(2, 2, TgdButtonType::btCombo); }, false},
+        {"another cell gets a colour", [](TgdGrid& g, TgdDateTimeDef*) { g.SetCellColor(2, 2, fw::clRed); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        CalendarGrid g;
+        auto* other = new TgdDateTimeDef(&g.shown->form);
+        ASSERT_TRUE(g.grid->DropDownCurrent());
+        ASSERT_NE(g.grid->LastDateTimeDef(), nullptr);
+        g.events.clear();
+        c.apply(*g.grid, other);
+        EXPECT_EQ(g.grid->DateTimeDropDownOpen(), !c.closes);
+        EXPECT_EQ(g.events, c.closes ? std::vector<std::string>{"rollup"} : std::vector<std::string>{});
+        // Any change of a cell's button or definition makes the next drop copy its definition afresh.
+        const bool buttonOrDefinition = std::string(c.change).find("colour") == std::string::npos;
+        EXPECT_EQ(g.grid->LastDateTimeDef() == nullptr, buttonOrDefinition);
+    }
 }
 
 TEST(DateTimeDropDown, FreeingTheDefinitionClosesNothingAndLeavesTheGridUsable) {
