@@ -327,6 +327,10 @@ void TgdBaseGrid::SetTopLeft(int32_t left, int32_t top) {
 void TgdBaseGrid::TopLeftNotify() {
     TCustomGrid_gd::TopLeftNotify();
     if (settingTopLeft_) return;
+    // The base grid moved the top-left cell by itself (bringing a cell into view, a clamp to
+    // the last page after a size change): a shown editor follows its cell, or goes out of
+    // sight with it, keeping what was typed.
+    ReplaceShownEditor();
     if (IsPaintLocked()) {
         pendingTopLeft_ = true;
         return;

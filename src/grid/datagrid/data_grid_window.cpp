@@ -195,9 +195,11 @@ void TgdBaseGrid::Resize() {
     // An open list follows its list grid's present rows and columns.
     if (ComboDroppedDown()) PlaceDropDown();
     if (!constructing_) DoResize();
+    // The editor follows its cell, also one the editor only stands over (the blank insert
+    // row): a stale place from the old size never stays.
     if (editorShown_ && EditorAllowed())
         PlaceEditor(*currentEditControl_);
-    else if (editorShown_ && !CurrentCellInView())
+    else if (editorShown_)
         ReplaceShownEditor();
 }
 

@@ -757,7 +757,7 @@ TEST(DataGridRandom, EveryStepLeavesTheGridInAStateItsRulesAllow) {
         for (uint32_t seed = 1; seed <= static_cast<uint32_t>(std::atoi(n)); ++seed) RandomRun(seed, 1000).Go();
         return;
     }
-    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 13u, 16u, 17u, 18u, 23u, 24u, 26u, 42u, 48u, 54u, 115u, 150u}) RandomRun(seed, 1000).Go();
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 13u, 16u, 17u, 18u, 23u, 24u, 26u, 42u, 48u, 54u, 74u, 102u, 105u, 115u, 135u, 146u, 150u, 156u, 158u, 177u, 188u}) RandomRun(seed, 1000).Go();
 }
 
 }  // namespace data_grid_random_test

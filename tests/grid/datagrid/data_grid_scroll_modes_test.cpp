@@ -3,10 +3,12 @@
 // the plain mode moves everything and paints only the exposed band.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "framework/widgets/keys.h"
 #include "framework/widgets/window_api.h"
+#include "grid/base/grid_layout.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 
@@ -118,6 +120,88 @@ TEST(DataGridScrollModes, TheEditorFollowsAScrollByCode) {
     g.SetTopRow(1);
     EXPECT_TRUE(editor.Visible());
     EXPECT_EQ(editor.Top(), g.CellBounds(2, 6).Top);
+}
+
+// The editor stands over its cell after whatever moves the cells or the window under it: a
+// current cell only partly shown brought fully into view (typed into or not), a window grown
+// from a size too small for the cell, and it stays out of sight over a cell it may not edit.
+TEST(DataGridScrollModes, TheEditorStaysOverItsCellWhenTheCellsMoveUnderIt) {
+    struct Case {
+        const char* what;
+        int32_t col, row;  // data cell made current
+        int cut;           // 1: the window narrowed to cut the cell's column off, 2: its row
+        const char* typed;
+        std::function<void(gridtest::ShownGrid&)> change;
+        bool shown;  // the editor is over the cell afterwards (else out of sight)
+    };
+    auto moveTo = [](gridtest::ShownGrid& s) { s.grid->CurrentCell().MoveTo(); };
+    const Case cases[] = {
+        {"a partly shown column brought into view", 3, 2, 1, "", moveTo, true},
+        {"a typed cell of a partly shown column brought into view", 3, 2, 1, "x", moveTo, true},
+        {"a partly shown row brought into view", 1, 6, 2, "", moveTo, true},
+        {"a typed cell of a partly shown row brought into view", 1, 6, 2, "x", moveTo, true},
+        {"a read-only row when a width changes", 1, 1, 0, "",
+         [](gridtest::ShownGrid& s) {
+             s.grid->SetRowReadOnly(1, true);
+             s.grid->GetCol(2)->SetWidth(30);
+         },
+         false},
+        {"a read-only row when the window grows from a tiny size", 1, 1, 0, "",
+         [](gridtest::ShownGrid& s) {
+             s.grid->SetFixedColCount(1);
+             s.grid->SetBounds(0, 0, 8, 8);
+             s.grid->SetRowReadOnly(1, true);
+             s.grid->GetCol(2)->SetWidth(30);
+             s.grid->SetBounds(0, 0, 300, 240);
+         },
+         false},
+        {"the blank insert row's cell when the window grows from a tiny size", 2, 1, 0, "",
+         [](gridtest::ShownGrid& s) {
+             TgdGrid& g = *s.grid;
+             g.SetFixedColCount(2);
+             g.SetGridMode(TgdGridMode::gmEditInsert);
+             g.SetRows(0);
+             g.SetCurrentDataCol(2);
+             g.SetBounds(0, 0, 8, 8);
+             g.GetCol(1)->SetWidth(3);
+             g.SetBounds(0, 0, 200, 40);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gridtest::ShownGrid s("Grid1", 380, 280, 4, 12);
+        TgdGrid& g = *s.grid;
+        g.SetGridMode(TgdGridMode::gmEdit);
+        g.SetAlwaysShowEditor(true);
+        s.driver.Focus(g);
+        g.SetCurrentDataCol(c.col);
+        g.SetCurrentDataRow(c.row);
+        ASSERT_TRUE(g.EditorShown());
+        fw::TControl& editor = g.TextControl().Control();
+        // The window shrinks to cut the cell off at its right (bottom) edge.
+        const fw::TRect full = g.CellBounds(g.Col(), g.Row());
+        if (c.cut == 1) g.SetBounds(0, 0, g.Width() - g.ClientWidth() + full.Left + 20, g.Height());
+        if (c.cut == 2) g.SetBounds(0, 0, g.Width(), g.Height() - g.ClientHeight() + full.Top + 6);
+        s.driver.ProcessMessages();
+        const TCellCoord_gd topLeft{g.LeftCol(), g.TopRow()};
+        if (*c.typed) {
+            s.driver.TypeKeys(c.typed);
+            ASSERT_TRUE(g.CellIsEdited());
+        }
+        c.change(s);
+        s.driver.ProcessMessages();
+        if (c.cut) ASSERT_FALSE(topLeft == (TCellCoord_gd{g.LeftCol(), g.TopRow()})) << "the cells moved";
+        const fw::TRect cell = g.CellBounds(g.Col(), g.Row());
+        const bool inClient = editor.Visible() && editor.Left() + editor.Width() > 0 && editor.Top() + editor.Height() > 0 &&
+                              editor.Left() < g.ClientWidth() && editor.Top() < g.ClientHeight();
+        EXPECT_EQ(inClient, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(editor.Left(), cell.Left + 3);
+            EXPECT_EQ(editor.Top(), cell.Top);
+        }
+        if (*c.typed) EXPECT_EQ(fw::VarToStr(g.TextControl().GetValue().Value()), c.typed);
+    }
 }
 
 // In every mode a move that keeps at least a fifth of the scrolling height on screen moves
