@@ -597,8 +597,10 @@ void AskSaveTestChanges(bool& cancel) {
         cancel = true;
         return;
     }
+    // A file under the placeholder name, wherever it lies, is not the teacher's own test yet:
+    // it is saved only under a name chosen in Save As.
     bool saved;
-    if (fw::SameText(CurrentTestFile, NewTestPath()))
+    if (fw::SameText(fw::ExtractFileName(CurrentTestFile), fw::ExtractFileName(NewTestPath())))
         saved = UiPorts().SaveTestAs ? UiPorts().SaveTestAs() : false;
     else
         saved = SaveTestFile();

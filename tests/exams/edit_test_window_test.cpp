@@ -8,6 +8,7 @@
 
 #include "data/ini_store.h"
 #include "data/program_paths.h"
+#include "data/server_ports.h"
 #include "data/setup_file.h"
 #include "data/test_file.h"
 #include "data/test_model.h"
@@ -285,6 +286,29 @@ TEST_F(EditTestWindow, SaveAsRefusesReservedNamesAndWritesTheIndex) {
     EXPECT_EQ(dialogs.At(6).Text, "Are you sure you want to overwrite an existing file " + other + "?");
 }
 
+// A test under the placeholder name, in the program folder or wherever it was opened from, is
+// saved only under a name the teacher chooses: the save question leads to Save As, and
+// cancelling there keeps the window open and the file untouched.
+TEST_F(EditTestWindow, APlaceholderNamedTestIsSavedThroughSaveAs) {
+    data::UiPorts().SaveTestAs = [this] { return form->SaveTestAs(); };
+    for (const std::string& placeholder : {data::NewTestPath(), home.File("TEST/newtest.tst")}) {
+        SCOPED_TRACE(placeholder);
+        testsupport::WriteFile(placeholder, "[Main]\n");
+        data::CurrentTestFile = placeholder;
+        data::CurrentTest.TestHeader = "Changed for " + placeholder;
+        dialogs.ClearRecords();
+        dialogs.Answer(fw::IDYES).Cancel();
+        form->Close();
+        ASSERT_EQ(dialogs.Count(), 2u);
+        EXPECT_EQ(dialogs.At(1).Kind, testsupport::DialogKind::SaveFile);
+        EXPECT_EQ(dialogs.At(1).File.FileName, "");
+        EXPECT_TRUE(form->Visible());
+        EXPECT_EQ(data::CurrentTestFile, placeholder);
+        EXPECT_EQ(ReadFile(placeholder), "[Main]\n");
+    }
+    data::UiPorts().SaveTestAs = nullptr;
+}
+
 TEST_F(EditTestWindow, CloseQuestions) {
     // OK on an unchanged test closes without a question.
     driver->Click("ImportOKButton");
@@ -321,6 +345,27 @@ TEST_F(EditTestWindow, CloseQuestions) {
     EXPECT_EQ(dialogs.Last().Text.rfind("This exam has already been posted to the Internet. If you save", 0), 0u);
     EXPECT_FALSE(form->Visible());
     EXPECT_NE(ReadFile(data::CurrentTestFile).find("TestHeader=Changed"), std::string::npos);
+}
+
+// Yes to the abort question closes without saving and drops the auto-save copy; the next close
+// asks to save again.
+TEST_F(EditTestWindow, AbortingClosesWithoutSavingAndAsksOnlyOnce) {
+    data::CurrentTest.TestHeader = "Changed";
+    form->AutoSaveTest();
+    ASSERT_TRUE(testsupport::FileExists(data::AutoSaveTestPath()));
+    dialogs.Answer(fw::IDYES);
+    driver->Click("ImportCancelButton");
+    ASSERT_EQ(dialogs.Count(), 1u);
+    EXPECT_EQ(dialogs.Last().Text, "Are you sure you want to abort your changes?");
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(ReadFile(data::CurrentTestFile), ReadFile(testsupport::FixturePath("app/five_kinds/TEST/KINDS.TST")));
+    EXPECT_FALSE(testsupport::FileExists(data::AutoSaveTestPath()));
+    // The abort flag is used once: the next close asks to save.
+    EXPECT_FALSE(AbortChangesRequested);
+    driver->Show();
+    dialogs.Answer(fw::IDNO);
+    form->Close();
+    EXPECT_EQ(dialogs.Last().Text, "Do you want to save the changes you made to Five Kinds Quiz?");
 }
 
 TEST_F(EditTestWindow, PostedExamWarningBeforeChanging) {

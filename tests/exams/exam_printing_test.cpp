@@ -12,6 +12,7 @@
 #include "data/class_file.h"
 #include "data/class_object.h"
 #include "data/data_startup.h"
+#include "data/server_ports.h"
 #include "data/setup_file.h"
 #include "data/test_file.h"
 #include "data/test_model.h"
@@ -348,6 +349,52 @@ TEST_F(ExamPrinting, EachClassGetsItsKeyAndACopyPerStudent) {
     Start();
     Run();
     EXPECT_EQ(Pages(), (std::vector<Printed>{Copy("A Period 2"), Copy("B Period 1"), Copy("A Period 1")}));
+}
+
+// Printing per class: one key for the same exam before any class, a key before each student's
+// own exam, the keys of the random versions first and without a class name.
+TEST_F(ExamPrinting, PerClassKeysComeWhereEachFormMakesThem) {
+    AddClass("Period 1", {"Ann Lee", "Bo Diaz"});
+    classes = {1};
+    choices.ClassMode = true;
+    choices.WithKeys = true;
+    struct Row { const char* name; TForms forms; std::vector<Printed> pages; };
+    const Row rows[] = {
+        {"same", TForms::SameExam, {Key(""), Copy("Period 1"), Copy("Period 1")}},
+        {"each test", TForms::EachTest, {Key("1 Period 1"), Copy("1 Period 1"), Key("2 Period 1"), Copy("2 Period 1")}},
+        {"random", TForms::RandomCount, {Key("A"), Key("B"), Copy("A Period 1"), Copy("B Period 1")}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        trace.clear();
+        choices.Forms = row.forms;
+        Start();
+        if (row.forms == TForms::SameExam) dialogs.Answer(fw::IDNO);
+        Run();
+        EXPECT_EQ(Pages(), row.pages);
+    }
+}
+
+// The status box counts keys and copies together.
+TEST_F(ExamPrinting, StatusNamesEachPageAsItPrints) {
+    std::vector<std::string> shown;
+    int hidden = 0;
+    data::UiPorts().ShowStatus = [&](const std::string& caption, const std::string& text) {
+        shown.push_back(caption + "/" + text);
+    };
+    data::UiPorts().HideStatus = [&] { ++hidden; };
+    choices.WithKeys = true;
+    Start();
+    dialogs.Answer(fw::IDNO);
+    Copies(2);
+    Run();
+    data::UiPorts().ShowStatus = nullptr;
+    data::UiPorts().HideStatus = nullptr;
+    EXPECT_EQ(shown, (std::vector<std::string>{"Printing/Please wait...",
+                                               "Printing/Printing Answer Key; Exam # 1 Please wait...",
+                                               "Printing/Printing Test; Exam # 2 Please wait...",
+                                               "Printing/Printing Test; Exam # 3 Please wait..."}));
+    EXPECT_GE(hidden, 1);
 }
 
 TEST_F(ExamPrinting, MissingClassesAbortTheJob) {
