@@ -126,7 +126,10 @@ bool TAxisLayout::RangeSpan(int32_t a, int32_t b, bool includeLines, int32_t& lo
     }
     low = StartPixel(a);
     int32_t sb = StartPixel(b);
-    high = sb == 0 && b != 0 ? low + ExtentOf(a) : sb + ExtentOf(b);
+    // A last cell scrolled out of view ends the span with the first one; a shown cell may
+    // start at pixel 0 itself when the cells before it have no width.
+    const bool bScrolledOut = b >= FixedCount && b < FirstScrollCell;
+    high = bScrolledOut ? low + ExtentOf(a) : sb + ExtentOf(b);
     high = std::min(high, ClientExtent);
     if (includeLines) high += LineWidth;
     return true;

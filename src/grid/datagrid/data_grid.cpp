@@ -347,14 +347,18 @@ void TgdBaseGrid::PictureOptionsChanged() {
     currentCell_.ShrinkPicture = ShrinkPicture();
     currentCell_.CenterPicture = CenterPicture();
     currentCell_.KeepAspectRatio = KeepAspectRatio();
+    currentCell_.TransparentColor = TransparentColor();
 }
 
 void TgdBaseGrid::SetStoreData(bool v) {
     if (v == StoreData()) return;
-    if (v)
+    if (v) {
         store_ = std::make_unique<Tgd2DStorage>(0, 0);
-    else
+    } else {
+        // The image list names only served the stored picture cells.
         store_.reset();
+        imageListIds_.Clear();
+    }
     Invalidate();
 }
 

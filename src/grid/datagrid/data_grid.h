@@ -327,7 +327,7 @@ public:
     GD_APPEARANCE_PROPERTY(bool, ShrinkPicture, true, PictureOptionsChanged)
     GD_APPEARANCE_PROPERTY(bool, CenterPicture, true, PictureOptionsChanged)
     GD_APPEARANCE_PROPERTY(bool, KeepAspectRatio, false, PictureOptionsChanged)
-    GD_STORED_PROPERTY(fw::TColor, TransparentColor, fw::clNone)
+    GD_APPEARANCE_PROPERTY(fw::TColor, TransparentColor, fw::clNone, PictureOptionsChanged)
 
 public:
     // ---- widths and heights kept in step with the column and row objects ----

@@ -505,8 +505,12 @@ TRect TgdBaseGrid::PaintCellLines(int32_t col, int32_t row, const TRect& rect) {
     // Grid lines: the last pixel column and row of the cell; a 3-D cell always has them. The
     // line after the last fixed data row (column) is drawn in FixedLineColor.
     TColor lineColor = is3D ? TColor(0x808080) : LineColor();
-    bool fixedRowLine = row >= 1 && row == FixedRows() - 1 && FixedLineColor() != clNone && RowLineWidth();
-    bool fixedColLine = col >= 1 && col == FixedCols() - 1 && FixedLineColor() != clNone && ColLineWidth();
+    // That line belongs to the last fixed line shown: hidden fixed lines have no pixels.
+    int32_t lastFixedRow = FixedRows() - 1, lastFixedCol = FixedCols() - 1;
+    while (lastFixedRow >= 1 && GetRowHeight(lastFixedRow) == 0) --lastFixedRow;
+    while (lastFixedCol >= 1 && GetColWidth(lastFixedCol) == 0) --lastFixedCol;
+    bool fixedRowLine = row >= 1 && row == lastFixedRow && FixedLineColor() != clNone && RowLineWidth();
+    bool fixedColLine = col >= 1 && col == lastFixedCol && FixedLineColor() != clNone && ColLineWidth();
     c.Brush().SetStyle(TBrushStyle::bsSolid);
     c.Brush().SetColor(fixedColLine ? FixedLineColor() : lineColor);
     if (ColLineWidth() || is3D) c.FillRect(TRect{rect.Right - 1, rect.Top, rect.Right, rect.Bottom});

@@ -171,6 +171,16 @@ TEST(AxisLayout, RangeRectangles) {
     // The fixed corner.
     EXPECT_EQ(RangeRectOf(l, 0, 0, 0, 0, false), (fw::TRect{0, 0, 64, 20}));
     EXPECT_EQ(RangeRectOf(l, 2, 1, 1, 1, false), fw::TRect());
+    // A hidden first cell (no width, as a hidden row bar): the range that starts with it still
+    // spans the shown cells up to its end, the first of them starting at pixel 0.
+    for (int32_t fixed : {1, 2}) {
+        SCOPED_TRACE(fixed);
+        TGridLayout h;
+        h.Horz = Axis(fixed, 200, {0, 64, 64, 64, 64}, fixed, 0);
+        h.Vert = Axis(1, 100, {20, 20, 20, 20}, 1, 0);
+        EXPECT_EQ(RangeRectOf(h, 0, 1, 1, 1, false), (fw::TRect{0, 20, 64, 40}));
+        EXPECT_EQ(RangeRectOf(h, 0, 1, 2, 1, false), (fw::TRect{0, 20, 128, 40}));
+    }
 }
 
 TEST(ScrollThumb, PositionsAndNoDivisionByZero) {

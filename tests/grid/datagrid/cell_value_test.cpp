@@ -126,6 +126,24 @@ TEST(CellValue, StoredValuesAreNormalisedAndAnOffScreenCellPaintsNothing) {
     EXPECT_FALSE(g.BufferValid());  // invalidated for the next paint
 }
 
+// Switching the stored values off drops them with the names of the image lists they referred
+// to; switching on again starts from an empty store.
+TEST(CellValue, SwitchingStoredValuesOffAndOnForgetsThem) {
+    Values v;
+    TgdGrid& g = *v.grid;
+    g.SetStoreData(true);
+    g.SetCellValue(2, 3, TgdVariant("kept?"));
+    g.ImageListIds().Add("Faces");
+    ASSERT_EQ(fw::VarToStr(g.GetCellValue(2, 3).Value()), "kept?");
+    g.PaintBuffer();
+    g.SetStoreData(false);
+    EXPECT_EQ(g.Store(), nullptr);
+    EXPECT_EQ(g.ImageListIds().Count(), 0);
+    EXPECT_FALSE(g.BufferValid());
+    g.SetStoreData(true);
+    EXPECT_TRUE(g.GetCellValue(2, 3).IsEmpty());
+}
+
 TEST(CellValue, AGridWithoutStoredValuesPaintsAWrittenValueAtOnce) {
     Values v;
     TgdGrid& g = *v.grid;

@@ -61,6 +61,8 @@ TEST(CurrentCell, TheGridsPictureOptionsReachTheCurrentCellsCopies) {
     g.SetShrinkPicture(false);
     EXPECT_FALSE(cell.CenterPicture);
     EXPECT_FALSE(cell.ShrinkPicture);
+    g.SetTransparentColor(0x00FF00);
+    EXPECT_EQ(cell.TransparentColor, 0x00FF00);
     g.SetCellStretchPicture(1, 1, TgdDrawOption::dopOn);
     EXPECT_TRUE(cell.EffectiveStretchPicture());
 }

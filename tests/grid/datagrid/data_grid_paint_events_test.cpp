@@ -386,6 +386,30 @@ TEST(DataGridPaintEvents, TheLineAfterTheFixedRowsAndColumnsTakesFixedLineColor)
     EXPECT_EQ(p.Pixel(fixedCell.Left + 3, fixedCell.Bottom - 1), fw::TColor(fw::clSilver) & 0xFFFFFF);
 }
 
+// With the last fixed row (column) hidden, the fixed line runs under (beside) the last fixed
+// one still shown.
+TEST(DataGridPaintEvents, TheFixedLineFollowsTheLastShownFixedLine) {
+    for (bool rows : {true, false}) {
+        SCOPED_TRACE(rows ? "rows" : "columns");
+        Painted p(4, 5);
+        TgdGrid& g = *p.grid;
+        g.SetFixedRowCount(2);
+        g.SetFixedColCount(2);
+        if (rows)
+            g.SetRowVisible(2, false);
+        else
+            g.GetCol(2)->SetVisible(false);
+        g.SetFixedLineColor(fw::clRed);
+        g.Invalidate();
+        g.PaintBuffer();
+        fw::TRect shown = g.CellBounds(rows ? 3 : 1, rows ? 1 : 3);
+        if (rows)
+            EXPECT_EQ(p.Pixel(shown.Left + 3, shown.Bottom - 1), 0x0000FFu);
+        else
+            EXPECT_EQ(p.Pixel(shown.Right - 1, shown.Top + 3), 0x0000FFu);
+    }
+}
+
 // A picture cell shows the selection colour (in colour mode) or the focus colour as a
 // checkerboard laid over its picture, or over its background when it has none: the colour
 // takes every other pixel, the picture the others.

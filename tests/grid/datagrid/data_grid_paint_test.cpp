@@ -166,6 +166,49 @@ TEST(DataGridPaint, EachInvalidationRepaintsItsBand) {
     }
 }
 
+// A row's (column's) repaint reaches its cells in the fixed data columns (rows) also while the
+// row bar (heading) is hidden, and only the shown part of the scrolling area.
+TEST(DataGridPaint, ALineRepaintsItsFixedCellsWithTheRowBarOrHeadingHidden) {
+    using Cells = std::set<std::pair<int, int>>;
+    struct Case {
+        const char* name;
+        bool row;
+        Cells loaded;
+    };
+    const Case cases[] = {
+        {"row 2", true, {{1, 2}, {4, 2}, {5, 2}, {6, 2}}},
+        {"column 2", false, {{2, 1}, {2, 4}, {2, 5}, {2, 6}, {2, 7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet s(10, 10);
+        TgdGrid& g = *s.grid;
+        g.SetScrollBars(fw::TScrollStyle::ssNone);
+        g.SetClientWidth(220);
+        g.SetClientHeight(60);
+        if (c.row) {
+            g.SetRowBarOn(false);
+            g.SetFixedColCount(1);
+            g.SetLeftCol(4);
+            ASSERT_EQ(g.LeftCol(), 4);
+        } else {
+            g.SetHeadingOn(false);
+            g.SetFixedRowCount(1);
+            g.SetTopRow(4);
+            ASSERT_EQ(g.TopRow(), 4);
+        }
+        g.PaintBuffer();
+        Cells loaded;
+        g.OnCellLoaded = [&](fw::TObject*, int32_t col, int32_t row, TgdVariant&) { loaded.insert({col, row}); };
+        if (c.row)
+            g.InvalidateRow(2);
+        else
+            g.InvalidateCol(2);
+        g.PaintBuffer();
+        EXPECT_EQ(loaded, c.loaded);
+    }
+}
+
 // Right of the last column, from the top down to the last row, and below the last row across
 // the whole width, the grid shows its own colour.
 TEST(DataGridPaint, BeyondTheCellsTheGridShowsItsColour) {
