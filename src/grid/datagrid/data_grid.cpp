@@ -119,9 +119,14 @@ void TgdBaseGrid::SetCols(int32_t n) {
     else if (grows && !constructing_ && Col() > 0 && !ColObject(DisplayToDataCol(Col()))->Visible())
         RecheckCurrentCol(Col());
     if (constructing_) return;
-    // The editor stands over the current cell where the new count leaves it, or out of sight
-    // with no cell left to stand over or the cell out of view (keeping what was typed); a cell
-    // being typed into that stays in view keeps its editor as it is.
+    FinishCountChange();
+}
+
+// After a column or row count changed: the editor stands over the current cell where the new
+// count leaves it, or out of sight with no cell left to stand over or the cell out of view
+// (keeping what was typed); a cell being typed into that stays in view keeps its editor as it
+// is. Then the change events, the list box rule and the selection reports.
+void TgdBaseGrid::FinishCountChange() {
     if (editorShown_ && (!cellEdited_ || !CurrentCellInView())) ShowEditor();
     FireCellChangeEvents();
     ApplyListBoxRule(true);
@@ -188,14 +193,7 @@ void TgdBaseGrid::SetRows(int32_t n) {
         RecheckCurrentRow(Row());
     if (!IsPaintLocked()) NotifyTopLeft(false);
     if (constructing_) return;
-    // The editor stands over the current cell where the new count leaves it, or out of sight
-    // with no cell left to stand over or the cell out of view (keeping what was typed); a cell
-    // being typed into that stays in view keeps its editor as it is.
-    if (editorShown_ && (!cellEdited_ || !CurrentCellInView())) ShowEditor();
-    FireCellChangeEvents();
-    ApplyListBoxRule(true);
-    FireSelectChanged(false);
-    NotifyGridStatus();
+    FinishCountChange();
 }
 
 namespace {

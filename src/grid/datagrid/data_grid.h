@@ -814,6 +814,7 @@ public:
     // restored by ApplyListBoxRule after moves, count and mode changes.
     bool IsListBoxSingle() const;
     void ApplyListBoxRule(bool deferred);
+    void FinishCountChange();
     void SelectOnlyRowAt(int32_t displayRow, bool deferred);
     bool IsCurrentRowSelected() const;
     void SelectCurrentRow();
