@@ -188,18 +188,16 @@ void TgdBaseGrid::FinishDelete(bool rows, int32_t keptCurrent, int32_t wanted, i
         auto next = [&](int32_t from, int step, bool skipReadOnly) {
             return rows ? NextCurrentRow(from, step, skipReadOnly) : NextCurrentCol(from, step, skipReadOnly);
         };
-        auto nearest = [&](int32_t from, int step) {
-            return rows ? NextCurrentRow(from, step) : NextCurrentCol(from, step);
-        };
-        target = nearest(want - 1, 1);
-        if (target < 0) target = nearest(want + 1, -1);
+        const bool skip = SkipReadOnly();
+        target = next(want - 1, 1, skip);
+        if (target < 0) target = next(want + 1, -1, skip);
         if (target < 0) target = next(want - 1, 1, false);
         if (target < 0) target = next(want + 1, -1, false);
         if (target < 0) target = std::min(want, count - 1);
         // The blank insert row does not take the place of a deleted current row: the nearest
         // row above that may hold the cell does.
         if (rows && IsInsertRow(target)) {
-            const int32_t above = nearest(target, -1);
+            const int32_t above = next(target, -1, skip);
             if (above >= 1)
                 target = above;
             else if (target - 1 >= fixed && target - 1 >= 1)
