@@ -404,7 +404,7 @@ TEST_F(PrintedPuzzlePage, WordFindGridAndWordListStayOnThePage) {
         for (const TDrawnText& t : trace)
             if (IsLetter(t.Text)) gridSheet = t.Sheet;
         for (const auto& [y, letters] : grid) {
-            ASSERT_EQ(letters.size(), size_t(row.letters)) << y;
+            EXPECT_EQ(letters.size(), size_t(row.letters)) << y;
             EXPECT_LE(letters.back().second, page.PageX(page.UsableWidth())) << y;
             // The first column stands one cell in from the left margin.
             EXPECT_GE(letters.front().first, page.PageX(cell)) << y;
@@ -445,6 +445,9 @@ TEST_F(PrintedPuzzlePage, ClueListsStandSideBySideOnOneSheet) {
         {"VENUS", "The hottest planet"},                {"MARS", "The red planet"},
         {"ASTEROID", "A small rocky body"},             {"TELESCOPE", "It makes far things look near"},
         {"GRAVITY", "It holds the planets in orbit"},   {"COSMOS", "The universe as a whole"},
+        {"JUPITER", "The largest planet"},              {"MERCURY", "The planet closest to the Sun"},
+        {"URANUS", "It spins on its side"},             {"NEPTUNE", "The windiest planet"},
+        {"PLUTO", "A dwarf planet"},                    {"SOLAR", "Of the Sun"},
     };
     data::questionfields q = Question(data::qtCrossword, "Use the clues to complete the crossword.", 10);
     q.QC = int(std::size(words));
