@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "app/app_road.h"
+#include "app/exam_road_helpers.h"
 #include "data/test_model.h"
 #include "exams/edit_test.h"
 #include "exams/print_options.h"
@@ -24,6 +25,7 @@
 
 namespace puzzle_print_road_test {
 
+using approad::AnswerPrintInVersionsWithKeys;
 using approad::AppRoad;
 using shell::TheMainForm;
 
@@ -100,20 +102,7 @@ struct PuzzlePrintRoad : AppRoad {
         Screenshot(editor, "editor");
         // The layout drawn on screen is new: "  Print" asks to save first, No keeps the file.
         Dialogs.Answer(fw::IDNO);
-        Dialogs.AnswerPrinterSetup({});
-        Modals.Then([&](testsupport::FormDriver& f) {
-            ASSERT_EQ(f.Form().ClassName(), "TPrintOptions");
-            auto& options = static_cast<exams::TPrintOptions&>(f.Form());
-            f.Click("CheckBox2");
-            f.ChooseItem("NumRandExams", 0);
-            f.Click(*options.AnswerKeys->Buttons(1));
-            EXPECT_EQ(options.NumRandExams->Text(), "2");
-            f.Click("OkButton");
-        });
-        fw::TPrintDialogRequest print;
-        print.Copies = 2;
-        print.Collate = true;
-        Dialogs.AnswerPrint(print);
+        AnswerPrintInVersionsWithKeys(Dialogs, Modals, 2, 2);
         Dialogs.Answer(fw::IDNO);  // add this exam to the gradebooks? No
         e.Click("PrintItOut");
         Advance(0);
