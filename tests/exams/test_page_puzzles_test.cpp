@@ -477,6 +477,54 @@ TEST_F(PrintedPuzzlePage, ClueListsStandSideBySideOnOneSheet) {
     EXPECT_EQ(rightTop, leftTop);
 }
 
+// A clue list longer than a whole sheet cannot move whole: its first column runs on to the next
+// sheet and the second one starts at the top of that sheet, beside it; what follows the list
+// comes below both columns.
+TEST_F(PrintedPuzzlePage, AClueListLongerThanASheetContinuesBesideItsFirstColumn) {
+    std::string longClue;
+    for (int i = 0; i < 45; ++i) longClue += "a clue that goes on ";
+    const char* words[] = {"PLANET", "ORBIT", "COMET", "NEBULA", "METEOR", "SATURN"};
+    data::questionfields q = Question(data::qtCrossword, "Use the clues.", 10);
+    q.QC = int(std::size(words));
+    for (size_t i = 0; i < std::size(words); ++i) {
+        q.ANM[i + 1] = words[i];
+        q.ANS[i + 1] = longClue;
+    }
+    data::AppendQuestion(q, 1);
+    data::AppendQuestion(Question(data::qtMultipleChoice, "What comes next?", 1), 1);
+    Print();
+    ASSERT_FALSE(Q().CR_CER);
+    const auto across = std::find_if(trace.begin(), trace.end(), [](const TDrawnText& t) { return t.Text == "Across"; });
+    const auto next =
+        std::find_if(trace.begin(), trace.end(), [](const TDrawnText& t) { return t.Text == "What comes next?"; });
+    ASSERT_TRUE(across != trace.end() && next != trace.end() && across < next);
+    // The list's lines: its headings and the lines of its clues, by column.
+    const int32_t right = page.PageX(page.UsableWidth() / 2);
+    std::vector<TDrawnText> first, second;
+    for (auto t = across; t != next; ++t)
+        if (t->Text == "Across" || t->Text == "Down" || t->Text.find("clue") != std::string::npos)
+            (t->X >= right ? second : first).push_back(*t);
+    ASSERT_FALSE(second.empty());
+    ASSERT_GT(first.back().Sheet, first.front().Sheet) << "the first column alone is longer than the rest of a sheet";
+    EXPECT_EQ(second.front().Sheet, first.back().Sheet);
+    EXPECT_EQ(second.front().Y, reports::PageMargins.Top);
+    for (const std::vector<TDrawnText>* column : {&first, &second})
+        for (size_t i = 0; i < column->size(); ++i) {
+            const TDrawnText& t = (*column)[i];
+            EXPECT_GE(t.Y, reports::PageMargins.Top) << t.Text;
+            EXPECT_LE(t.Y + page.LineHeight, paper.Height() - reports::PageMargins.Bottom) << t.Text;
+            if (i > 0 && (*column)[i - 1].Sheet == t.Sheet) EXPECT_GT(t.Y, (*column)[i - 1].Y) << t.Text;
+        }
+    // The next question: on the list's last sheet or later, below both columns there.
+    const TDrawnText& last = second.back().Sheet >= first.back().Sheet ? second.back() : first.back();
+    EXPECT_GE(next->Sheet, last.Sheet);
+    if (next->Sheet == last.Sheet) {
+        for (const std::vector<TDrawnText>* column : {&first, &second})
+            for (const TDrawnText& t : *column)
+                if (t.Sheet == next->Sheet) EXPECT_GT(next->Y, t.Y) << t.Text;
+    }
+}
+
 // The printed 25-letter word find with its key read back from the PDF: every letter inside the
 // page's usable width and the whole test, grid and word list, on one page.
 TEST_F(PuzzlePage, PrintedWordFindPdfKeepsEveryLetterInsideThePage) {
