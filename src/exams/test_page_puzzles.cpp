@@ -173,7 +173,8 @@ void TTestPage::DrawPuzzle(data::questiontype& q, int32_t& y) {
     NeededWidth = std::max(NeededWidth, (q.CR_NC + 3) * cell);
     // On paper the cells shrink where the grid would pass the usable width, so that every
     // column is printed inside the page.
-    if (PrinterOutput) cell = PrintedPuzzleGrid(cell, Surface()->PixelsPerInch(), UsableWidth(), columns, smallest).Cell;
+    if (PrinterOutput)
+        cell = PrintedPuzzleGrid(cell, Surface()->PixelsPerInch(), UsableWidth(), columns, smallest).Cell;
     cell = std::max(cell, 1);
     const int32_t y0 = y;
     DrawPuzzleCells(q, y0, cell, columns);

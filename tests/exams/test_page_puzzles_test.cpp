@@ -54,6 +54,11 @@ data::questionfields WordFind(std::vector<std::string> words) {
     return q;
 }
 
+// The same margin on all four sides of the page.
+void SetMargins(int32_t margin) {
+    reports::PageMargins.Top = reports::PageMargins.Left = reports::PageMargins.Right = reports::PageMargins.Bottom = margin;
+}
+
 bool IsLetter(const std::string& t) { return t.size() == 1 && t[0] >= 'A' && t[0] <= 'Z'; }
 bool IsNumber(const std::string& t) { return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos; }
 
@@ -341,7 +346,7 @@ struct PrintedPuzzlePage : PuzzlePage {
     FakePrinterSurface paper{768, 1008};
     void SetUp() override {
         PuzzlePage::SetUp();
-        reports::PageMargins.Top = reports::PageMargins.Left = reports::PageMargins.Right = reports::PageMargins.Bottom = 72;
+        SetMargins(72);
         page.SetSurface(&paper);
         page.PrinterOutput = page.PrintedCopy = page.AnswerKeyMode = true;
     }
@@ -463,9 +468,11 @@ TEST_F(PrintedPuzzlePage, ClueListsStandSideBySideOnOneSheet) {
     for (const auto& [y, letters] : GridRows()) EXPECT_LE(letters.back().second, page.PageX(page.UsableWidth())) << y;
     // The list: the headings and every numbered clue.
     std::vector<const TDrawnText*> list;
-    for (const TDrawnText& t : trace)
-        if (t.Text == "Across" || t.Text == "Down" || (t.Text.find(". ") != std::string::npos && IsNumber(t.Text.substr(0, t.Text.find(". ")))))
+    for (const TDrawnText& t : trace) {
+        const size_t dot = t.Text.find(". ");
+        if (t.Text == "Across" || t.Text == "Down" || (dot != std::string::npos && IsNumber(t.Text.substr(0, dot))))
             list.push_back(&t);
+    }
     ASSERT_EQ(list.size(), std::size(words) + 2);
     int32_t leftTop = INT32_MAX, rightTop = INT32_MAX;
     for (const TDrawnText* t : list) {
@@ -494,7 +501,8 @@ TEST_F(PrintedPuzzlePage, AClueListLongerThanASheetContinuesBesideItsFirstColumn
     data::AppendQuestion(Question(data::qtMultipleChoice, "What comes next?", 1), 1);
     Print();
     ASSERT_FALSE(Q().CR_CER);
-    const auto across = std::find_if(trace.begin(), trace.end(), [](const TDrawnText& t) { return t.Text == "Across"; });
+    const auto across =
+        std::find_if(trace.begin(), trace.end(), [](const TDrawnText& t) { return t.Text == "Across"; });
     const auto next =
         std::find_if(trace.begin(), trace.end(), [](const TDrawnText& t) { return t.Text == "What comes next?"; });
     ASSERT_TRUE(across != trace.end() && next != trace.end() && across < next);
@@ -543,7 +551,7 @@ TEST_F(PuzzlePage, PrintedWordFindPdfKeepsEveryLetterInsideThePage) {
     page.SetSurface(&paper);
     page.PrinterOutput = page.PrintedCopy = page.AnswerKeyMode = true;
     printer.BeginDoc();
-    reports::PageMargins.Top = reports::PageMargins.Left = reports::PageMargins.Right = reports::PageMargins.Bottom = 225;
+    SetMargins(225);
     page.ResetPageFont();
     page.Sheet = 1;
     page.RedrawTest();
@@ -551,7 +559,8 @@ TEST_F(PuzzlePage, PrintedWordFindPdfKeepsEveryLetterInsideThePage) {
     reports::PageMargins = screenMargins;
     page.SetSurface(&screen);
     page.PrinterOutput = page.PrintedCopy = page.AnswerKeyMode = false;
-    testsupport::CommandOutput("pdftoppm -png -r 60 '" + pdf + "' '" + testsupport::SnapshotFolder() + "/exams-wordfind-25'");
+    testsupport::CommandOutput("pdftoppm -png -r 60 '" + pdf + "' '" + testsupport::SnapshotFolder() +
+                               "/exams-wordfind-25'");
     // Words with their page (from 1) and box in points.
     struct Word {
         std::string text;
