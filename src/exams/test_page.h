@@ -144,6 +144,9 @@ private:
     bool BuildPuzzle(data::questiontype& q, int columnsLimit);
     void DrawPuzzleCells(data::questiontype& q, int32_t y0, int32_t cell, int columns);
     void DrawCrosswordLines(data::questiontype& q, int32_t y0, int32_t cell, int columns);
+    // Draws a list of two columns from y; on paper it starts on the next sheet when the rest
+    // of this one cannot hold it.
+    void DrawTwoColumnList(int32_t& y, const std::function<void(int32_t&)>& drawList);
     void DrawWordList(const data::questiontype& q, int32_t& y);
     void DrawClueLists(data::questiontype& q, int32_t& y);
     // The result grid of a crossword; with an exam on view it holds the student's words.

@@ -4,16 +4,19 @@
 // or the numbered "Across" and "Down" clues in two columns.
 //
 // The cell size is kept with the question in screen pixels; on paper it is scaled by the
-// printer's resolution. The columns limit is measured on the device drawn on, so a puzzle
-// built for the screen is not rebuilt for paper only because two devices were mixed.
+// printer's resolution and shrunk where the grid would pass the page's usable width. On paper a
+// list in two columns is kept on one sheet, its columns side by side. The columns limit is
+// measured on the device drawn on, so a puzzle built for the screen is not rebuilt for paper
+// only because two devices were mixed.
 #include <algorithm>
-#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "data/graded_exams.h"
 #include "data/server_ports.h"
 #include "data/test_model.h"
 #include "exams/crossword_object.h"
+#include "exams/puzzle_layout.h"
 #include "exams/test_page.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
@@ -25,10 +28,10 @@ namespace exams {
 namespace {
 
 constexpr int kColumnsMin = 15, kColumnsMax = 25;
-constexpr int32_t kScreenPixelsPerInch = 96;
 constexpr const char* kCellMeasureText = "ZZHI";
 
 using fw::U;
+using reports::PageMargins;
 
 // The height of "ZZHI" in Times New Roman 18 on the canvas given, its font put back.
 int32_t CellSizeOn(fw::TCanvas& canvas) {
@@ -161,16 +164,17 @@ void TTestPage::DrawPuzzle(data::questiontype& q, int32_t& y) {
     int columns = q.CR_NC;
     int32_t cell = ScreenPuzzleCellSize();
     if (q.CR_CL > 1) cell = q.CR_CL;
-    if (GradingView && !PrinterOutput) {
-        // The grading view's page keeps to its pane: a puzzle wider than the page is drawn
-        // with smaller cells, as long as the widest letter still fits a cell.
-        const int32_t fitting = UsableWidth() / (q.CR_NC + 3);
-        if (fitting < cell) cell = std::max(fitting, Canvas().TextWidth("W") + 2);
-    }
-    if (q.CR_CL > 1) columns = std::min(columns, UsableWidth() / cell);
+    // No cell is made narrower than the widest letter with a pixel on each side.
+    const int32_t smallest = Canvas().TextWidth("W") + 2;
+    // The grading view's page keeps to its pane: a puzzle wider than the page is drawn with
+    // smaller cells.
+    if (GradingView && !PrinterOutput) cell = FittingPuzzleCell(cell, UsableWidth(), q.CR_NC + 3, smallest);
+    if (q.CR_CL > 1 && !PrinterOutput) columns = std::min(columns, UsableWidth() / cell);
     NeededWidth = std::max(NeededWidth, (q.CR_NC + 3) * cell);
+    // On paper the cells shrink where the grid would pass the usable width, so that every
+    // column is printed inside the page.
     if (PrinterOutput)
-        cell = static_cast<int32_t>(std::lround(static_cast<double>(cell) * Surface()->PixelsPerInch() / kScreenPixelsPerInch));
+        cell = PrintedPuzzleGrid(cell, Surface()->PixelsPerInch(), UsableWidth(), columns, smallest).Cell;
     cell = std::max(cell, 1);
     const int32_t y0 = y;
     DrawPuzzleCells(q, y0, cell, columns);
@@ -286,25 +290,70 @@ void TTestPage::DrawCrosswordLines(data::questiontype& q, int32_t y0, int32_t ce
     c.SetFont(font);
 }
 
-void TTestPage::DrawWordList(const data::questiontype& q, int32_t& y) {
-    const int32_t half = UsableWidth() / 2;
-    const int32_t top = y;
-    int32_t leftEnd = y, rightEnd = y;
-    int32_t* current = &leftEnd;
-    IndentX = 0;
-    WrapLimit = half - TextWidthOf("ZZ");
-    const int count = std::clamp(q.QC, 0, data::kMaxAnswers);
-    for (int i = 0; i < count; ++i) {
-        DrawWrappedText(q.ANS[U(i + 1)], 0, *current);
-        if (i + 1 == count / 2 && current == &leftEnd) {
-            current = &rightEnd;
-            rightEnd = top;
-            IndentX = half;
-            WrapLimit = -1;
-        }
+void TTestPage::DrawTwoColumnList(int32_t& y, const std::function<void(int32_t&)>& drawList) {
+    if (PrinterOutput && Drawing()) {
+        // On paper the list is measured first: when the rest of the sheet cannot hold it, it
+        // starts on the next sheet whole. A list longer than a whole sheet breaks line by line
+        // wherever it starts.
+        int32_t end = 0;
+        MeasureOnly = true;
+        drawList(end);
+        MeasureOnly = false;
+        const bool fitsASheet = PageMargins.Top + LineHeight + end + PageMargins.Bottom <= PageHeight();
+        if (fitsASheet && PageBreakIfNeeded(y, end)) y = PageMargins.Top;
     }
-    IndentX = WrapLimit = -1;
-    y = std::max(leftEnd, rightEnd);
+    drawList(y);
+}
+
+namespace {
+
+// The two columns of a word or clue list, both starting at the list's top. When the first
+// column ran on to a new sheet, the second one starts at the top of the sheet the first one
+// ended on, beside it.
+class TListColumns {
+public:
+    TListColumns(TTestPage& page, int32_t top, int32_t firstColumnLimit)
+        : page_(page), top_(top), sheet_(page.Sheet), first_(top), second_(top) {
+        page_.IndentX = 0;
+        page_.WrapLimit = firstColumnLimit;
+    }
+    int32_t& Current() { return inSecond_ ? second_ : first_; }
+    bool InFirst() const { return !inSecond_; }
+    void StartSecond() {
+        inSecond_ = true;
+        firstEndSheet_ = page_.Sheet;
+        second_ = firstEndSheet_ == sheet_ ? top_ : PageMargins.Top;
+        page_.IndentX = page_.UsableWidth() / 2;
+        page_.WrapLimit = -1;
+    }
+    // Below the longer column, on the sheet the list ends on; the column limits are reset.
+    int32_t Finish() {
+        page_.IndentX = page_.WrapLimit = -1;
+        if (inSecond_ && page_.Sheet > firstEndSheet_) return second_;
+        return std::max(first_, second_);
+    }
+
+private:
+    TTestPage& page_;
+    const int32_t top_;
+    const int sheet_;
+    int firstEndSheet_ = 0;
+    int32_t first_, second_;
+    bool inSecond_ = false;
+};
+
+}  // namespace
+
+void TTestPage::DrawWordList(const data::questiontype& q, int32_t& y) {
+    DrawTwoColumnList(y, [&](int32_t& top) {
+        TListColumns list(*this, top, UsableWidth() / 2 - TextWidthOf("ZZ"));
+        const int count = std::clamp(q.QC, 0, data::kMaxAnswers);
+        for (int i = 0; i < count; ++i) {
+            DrawWrappedText(q.ANS[U(i + 1)], 0, list.Current());
+            if (i + 1 == count / 2 && list.InFirst()) list.StartSecond();
+        }
+        top = list.Finish();
+    });
 }
 
 void TTestPage::DrawClueLists(data::questiontype& q, int32_t& y) {
@@ -312,56 +361,51 @@ void TTestPage::DrawClueLists(data::questiontype& q, int32_t& y) {
     bool anyAcross = false, anyDown = false;
     for (const TNumberedWord& w : words) (w.Placement.WS5 ? anyAcross : anyDown) = true;
     const int budget = static_cast<int>(words.size()) + (anyAcross ? 3 : 0) + (anyDown ? 3 : 0);
-    const int32_t half = UsableWidth() / 2;
-    const int32_t top = y;
-    int32_t leftEnd = y, rightEnd = y;
-    int32_t* current = &leftEnd;
-    int lines = 0;
-    IndentX = 0;
-    WrapLimit = half - TextWidthOf("ZZZ");
-    auto toSecondColumn = [&] {
-        current = &rightEnd;
-        rightEnd = top;
-        IndentX = half;
-        WrapLimit = -1;
-    };
     // The grading view lists every clue in one column, each with the student's response and
     // the real answer under it.
     const bool graded = ExamOnView();
-    auto counted = [&](int n) {
-        lines += n;
-        if (!graded && current == &leftEnd && lines * 2 >= budget) toSecondColumn();
-    };
-    auto heading = [&](const char* text, bool blankBefore) {
-        const int n = blankBefore ? 3 : 2;
-        // A heading that would end the first column starts the second one, so it stays with
-        // its clues; the blank line before it is not needed at the top of a column.
-        if (!graded && current == &leftEnd && lines > 0 && (lines + n) * 2 >= budget) {
-            toSecondColumn();
-            blankBefore = false;
+    auto drawLists = [&](int32_t& top) {
+        TListColumns list(*this, top, UsableWidth() / 2 - TextWidthOf("ZZZ"));
+        int lines = 0;
+        auto counted = [&](int n) {
+            lines += n;
+            if (!graded && list.InFirst() && lines * 2 >= budget) list.StartSecond();
+        };
+        auto heading = [&](const char* text, bool blankBefore) {
+            const int n = blankBefore ? 3 : 2;
+            // A heading that would end the first column starts the second one, so it stays
+            // with its clues; the blank line before it is not needed at the top of a column.
+            if (!graded && list.InFirst() && lines > 0 && (lines + n) * 2 >= budget) {
+                list.StartSecond();
+                blankBefore = false;
+            }
+            if (blankBefore) BlankLine(list.Current());
+            SetBold(true);
+            DrawWrappedText(text, 0, list.Current());
+            SetBold(false);
+            BlankLine(list.Current());
+            counted(n);
+        };
+        for (bool across : {true, false}) {
+            bool first = true;
+            for (const TNumberedWord& w : words) {
+                if (w.Placement.WS5 != across) continue;
+                if (first) heading(across ? "Across" : "Down", !across);
+                first = false;
+                const int n = w.Placement.WS4;
+                const std::string clue = n >= 1 && n <= data::kMaxAnswers ? q.ANS[U(n)] : std::string();
+                DrawWrappedText(fw::IntToStr(w.Number) + ". " + clue, 0, list.Current());
+                if (graded) DrawClueResponse(q, w.Clue, list.Current());
+                counted(1);
+            }
         }
-        if (blankBefore) BlankLine(*current);
-        SetBold(true);
-        DrawWrappedText(text, 0, *current);
-        SetBold(false);
-        BlankLine(*current);
-        counted(n);
+        const int32_t current = list.Current();
+        const int32_t below = list.Finish();
+        top = graded ? current : below;
     };
-    for (bool across : {true, false}) {
-        bool first = true;
-        for (const TNumberedWord& w : words) {
-            if (w.Placement.WS5 != across) continue;
-            if (first) heading(across ? "Across" : "Down", !across);
-            first = false;
-            const int n = w.Placement.WS4;
-            const std::string clue = n >= 1 && n <= data::kMaxAnswers ? q.ANS[U(n)] : std::string();
-            DrawWrappedText(fw::IntToStr(w.Number) + ". " + clue, 0, *current);
-            if (graded) DrawClueResponse(q, w.Clue, *current);
-            counted(1);
-        }
-    }
-    IndentX = WrapLimit = -1;
-    y = graded ? *current : std::max(leftEnd, rightEnd);
+    // A graded exam's single column breaks line by line, as any text does.
+    if (graded) drawLists(y);
+    else DrawTwoColumnList(y, drawLists);
 }
 
 void TTestPage::DrawClueResponse(data::questiontype& q, int clue, int32_t& y) {

@@ -1,7 +1,7 @@
 #pragma once
 // Steps the exam roads share: a click on an item of the question editor's "insert" list, what a
-// test page draws, one handed-in exam as the server lists it, and grades posted to the
-// gradebooks.
+// test page draws, the answers to printing in random versions with keys, one handed-in exam as
+// the server lists it, and grades posted to the gradebooks.
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,7 +10,12 @@
 
 #include "exams/edit_question.h"
 #include "exams/edit_test.h"
+#include "exams/print_options.h"
 #include "exams/test_page.h"
+#include "framework/core/dialogs.h"
+#include "framework/widgets/extctrls.h"
+#include "framework/widgets/stdctrls.h"
+#include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
 
 namespace approad {
@@ -30,6 +35,26 @@ inline std::vector<exams::TDrawnText> PageTexts(exams::TEditTest& view) {
     view.RedrawTest();
     view.Page().Trace = nullptr;
     return trace;
+}
+
+// The answers "  Print" asks for after the printer setup: the print options set to `versions`
+// random exams (2 to 9) with answer keys, then the print dialog with `copies` collated copies.
+inline void AnswerPrintInVersionsWithKeys(testsupport::ScriptedDialogs& dialogs, testsupport::ModalScript& modals,
+                                          int versions, int copies) {
+    dialogs.AnswerPrinterSetup({});
+    modals.Then([versions](testsupport::FormDriver& f) {
+        ASSERT_EQ(f.Form().ClassName(), "TPrintOptions");
+        auto& options = static_cast<exams::TPrintOptions&>(f.Form());
+        f.Click("CheckBox2");
+        f.ChooseItem("NumRandExams", versions - 2);
+        EXPECT_EQ(options.NumRandExams->Text(), std::to_string(versions));
+        f.Click(*options.AnswerKeys->Buttons(1));
+        f.Click("OkButton");
+    });
+    fw::TPrintDialogRequest print;
+    print.Copies = copies;
+    print.Collate = true;
+    dialogs.AnswerPrint(print);
 }
 
 // One handed-in exam of the given test as the server lists it: the line count, test, name,

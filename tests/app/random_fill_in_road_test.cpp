@@ -37,6 +37,7 @@
 
 namespace random_fill_in_road_test {
 
+using approad::AnswerPrintInVersionsWithKeys;
 using approad::ChooseText;
 using approad::ClickInsert;
 using approad::PageTexts;
@@ -234,20 +235,7 @@ TEST_F(RandomFillInRoad, RandomFillInKeysGradingAndGradedCopies) {
         // ---- two random exams with their keys, through the real print dialog ----
         fw::Printer().SetFileName(keysPdf);
         Dialogs.Answer(fw::IDYES);  // save the changes? Yes
-        Dialogs.AnswerPrinterSetup({});
-        Modals.Then([&](testsupport::FormDriver& f) {
-            ASSERT_EQ(f.Form().ClassName(), "TPrintOptions");
-            auto& options = static_cast<exams::TPrintOptions&>(f.Form());
-            f.Click("CheckBox2");
-            f.ChooseItem("NumRandExams", 0);
-            EXPECT_EQ(options.NumRandExams->Text(), "2");
-            f.Click(*options.AnswerKeys->Buttons(1));
-            f.Click("OkButton");
-        });
-        fw::TPrintDialogRequest print;
-        print.Copies = 2;
-        print.Collate = true;
-        Dialogs.AnswerPrint(print);
+        AnswerPrintInVersionsWithKeys(Dialogs, Modals, 2, 2);
         Dialogs.Answer(fw::IDNO);  // add this exam to the gradebooks? No
         e.Click("PrintItOut");
         Advance(0);
