@@ -378,6 +378,7 @@ TEST_F(TextEditorsRoad, ASixLineQuestionScrollsToItsLastLineAndWrapsAtTheEditors
             q.PressKey(fw::VK_HOME, {fw::ssCtrl});
             q.ProcessMessages();
             EXPECT_EQ(e.ScrollY, 0);
+            Screenshot(q.Form(), "question-six-lines-top");
             EXPECT_FALSE(ShowsTheEnd(editor));
             editor.Perform(fw::WM_VSCROLL, fw::SB_BOTTOM, 0);
             editor.Perform(fw::WM_VSCROLL, fw::SB_ENDSCROLL, 0);
@@ -441,6 +442,9 @@ TEST_F(TextEditorsRoad, ALongNoteScrollsToItsLastLine) {
             EXPECT_EQ(editor.Engine().TextWidthScreen, editor.TextAreaWidth());
             EXPECT_TRUE(BarOf(editor, fw::SB_VERT).scrolls);
             EXPECT_TRUE(ShowsTheEnd(editor));
+            // The bar's thumb stands where the view is: at the end.
+            EXPECT_GT(editor.Engine().ScrollY, 0);
+            EXPECT_GT(BarOf(editor, fw::SB_VERT).position, 0);
             Screenshot(memos.Form(), "note-editor-long-note");
             memos.Click("OkButton");
         });
