@@ -9,7 +9,6 @@
 #include "framework/core/pascal.h"
 #include "image/gif_picture.h"
 #include "richtext/document/rt_object.h"
-#include "richtext/document/text_header.h"
 #include "richtext/editor/component/form_values.h"
 #include "richtext/editor/edit/object_env.h"
 

@@ -15,7 +15,6 @@
 #include "exams/edit_question.h"
 #include "exams/edit_section.h"
 #include "exams/edit_test.h"
-#include "exams/rich_text_services.h"
 #include "exams/test_page.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
