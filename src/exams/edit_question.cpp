@@ -14,6 +14,7 @@
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
 #include "grid/datagrid/data_grid.h"
+#include "richtext/editor/component/form_values.h"
 #include "richtext/editor/component/rich_text.h"
 #include "richtext/editor/toolbar/rt_toolbar.h"
 #include "spell/spell_check.h"
@@ -83,9 +84,7 @@ void TEditQuestion::CreateControls() {
     RtToolBar1 = Place<richtext::TRtToolBar>(this, this, "RtToolBar1", 10, 34, 620, 28);
     QuestionEditor = Place<richtext::TRtRichText>(this, this, "QuestionEditor", 10, 64, 620, 68);
     QuestionEditor->SetRtToolBar(RtToolBar1);
-    QuestionEditor->SetTextLoadFormat("AUTO");
-    QuestionEditor->SetTextSaveFormat("RTF");
-    QuestionEditor->SetWYSIWYG(false);
+    richtext::ApplyFormValues(*QuestionEditor, {.ScrollBars = fw::TScrollStyle::ssVertical});
     QuestionEditor->OnEnter = [this](fw::TObject* s) { QuestionMemoEnter(s); };
     PopupMenu1 = new fw::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");

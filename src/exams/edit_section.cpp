@@ -10,6 +10,7 @@
 #include "framework/widgets/keys.h"
 #include "framework/widgets/menus.h"
 #include "framework/widgets/stdctrls.h"
+#include "richtext/editor/component/form_values.h"
 #include "richtext/editor/component/rich_text.h"
 #include "richtext/editor/toolbar/rt_toolbar.h"
 #include "spell/spell_check.h"
@@ -33,9 +34,7 @@ TEditSection::TEditSection(fw::TComponent* owner) : fw::TForm(owner) {
     RtToolBar1 = Place<richtext::TRtToolBar>(this, this, "RtToolBar1", 10, 58, 540, 28);
     SectionGUI = Place<richtext::TRtRichText>(this, this, "SectionGUI", 10, 88, 540, 150);
     SectionGUI->SetRtToolBar(RtToolBar1);
-    SectionGUI->SetTextLoadFormat("AUTO");
-    SectionGUI->SetTextSaveFormat("RTF");
-    SectionGUI->SetWYSIWYG(false);
+    richtext::ApplyFormValues(*SectionGUI, {.ScrollBars = fw::TScrollStyle::ssVertical});
     PopupMenu1 = new fw::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
     Cut1 = AddMenuItem(this, PopupMenu1->Items(), "Cut1", "Cut", [this](fw::TObject*) { SectionGUI->CutToClipboard(); });

@@ -9,6 +9,7 @@
 #include "exams/rich_text_services.h"
 #include "reports/page_margins.h"
 #include "richtext/document/rt_framework.h"
+#include "richtext/editor/component/form_values.h"
 #include "richtext/editor/component/rich_text.h"
 
 namespace exams {
@@ -226,14 +227,19 @@ int32_t TTextOutput::RichTextWidth(const std::string& text, const fw::TRect& rec
     return high;
 }
 
-void TTextOutput::DrawRichTextBlock(const std::string& text, int32_t wrapWidth, int32_t& y) {
-    const fw::TFont font = Font();
-    const fw::TBrush brush = Canvas().Brush();
+richtext::TRtRichText& TTextOutput::RichTextEditor() {
     if (!richText_) {
         richtext::InitializeRichTextDocument();
         richText_ = std::make_unique<richtext::TRtRichText>();
+        richtext::ApplyFormValues(*richText_, {.TextSaveFormat = "RTF"});
     }
-    richText_->Engine().LoadLaidOut(text, "RTF");
+    return *richText_;
+}
+
+void TTextOutput::DrawRichTextBlock(const std::string& text, int32_t wrapWidth, int32_t& y) {
+    const fw::TFont font = Font();
+    const fw::TBrush brush = Canvas().Brush();
+    RichTextEditor().Engine().LoadLaidOut(text, "RTF");
     const int32_t indent = IndentX >= 0 ? IndentX : 0;
     fw::TRect rect;
     rect.Left = PageX(std::max(IndentX, 0));

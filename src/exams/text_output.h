@@ -104,6 +104,8 @@ public:
     // for a line that draws nothing (the blank line closing the last question) leaves no empty
     // sheet behind.
     virtual bool PageBreakIfNeeded(int32_t y, int32_t height);
+    // The window's hidden rich-text editor that lays rich texts out on the page; made on first use.
+    richtext::TRtRichText& RichTextEditor();
 
 protected:
     // Writes text at page position (x, y) unless measuring, and records it.

@@ -8,6 +8,7 @@
 #include "gradebook/grid_cells.h"
 #include "gradebook/page_controls.h"
 #include "gradebook/note_text.h"
+#include "richtext/editor/component/form_values.h"
 #include "richtext/editor/component/rich_text.h"
 #include "richtext/editor/toolbar/rt_toolbar.h"
 
@@ -43,9 +44,7 @@ TEditMemos::TEditMemos(fw::TComponent* owner) : fw::TForm(owner) {
     RtToolBar1 = Place<richtext::TRtToolBar>(this, this, "RtToolBar1", "", 0, kToolBarTop, 560, 28);
     NoteEditor = Place<richtext::TRtRichText>(this, this, "NoteEditor", "", 8, kToolBarTop + 28 + kEditorGap, 544, 420 - (kToolBarTop + 28 + kEditorGap) - 8);
     NoteEditor->SetRtToolBar(RtToolBar1);
-    NoteEditor->SetTextLoadFormat("AUTO");
-    NoteEditor->SetTextSaveFormat("RTF");
-    NoteEditor->SetWYSIWYG(false);
+    richtext::ApplyFormValues(*NoteEditor, {.ScrollBars = fw::TScrollStyle::ssVertical});
 
     PopupMenu1 = new fw::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");

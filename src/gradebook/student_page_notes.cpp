@@ -10,6 +10,7 @@
 #include "gradebook/memos.h"
 #include "gradebook/note_text.h"
 #include "gradebook/student_editor.h"
+#include "richtext/editor/component/form_values.h"
 #include "richtext/editor/component/rich_text.h"
 
 namespace gradebook {
@@ -43,9 +44,7 @@ TStudentPageNotes::TStudentPageNotes(TStudentEditor& editor, fw::TWinControl* pa
     RtRichText1->SetName("RtRichText1");
     RtRichText1->SetParent(page);
     RtRichText1->SetBounds(320, 242, 440, 42);
-    RtRichText1->SetTextLoadFormat("AUTO");
-    RtRichText1->SetTextSaveFormat("RTF");
-    RtRichText1->SetWYSIWYG(false);
+    richtext::ApplyFormValues(*RtRichText1, {});
     RtRichText1->SetPopupMenu(editor.PopupMenu1);
     // The pop-up's "Cut", "Copy" and "Paste" act on the note editor.
     fw::TMenuItem* items = editor.PopupMenu1->Items();

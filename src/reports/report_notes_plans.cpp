@@ -19,6 +19,7 @@
 #include "reports/report_renderer.h"
 #include "reports/reports_ports.h"
 #include "richtext/document/html_writer.h"
+#include "richtext/editor/component/form_values.h"
 #include "richtext/editor/component/rich_text.h"
 
 namespace reports {
@@ -39,6 +40,7 @@ richtext::TRtRichText& TReportRenderer::RichText() {
     if (!richText_) {
         richtext::InitializeRichTextDocument();
         richText_ = std::make_unique<richtext::TRtRichText>();
+        richtext::ApplyFormValues(*richText_, {.TextSaveFormat = "RTF"});
     }
     return *richText_;
 }

@@ -9,7 +9,7 @@
 #include "framework/core/pascal.h"
 #include "image/gif_picture.h"
 #include "richtext/document/rt_object.h"
-#include "richtext/document/text_header.h"
+#include "richtext/editor/component/form_values.h"
 #include "richtext/editor/edit/object_env.h"
 
 namespace shell {
@@ -85,16 +85,8 @@ TWordEdit::TWordEdit(fw::TComponent* owner) : fw::TForm(owner) {
     RtRichText1->SetRtToolBar(RtToolBar1);
     RtRichText1->SetRtRuler(RtRuler1);
     RtRichText1->SetRtVertRuler(RtVertRuler1);
-    RtRichText1->SetTextLoadFormat("AUTO");
-    RtRichText1->SetTextSaveFormat("AUTO");
-    RtRichText1->SetWYSIWYG(false);
-    RtRichText1->SetPageLayout(1880, 1880, 1440, 1440, 12240, 15840);
-    TTextHeader& header = *RtRichText1->Engine().Header;
-    header.SetMarginHeader(720);
-    header.SetMarginFooter(720);
-    // The text at the insertion point shows red.
-    RtRichText1->Engine().InsertPointAttr.SetUseTextColor(true);
-    RtRichText1->Engine().InsertPointAttr.SetTextColor(fw::clRed);
+    // Lines break at the page's width, so the text scrolls both ways; the window's edges frame it.
+    ApplyFormValues(*RtRichText1, {"AUTO", false, fw::TScrollStyle::ssBoth, fw::TBorderStyle::bsNone});
 
     MainMenu1 = new fw::TMainMenu(this);
     MainMenu1->SetName("MainMenu1");
