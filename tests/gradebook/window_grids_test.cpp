@@ -9,6 +9,7 @@
 #include "gradebook_fixture.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid/datetime/date_time_component.h"
 #include "grid/model/grid_settings.h"
 
 namespace window_grids_test {
@@ -189,6 +190,17 @@ TEST(WindowGrids, EachKindOfCellHasItsLookAndEditor) {
         const int col = c.col > 0 ? c.col : w.FirstDayColumn();
         const CellLook shown = LookOf(w.Grid(c.grid), col, c.row);
         EXPECT_TRUE(c.look.Matches(shown)) << c.grid << " " << col << "," << c.row << ": " << shown;
+    }
+    // The date cells use the window's date-time definition.
+    const struct {
+        const char* grid;
+        int col, row;
+    } dates[] = {{"AllGrid", 6, 7}, {"TermGrid", 1, 1}, {"TermGrid", 2, 2}};
+    for (const auto& d : dates) {
+        const grid::TgdGrid& g = w.Grid(d.grid);
+        EXPECT_EQ(grid::EffectiveDateTimeDef(g.LevelsOf(d.col, d.row), g.GridLevel()),
+                  static_cast<grid::TgdDateTimeDefComponent*>(w.editor->gdDateTime))
+            << d.grid << " " << d.col << "," << d.row;
     }
     // The grade sheet's heading rows and columns, and the two-column pages.
     EXPECT_EQ(w.editor->AllGrid->FixedRowCount(), 8);
