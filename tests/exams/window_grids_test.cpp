@@ -106,6 +106,8 @@ TEST(ExamWindowGrids, VariableTableOfTheQuestionEditor) {
         EXPECT_EQ(list->Rows(), 16);
         EXPECT_EQ(list->DropDownRows(), 5);
         g.CloseDropDown();
+        driver.ProcessMessages();
+        EXPECT_TRUE(testsupport::SaveSnapshot(form, testsupport::SnapshotFolder() + "exam_variable_table.png"));
     }
     examstest::ClearCurrentTest();
     data::SetupFile.reset();
