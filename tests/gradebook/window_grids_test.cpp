@@ -6,6 +6,7 @@
 #include "controls/notebook.h"
 #include "gradebook/attendance_page.h"
 #include "gradebook/student_editor.h"
+#include "gradebook/team_mgm.h"
 #include "gradebook_fixture.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
@@ -256,6 +257,29 @@ TEST(WindowGrids, DropDownListsShowTheirLines) {
             EXPECT_GE(l.Width, Window::TextWidth(g, c.widest));
         }
     }
+}
+
+// The team window's grid: one row per student under "Student" (fixed, read-only, in the
+// colour of three-dimensional light) and "Assigned Team".
+TEST(WindowGrids, TeamGrid) {
+    gradebooktest::GradebookHome home;
+    auto cls = home.LoadFixture("algebra.csf");
+    cls->TeamSetNames = {"Team Project 1"};
+    data::AddStudentField(*cls, "Team Project 1");
+    TTeamMgm window(nullptr);
+    testsupport::FormDriver driver(window);
+    window.OpenTeamManagement(*cls);
+    driver.Show();
+    const grid::TgdGrid& g = *window.TeamGrid;
+    EXPECT_FALSE(g.StoreData());
+    EXPECT_EQ(g.MaskDefs(), nullptr);
+    EXPECT_EQ(g.ImageList(), nullptr);
+    ASSERT_EQ(g.Cols(), 2);
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.FixedColCount(), 1);
+    const CellLook student{true, fw::cl3DLight, kText, kNone, kList}, team{false, kAny, kText, kNone, kList};
+    EXPECT_TRUE(student.Matches(LookOf(g, 1, 1))) << LookOf(g, 1, 1);
+    EXPECT_TRUE(team.Matches(LookOf(g, 2, 1))) << LookOf(g, 2, 1);
 }
 
 }  // namespace window_grids_test
