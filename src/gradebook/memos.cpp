@@ -18,7 +18,7 @@ TEditMemos* EditMemos = nullptr;
 
 namespace {
 
-constexpr int kToolBarTop = 40, kEditorGap = 25;
+constexpr int kToolBarTop = 40, kToolBarHeight = 25, kEditorGap = 25;
 
 }  // namespace
 
@@ -41,8 +41,16 @@ TEditMemos::TEditMemos(fw::TComponent* owner) : fw::TForm(owner) {
     NoteList = Place<fw::TListBox>(this, this, "NoteList", "", 360, 8, 100, 25);
     NoteList->SetVisible(false);
 
-    RtToolBar1 = Place<richtext::TRtToolBar>(this, this, "RtToolBar1", "", 0, kToolBarTop, 560, 28);
-    NoteEditor = Place<richtext::TRtRichText>(this, this, "NoteEditor", "", 8, kToolBarTop + 28 + kEditorGap, 544, 420 - (kToolBarTop + 28 + kEditorGap) - 8);
+    RtToolBar1 = Place<richtext::TRtToolBar>(this, this, "RtToolBar1", "", 0, kToolBarTop, 560, kToolBarHeight);
+    // One row: the font lists and the Bold, Italic, Underline, Left and Center icons.
+    RtToolBar1->Setsel_ListBoxes({richtext::TwpTbListbox::SelFontName, richtext::TwpTbListbox::SelFontSize,
+                                  richtext::TwpTbListbox::SelFontColor});
+    RtToolBar1->Setsel_StatusIcons({richtext::TwpTbIcon::SelBold, richtext::TwpTbIcon::SelItalic,
+                                    richtext::TwpTbIcon::SelUnder, richtext::TwpTbIcon::SelLeft,
+                                    richtext::TwpTbIcon::SelCenter});
+    RtToolBar1->Setsel_ActionIcons({});
+    RtToolBar1->Setsel_EditIcons({});
+    NoteEditor = Place<richtext::TRtRichText>(this, this, "NoteEditor", "", 8, kToolBarTop + kToolBarHeight + kEditorGap, 544, 420 - (kToolBarTop + kToolBarHeight + kEditorGap) - 8);
     NoteEditor->SetRtToolBar(RtToolBar1);
     richtext::ApplyFormValues(*NoteEditor, {.ScrollBars = fw::TScrollStyle::ssVertical});
 

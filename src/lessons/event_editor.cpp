@@ -115,9 +115,15 @@ void TLessonsObj::BuildControls() {
 
     Label5 = MakeControl<fw::TLabel>(this, this, "Label5", "Description Fields", 8, 176, 200, 16);
     Label5->Font()->SetStyle({fw::TFontStyle::fsBold});
-    RtToolBar1 = MakeControl<richtext::TRtToolBar>(this, this, "RtToolBar1", "", 8, 192, 544, 28);
+    RtToolBar1 = MakeControl<richtext::TRtToolBar>(this, this, "RtToolBar1", "", 8, 192, 544, 25);
+    // One row: the font lists and the Bold, Italic, Underline, Left and Center icons.
     RtToolBar1->Setsel_ListBoxes({richtext::TwpTbListbox::SelFontName, richtext::TwpTbListbox::SelFontSize,
                                   richtext::TwpTbListbox::SelFontColor});
+    RtToolBar1->Setsel_StatusIcons({richtext::TwpTbIcon::SelBold, richtext::TwpTbIcon::SelItalic,
+                                    richtext::TwpTbIcon::SelUnder, richtext::TwpTbIcon::SelLeft,
+                                    richtext::TwpTbIcon::SelCenter});
+    RtToolBar1->Setsel_ActionIcons({});
+    RtToolBar1->Setsel_EditIcons({});
     RtToolBar1->SetVisible(false);
     Panel1 = MakeControl<fw::TPanel>(this, this, "Panel1", "", 8, 222, 544, 290);
     Panel1->SetBevelOuter(fw::TPanelBevel::bvLowered);

@@ -58,7 +58,8 @@ TWordEdit::TWordEdit(fw::TComponent* owner) : fw::TForm(owner) {
                                     TwpTbIcon::SelCenter});
     RtToolBar1->Setsel_ActionIcons({TwpTbIcon2::SelZoomIn, TwpTbIcon2::SelZoomOut});
     RtToolBar1->Setsel_DatabaseIcons({});
-    RtToolBar1->Setsel_EditIcons({});
+    RtToolBar1->Setsel_EditIcons({TwpTbIcon4::SelCopy, TwpTbIcon4::SelCut, TwpTbIcon4::SelPaste, TwpTbIcon4::SelFind,
+                                  TwpTbIcon4::SelReplace});
     RtToolBar1->Setsel_TableIcons({TwpTbIcon5::SelCreateTable, TwpTbIcon5::SelSelRow, TwpTbIcon5::SelInsRow,
                                    TwpTbIcon5::SelDelRow, TwpTbIcon5::SelSelCol});
     RtToolBar1->Setsel_OutlineIcons({TwpTbIcon6::SelBullets, TwpTbIcon6::SelNumbers});

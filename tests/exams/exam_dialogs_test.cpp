@@ -8,6 +8,7 @@
 #include "data/setup_file.h"
 #include "data/test_file.h"
 #include "data/test_model.h"
+#include "exams/edit_question.h"
 #include "exams/edit_section.h"
 #include "exams/edit_test.h"
 #include "exams/select_test.h"
@@ -18,6 +19,7 @@
 #include "richtext/document/rt_framework.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "support/toolbar_rows.h"
 #include "support/ui/form_driver.h"
 
 namespace exam_dialogs_test {
@@ -97,6 +99,27 @@ TEST_F(ExamDialogs, SectionNewThenEditedKeepsItsQuestions) {
     EXPECT_FALSE(canClose);
     d.Click("CancelButton");
     EXPECT_EQ(data::SectionAt(1)->N, "Words");
+}
+
+TEST_F(ExamDialogs, SectionAndQuestionToolbarsShowTheFontListsAndFiveIcons) {
+    data::sectionfields s;
+    s.N = "Part one";
+    data::AppendSection(s);
+    TEditSection section(nullptr);
+    TEditQuestion question(nullptr);
+    const struct {
+        fw::TForm* form;
+        richtext::TRtToolBar* bar;
+    } rows[] = {{&section, section.RtToolBar1}, {&question, question.RtToolBar1}};
+    section.PrepareNewSection();
+    question.PrepareNewQuestion(1);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.form->Name());
+        testsupport::FormDriver d(*r.form);
+        d.Show();
+        EXPECT_EQ(testsupport::ToolbarRows(*r.bar), testsupport::SmallEditorToolbarRows());
+        r.form->Hide();
+    }
 }
 
 TEST_F(ExamDialogs, SectionPointsSpinner) {
