@@ -99,6 +99,7 @@ TEST(WordEdit, ToolbarShowsItsListsAndIconsWhole) {
     WordScope w;
     EXPECT_EQ(testsupport::ToolbarRows(*w.window->RtToolBar1),
               (std::vector<std::string>{
+                  testsupport::kToolbarSettings,
                   "lists: font name size text colour",
                   "icons: BOLD ITALIC UNDER SUPER SUB LEFT CENTER JUSTIFIED RIGHT ZOOMOUT ZOOMIN CUT COPY PASTE FIND "
                   "REPLACE CREATETABLE SELROW INSROW DELROW SELCOL BULLETS NUMBERS",

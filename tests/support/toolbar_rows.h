@@ -1,5 +1,6 @@
 #pragma once
-// What a window's formatting toolbar shows, as rows a test compares with a table: the lists and
+// What a window's formatting toolbar shows, as rows a test compares with a table: its layout and
+// font settings, the lists and
 // the icons in reading order (row by row, left to right), the hint each of them shows, the
 // toolbar's height, and the controls that do not lie whole inside the toolbar (a row the
 // toolbar is too short to show). Header only: every test program that includes it links the
@@ -42,13 +43,23 @@ inline std::vector<std::string> ToolbarRows(const richtext::TRtToolBar& bar) {
             if (c.Left() < 0 || c.Top() < 0 || c.Left() + c.Width() > bar.Width() || c.Top() + c.Height() > bar.Height())
                 cutRow += " " + s.name;
         }
-    return {listRow, iconRow, hintRow, "height: " + std::to_string(bar.Height()), cutRow};
+    const std::string settings =
+        std::string("settings:") + (bar.KeepGroupsTogether() ? " groups kept together" : "") +
+        (bar.AutoEnabling ? " auto-enabling" : "") + " gap " + std::to_string(bar.WidthBetweenGroups()) +
+        (bar.FontChoice() == richtext::TFontSelChoice::fsPrinterFonts ? " printer fonts" : " screen fonts") + " sizes " +
+        std::to_string(bar.FontSizeFrom) + "-" + std::to_string(bar.FontSizeTo) + (bar.FlatButtons ? " flat" : "") +
+        (bar.TrueTypeOnly() ? " TrueType only" : "");
+    return {settings, listRow, iconRow, hintRow, "height: " + std::to_string(bar.Height()), cutRow};
 }
+
+// The layout and font settings of every toolbar of the program.
+inline const char* const kToolbarSettings = "settings: groups kept together auto-enabling gap 4 printer fonts sizes 8-72";
 
 // The toolbar over the editors of notes, questions, section directions and lesson fields: the
 // font lists and the five character and alignment icons in one row of 25 pixels.
 inline std::vector<std::string> SmallEditorToolbarRows() {
-    return {"lists: font name size text colour",
+    return {kToolbarSettings,
+            "lists: font name size text colour",
             "icons: BOLD ITALIC UNDER LEFT CENTER",
             "hints: FontSelection FontSizeSelection FontColorSelection Bold Italic Under Left Center",
             "height: 25",
