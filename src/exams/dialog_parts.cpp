@@ -3,7 +3,7 @@
 
 #include "data/common_helpers.h"
 #include "framework/widgets/menus.h"
-#include "richtext/editor/toolbar/rt_toolbar.h"
+#include "richtext/editor/toolbar/toolbar_form_values.h"
 #include "spell/spell_check.h"
 #include "spell/wp_spell_check.h"
 
@@ -58,11 +58,7 @@ fw::TMenuItem* AddMenuItem(fw::TComponent* owner, fw::TMenuItem* parent, const s
 richtext::TRtToolBar* PlaceEditorToolBar(fw::TComponent* owner, fw::TWinControl* parent, int left, int top, int width) {
     using namespace richtext;
     auto* bar = Place<TRtToolBar>(owner, parent, "RtToolBar1", left, top, width, kEditorToolBarHeight);
-    bar->Setsel_ListBoxes({TwpTbListbox::SelFontName, TwpTbListbox::SelFontSize, TwpTbListbox::SelFontColor});
-    bar->Setsel_StatusIcons(
-        {TwpTbIcon::SelBold, TwpTbIcon::SelItalic, TwpTbIcon::SelUnder, TwpTbIcon::SelLeft, TwpTbIcon::SelCenter});
-    bar->Setsel_ActionIcons({});
-    bar->Setsel_EditIcons({});
+    ApplyFormValues(*bar, {});
     return bar;
 }
 

@@ -10,7 +10,7 @@
 #include "gradebook/note_text.h"
 #include "richtext/editor/component/form_values.h"
 #include "richtext/editor/component/rich_text.h"
-#include "richtext/editor/toolbar/rt_toolbar.h"
+#include "richtext/editor/toolbar/toolbar_form_values.h"
 
 namespace gradebook {
 
@@ -42,14 +42,7 @@ TEditMemos::TEditMemos(fw::TComponent* owner) : fw::TForm(owner) {
     NoteList->SetVisible(false);
 
     RtToolBar1 = Place<richtext::TRtToolBar>(this, this, "RtToolBar1", "", 0, kToolBarTop, 560, kToolBarHeight);
-    // One row: the font lists and the Bold, Italic, Underline, Left and Center icons.
-    RtToolBar1->Setsel_ListBoxes({richtext::TwpTbListbox::SelFontName, richtext::TwpTbListbox::SelFontSize,
-                                  richtext::TwpTbListbox::SelFontColor});
-    RtToolBar1->Setsel_StatusIcons({richtext::TwpTbIcon::SelBold, richtext::TwpTbIcon::SelItalic,
-                                    richtext::TwpTbIcon::SelUnder, richtext::TwpTbIcon::SelLeft,
-                                    richtext::TwpTbIcon::SelCenter});
-    RtToolBar1->Setsel_ActionIcons({});
-    RtToolBar1->Setsel_EditIcons({});
+    richtext::ApplyFormValues(*RtToolBar1, {});
     NoteEditor = Place<richtext::TRtRichText>(this, this, "NoteEditor", "", 8, kToolBarTop + kToolBarHeight + kEditorGap, 544, 420 - (kToolBarTop + kToolBarHeight + kEditorGap) - 8);
     NoteEditor->SetRtToolBar(RtToolBar1);
     richtext::ApplyFormValues(*NoteEditor, {.ScrollBars = fw::TScrollStyle::ssVertical});

@@ -17,7 +17,7 @@
 #include "lessons/lessons_ports.h"
 #include "lessons/lessons_window.h"
 #include "richtext/editor/component/rich_text.h"
-#include "richtext/editor/toolbar/rt_toolbar.h"
+#include "richtext/editor/toolbar/toolbar_form_values.h"
 
 namespace lessons {
 
@@ -116,14 +116,7 @@ void TLessonsObj::BuildControls() {
     Label5 = MakeControl<fw::TLabel>(this, this, "Label5", "Description Fields", 8, 176, 200, 16);
     Label5->Font()->SetStyle({fw::TFontStyle::fsBold});
     RtToolBar1 = MakeControl<richtext::TRtToolBar>(this, this, "RtToolBar1", "", 8, 192, 544, 25);
-    // One row: the font lists and the Bold, Italic, Underline, Left and Center icons.
-    RtToolBar1->Setsel_ListBoxes({richtext::TwpTbListbox::SelFontName, richtext::TwpTbListbox::SelFontSize,
-                                  richtext::TwpTbListbox::SelFontColor});
-    RtToolBar1->Setsel_StatusIcons({richtext::TwpTbIcon::SelBold, richtext::TwpTbIcon::SelItalic,
-                                    richtext::TwpTbIcon::SelUnder, richtext::TwpTbIcon::SelLeft,
-                                    richtext::TwpTbIcon::SelCenter});
-    RtToolBar1->Setsel_ActionIcons({});
-    RtToolBar1->Setsel_EditIcons({});
+    richtext::ApplyFormValues(*RtToolBar1, {});
     RtToolBar1->SetVisible(false);
     Panel1 = MakeControl<fw::TPanel>(this, this, "Panel1", "", 8, 222, 544, 290);
     Panel1->SetBevelOuter(fw::TPanelBevel::bvLowered);
