@@ -3,6 +3,7 @@
 
 #include "data/common_helpers.h"
 #include "framework/widgets/menus.h"
+#include "richtext/editor/toolbar/toolbar_form_values.h"
 #include "spell/spell_check.h"
 #include "spell/wp_spell_check.h"
 
@@ -10,6 +11,7 @@ namespace exams {
 
 namespace {
 constexpr uint8_t kSpellSuggestions = 10;
+constexpr int kEditorToolBarHeight = 25;
 }  // namespace
 
 fw::TLabel* AddLabel(fw::TComponent* owner, fw::TWinControl* parent, const std::string& name, const std::string& caption,
@@ -51,6 +53,13 @@ fw::TMenuItem* AddMenuItem(fw::TComponent* owner, fw::TMenuItem* parent, const s
     item->OnClick = std::move(onClick);
     parent->Add(item);
     return item;
+}
+
+richtext::TRtToolBar* PlaceEditorToolBar(fw::TComponent* owner, fw::TWinControl* parent, int left, int top, int width) {
+    using namespace richtext;
+    auto* bar = Place<TRtToolBar>(owner, parent, "RtToolBar1", left, top, width, kEditorToolBarHeight);
+    ApplyFormValues(*bar, {});
+    return bar;
 }
 
 template <class T>

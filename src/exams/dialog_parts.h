@@ -1,6 +1,7 @@
 #pragma once
 // What the exam dialogs (question, section, test options, test chooser) build their forms
-// from: placing named controls, labels, drop-down lists, buttons and menu items, the spell
+// from: placing named controls, labels, drop-down lists, buttons and menu items, the editors'
+// formatting toolbar, the spell
 // components with the settings every exam dialog uses, the close question of the editing
 // dialogs and the F1 key.
 #include <string>
@@ -10,6 +11,9 @@
 
 namespace fw {
 class TMenuItem;
+}
+namespace richtext {
+class TRtToolBar;
 }
 
 namespace exams {
@@ -39,6 +43,11 @@ fw::TButton* AddButton(fw::TComponent* owner, fw::TWinControl* parent, const std
                        const std::string& caption, int left, int top, int width, int height, fw::TNotifyEvent onClick);
 fw::TMenuItem* AddMenuItem(fw::TComponent* owner, fw::TMenuItem* parent, const std::string& name,
                            const std::string& caption, fw::TNotifyEvent onClick);
+
+// The formatting toolbar over a dialog's rich-text editor, one row of 25 pixels at left, top
+// and width: the font name, size and text colour lists and the Bold, Italic, Underline, Left
+// and Center icons, nothing else.
+richtext::TRtToolBar* PlaceEditorToolBar(fw::TComponent* owner, fw::TWinControl* parent, int left, int top, int width);
 
 // A spell component of class T (plain or rich-text) set up as every exam dialog uses it:
 // WordPerfect style, the dictionary beside the program, ten suggestions, the user dictionary

@@ -81,7 +81,7 @@ void TEditQuestion::CreateControls() {
     RandOptButton->SetCaption("Random Options");
     RandOptButton->OnClick = [this](fw::TObject* s) { RandOptButtonClick(s); };
 
-    RtToolBar1 = Place<richtext::TRtToolBar>(this, this, "RtToolBar1", 10, 34, 620, 28);
+    RtToolBar1 = PlaceEditorToolBar(this, this, 10, 34, 620);
     QuestionEditor = Place<richtext::TRtRichText>(this, this, "QuestionEditor", 10, 64, 620, 68);
     QuestionEditor->SetRtToolBar(RtToolBar1);
     richtext::ApplyFormValues(*QuestionEditor, {.ScrollBars = fw::TScrollStyle::ssVertical});

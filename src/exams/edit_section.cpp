@@ -31,7 +31,7 @@ TEditSection::TEditSection(fw::TComponent* owner) : fw::TForm(owner) {
     AddLabel(this, this, "NameLabel", "Section Name:", 10, 12);
     SectionName = Place<fw::TEdit>(this, this, "SectionName", 100, 8, 450, 22);
     AddLabel(this, this, "DirectionsLabel", "Section Directions for Student:", 10, 40);
-    RtToolBar1 = Place<richtext::TRtToolBar>(this, this, "RtToolBar1", 10, 58, 540, 28);
+    RtToolBar1 = PlaceEditorToolBar(this, this, 10, 58, 540);
     SectionGUI = Place<richtext::TRtRichText>(this, this, "SectionGUI", 10, 88, 540, 150);
     SectionGUI->SetRtToolBar(RtToolBar1);
     richtext::ApplyFormValues(*SectionGUI, {.ScrollBars = fw::TScrollStyle::ssVertical});

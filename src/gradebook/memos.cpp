@@ -10,7 +10,7 @@
 #include "gradebook/note_text.h"
 #include "richtext/editor/component/form_values.h"
 #include "richtext/editor/component/rich_text.h"
-#include "richtext/editor/toolbar/rt_toolbar.h"
+#include "richtext/editor/toolbar/toolbar_form_values.h"
 
 namespace gradebook {
 
@@ -18,7 +18,7 @@ TEditMemos* EditMemos = nullptr;
 
 namespace {
 
-constexpr int kToolBarTop = 40, kEditorGap = 25;
+constexpr int kToolBarTop = 40, kToolBarHeight = 25, kEditorGap = 25;
 
 }  // namespace
 
@@ -41,8 +41,9 @@ TEditMemos::TEditMemos(fw::TComponent* owner) : fw::TForm(owner) {
     NoteList = Place<fw::TListBox>(this, this, "NoteList", "", 360, 8, 100, 25);
     NoteList->SetVisible(false);
 
-    RtToolBar1 = Place<richtext::TRtToolBar>(this, this, "RtToolBar1", "", 0, kToolBarTop, 560, 28);
-    NoteEditor = Place<richtext::TRtRichText>(this, this, "NoteEditor", "", 8, kToolBarTop + 28 + kEditorGap, 544, 420 - (kToolBarTop + 28 + kEditorGap) - 8);
+    RtToolBar1 = Place<richtext::TRtToolBar>(this, this, "RtToolBar1", "", 0, kToolBarTop, 560, kToolBarHeight);
+    richtext::ApplyFormValues(*RtToolBar1, {});
+    NoteEditor = Place<richtext::TRtRichText>(this, this, "NoteEditor", "", 8, kToolBarTop + kToolBarHeight + kEditorGap, 544, 420 - (kToolBarTop + kToolBarHeight + kEditorGap) - 8);
     NoteEditor->SetRtToolBar(RtToolBar1);
     richtext::ApplyFormValues(*NoteEditor, {.ScrollBars = fw::TScrollStyle::ssVertical});
 

@@ -17,7 +17,7 @@
 #include "lessons/lessons_ports.h"
 #include "lessons/lessons_window.h"
 #include "richtext/editor/component/rich_text.h"
-#include "richtext/editor/toolbar/rt_toolbar.h"
+#include "richtext/editor/toolbar/toolbar_form_values.h"
 
 namespace lessons {
 
@@ -115,9 +115,8 @@ void TLessonsObj::BuildControls() {
 
     Label5 = MakeControl<fw::TLabel>(this, this, "Label5", "Description Fields", 8, 176, 200, 16);
     Label5->Font()->SetStyle({fw::TFontStyle::fsBold});
-    RtToolBar1 = MakeControl<richtext::TRtToolBar>(this, this, "RtToolBar1", "", 8, 192, 544, 28);
-    RtToolBar1->Setsel_ListBoxes({richtext::TwpTbListbox::SelFontName, richtext::TwpTbListbox::SelFontSize,
-                                  richtext::TwpTbListbox::SelFontColor});
+    RtToolBar1 = MakeControl<richtext::TRtToolBar>(this, this, "RtToolBar1", "", 8, 192, 544, 25);
+    richtext::ApplyFormValues(*RtToolBar1, {});
     RtToolBar1->SetVisible(false);
     Panel1 = MakeControl<fw::TPanel>(this, this, "Panel1", "", 8, 222, 544, 290);
     Panel1->SetBevelOuter(fw::TPanelBevel::bvLowered);

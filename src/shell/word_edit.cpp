@@ -11,6 +11,7 @@
 #include "richtext/document/rt_object.h"
 #include "richtext/editor/component/form_values.h"
 #include "richtext/editor/edit/object_env.h"
+#include "richtext/editor/toolbar/toolbar_form_values.h"
 
 namespace shell {
 
@@ -52,18 +53,16 @@ TWordEdit::TWordEdit(fw::TComponent* owner) : fw::TForm(owner) {
     RtToolBar1->SetName("RtToolBar1");
     RtToolBar1->SetAlign(fw::TAlign::alTop);
     RtToolBar1->SetParent(this);
-    RtToolBar1->Setsel_ListBoxes({TwpTbListbox::SelFontName, TwpTbListbox::SelFontSize, TwpTbListbox::SelFontColor});
-    RtToolBar1->Setsel_StatusIcons({TwpTbIcon::SelBold, TwpTbIcon::SelItalic, TwpTbIcon::SelUnder, TwpTbIcon::SelSuper,
-                                    TwpTbIcon::SelSub, TwpTbIcon::SelLeft, TwpTbIcon::SelRight, TwpTbIcon::SelBlock,
-                                    TwpTbIcon::SelCenter});
-    RtToolBar1->Setsel_ActionIcons({TwpTbIcon2::SelZoomIn, TwpTbIcon2::SelZoomOut});
-    RtToolBar1->Setsel_DatabaseIcons({});
-    RtToolBar1->Setsel_EditIcons({});
-    RtToolBar1->Setsel_TableIcons({TwpTbIcon5::SelCreateTable, TwpTbIcon5::SelSelRow, TwpTbIcon5::SelInsRow,
-                                   TwpTbIcon5::SelDelRow, TwpTbIcon5::SelSelCol});
-    RtToolBar1->Setsel_OutlineIcons({TwpTbIcon6::SelBullets, TwpTbIcon6::SelNumbers});
-    RtToolBar1->FontSizeFrom = 8;
-    RtToolBar1->SetFontChoice(TFontSelChoice::fsPrinterFonts);
+    ApplyFormValues(*RtToolBar1,
+                    {.StatusIcons = {TwpTbIcon::SelBold, TwpTbIcon::SelItalic, TwpTbIcon::SelUnder, TwpTbIcon::SelSuper,
+                                     TwpTbIcon::SelSub, TwpTbIcon::SelLeft, TwpTbIcon::SelRight, TwpTbIcon::SelBlock,
+                                     TwpTbIcon::SelCenter},
+                     .ActionIcons = {TwpTbIcon2::SelZoomIn, TwpTbIcon2::SelZoomOut},
+                     .EditIcons = {TwpTbIcon4::SelCopy, TwpTbIcon4::SelCut, TwpTbIcon4::SelPaste, TwpTbIcon4::SelFind,
+                                   TwpTbIcon4::SelReplace},
+                     .TableIcons = {TwpTbIcon5::SelCreateTable, TwpTbIcon5::SelSelRow, TwpTbIcon5::SelInsRow,
+                                    TwpTbIcon5::SelDelRow, TwpTbIcon5::SelSelCol},
+                     .OutlineIcons = {TwpTbIcon6::SelBullets, TwpTbIcon6::SelNumbers}});
 
     RtRuler1 = new TRtRuler(this);
     RtRuler1->SetName("RtRuler1");

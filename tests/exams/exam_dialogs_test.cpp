@@ -8,6 +8,7 @@
 #include "data/setup_file.h"
 #include "data/test_file.h"
 #include "data/test_model.h"
+#include "exams/edit_question.h"
 #include "exams/edit_section.h"
 #include "exams/edit_test.h"
 #include "exams/select_test.h"
@@ -18,6 +19,9 @@
 #include "richtext/document/rt_framework.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "spell/spell_check.h"
+#include "spell/wp_spell_check.h"
+#include "support/toolbar_rows.h"
 #include "support/ui/form_driver.h"
 
 namespace exam_dialogs_test {
@@ -97,6 +101,52 @@ TEST_F(ExamDialogs, SectionNewThenEditedKeepsItsQuestions) {
     EXPECT_FALSE(canClose);
     d.Click("CancelButton");
     EXPECT_EQ(data::SectionAt(1)->N, "Words");
+}
+
+TEST_F(ExamDialogs, SectionAndQuestionToolbarsShowTheFontListsAndFiveIcons) {
+    data::sectionfields s;
+    s.N = "Part one";
+    data::AppendSection(s);
+    TEditSection section(nullptr);
+    TEditQuestion question(nullptr);
+    const struct {
+        fw::TForm* form;
+        richtext::TRtToolBar* bar;
+    } rows[] = {{&section, section.RtToolBar1}, {&question, question.RtToolBar1}};
+    section.PrepareNewSection();
+    question.PrepareNewQuestion(1);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.form->Name());
+        testsupport::FormDriver d(*r.form);
+        d.Show();
+        EXPECT_EQ(testsupport::ToolbarRows(*r.bar), testsupport::SmallEditorToolbarRows());
+        r.form->Hide();
+    }
+}
+
+// Every spell component of the exam dialogs with the values the dialogs give it: WordPerfect
+// style, the dictionary beside the program in English, ten suggestions, "CUSTOM.DIC", bold
+// 8-point "MS Sans Serif", and the rest as the component starts.
+TEST_F(ExamDialogs, SpellComponentsCarryTheDialogsValues) {
+    TTestConfig options(nullptr);
+    TEditSection section(nullptr);
+    TEditQuestion question(nullptr);
+    const std::pair<const char*, spell::TSpellDlg*> rows[] = {
+        {"options", options.SpellDlg1},   {"section", section.SpellDlg1},   {"section rich", section.WPSpellDlg1},
+        {"question", question.SpellDlg1}, {"question rich", question.WPSpellDlg1}};
+    for (const auto& [name, c] : rows) {
+        ASSERT_NE(c, nullptr) << name;
+        const std::string values =
+            std::to_string(c->AccentIcons().Bits()) + " " + std::to_string(c->AutoShift) + std::to_string(c->AutoSuggest) +
+            std::to_string(c->ConfirmAdd) + " " + std::to_string(static_cast<int>(c->DialogStyle())) + " " +
+            c->DictionaryPath + " " + std::to_string(static_cast<int>(c->DictionaryType)) + " " + c->Font().Name() + " " +
+            std::to_string(c->Font().Style().Contains(fw::TFontStyle::fsBold)) + " " + std::to_string(c->Font().Height()) +
+            " " + std::to_string(c->Faster) + std::to_string(c->ForceModal) + " " + std::to_string(c->HelpContext()) + " " +
+            std::to_string(static_cast<int>(c->LabelLanguage())) + " " + std::to_string(c->Suggestions()) + " " +
+            std::to_string(c->ShowCompletedDialog) + std::to_string(c->ShowGlyphs) + std::to_string(c->SupportHTML) + " " +
+            c->UserDictionary;
+        EXPECT_EQ(values, "0 011 0 APPLICATIONPATH 0 MS Sans Serif 1 -11 10 0 0 10 110 CUSTOM.DIC") << name;
+    }
 }
 
 TEST_F(ExamDialogs, SectionPointsSpinner) {

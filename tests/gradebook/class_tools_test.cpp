@@ -23,6 +23,7 @@
 #include "richtext/document/rt_framework.h"
 #include "richtext/editor/component/rich_text.h"
 #include "support/scripted_dialogs.h"
+#include "support/toolbar_rows.h"
 #include "support/ui/form_driver.h"
 
 namespace class_tools_test {
@@ -196,6 +197,17 @@ TEST(NoteEditor, StudentNotesAreMadeStoredAndDeleted) {
     dialogs.Answer(fw::IDYES);
     d.Click("Button2");
     EXPECT_EQ(s.Notes.size(), 1u);
+    memos.Hide();
+}
+
+TEST(NoteEditor, ToolbarShowsTheFontListsAndFiveIconsInOneRow) {
+    ToolsClass t(1);
+    TEditMemos memos(nullptr);
+    testsupport::FormDriver d(memos);
+    d.Show();
+    memos.EditStudentNotes(*t.c, 1, 1);
+    EXPECT_EQ(testsupport::ToolbarRows(*memos.RtToolBar1), testsupport::SmallEditorToolbarRows());
+    EXPECT_EQ(memos.NoteEditor->Top(), memos.RtToolBar1->Top() + memos.RtToolBar1->Height() + 25);
     memos.Hide();
 }
 

@@ -9,6 +9,7 @@
 #include "grid/datagrid/data_grid.h"
 #include "planner_windows_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "support/toolbar_rows.h"
 
 namespace event_editor_test {
 
@@ -61,6 +62,18 @@ TEST(EventEditor, NewLessonDefaultsAndAnEmptyTitleIsStoredNoName) {
     EXPECT_FALSE(e.hasTime);
     EXPECT_EQ(e.formIndex, 0);
     EXPECT_EQ(e.fieldTexts, std::vector<std::string>(11, ""));
+}
+
+TEST(EventEditor, AFieldEditorEnteredShowsTheToolbarWithTheFontListsAndFiveIcons) {
+    PlannerWindows w;
+    w.editor->PrepareNewEvent(3, 22, 2027);
+    testsupport::FormDriver d(*w.editor);
+    d.Show();
+    EXPECT_FALSE(w.editor->RtToolBar1->Visible());
+    d.Focus(*w.editor->FieldEditors()[1]);
+    ASSERT_TRUE(w.editor->RtToolBar1->Visible());
+    EXPECT_EQ(testsupport::ToolbarRows(*w.editor->RtToolBar1), testsupport::SmallEditorToolbarRows());
+    w.editor->Hide();
 }
 
 TEST(EventEditor, TimeControlsFollowTheRadioButtons) {

@@ -16,6 +16,7 @@
 #include "richtext/editor/objects/rt_embedded_objects.h"
 #include "shell_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "support/toolbar_rows.h"
 #include "support/ui/form_driver.h"
 
 namespace word_edit_test {
@@ -89,6 +90,24 @@ TEST(WordEdit, RtfComesBackAsWrittenAndReadsBackTheSame) {
     EXPECT_EQ(other.Plain(), plain);
     // The temporary file is gone.
     EXPECT_FALSE(std::filesystem::exists(s.home.File("JJ.RTF")));
+}
+
+// Two rows at the top of the window: the font lists, character styles, alignment, zoom, the
+// clipboard and search commands, the table commands and the lists' numbering. The toolbar
+// grows to hold both rows: 4 above, the lists' 21, 4 between, the icons' 20, 4 below.
+TEST(WordEdit, ToolbarShowsItsListsAndIconsWhole) {
+    WordScope w;
+    EXPECT_EQ(testsupport::ToolbarRows(*w.window->RtToolBar1),
+              (std::vector<std::string>{
+                  testsupport::kToolbarSettings,
+                  "lists: font name size text colour",
+                  "icons: BOLD ITALIC UNDER SUPER SUB LEFT CENTER JUSTIFIED RIGHT ZOOMOUT ZOOMIN CUT COPY PASTE FIND "
+                  "REPLACE CREATETABLE SELROW INSROW DELROW SELCOL BULLETS NUMBERS",
+                  "hints: FontSelection FontSizeSelection FontColorSelection Bold Italic Under Super Sub Left Center "
+                  "Justified Right ZoomOut ZoomIn Cut Copy Paste Find Replace CreateTable SelRow InsRow DelRow SelCol "
+                  "Bullets Numbers",
+                  "height: 53",
+                  "cut off:"}));
 }
 
 TEST(WordEdit, EmptyTextsGiveNothing) {
