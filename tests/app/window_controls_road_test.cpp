@@ -253,9 +253,20 @@ TEST_F(WindowControlsRoad, RestoreWindowCarriesItsTabsAtTheBottom) {
 }
 
 TEST_F(WindowControlsRoad, GradebookWindowsKeepTheirTabsAtTheTopWithWhiteItemsAndAPictureButton) {
+    Seed("exams_and_reports");
     CancelAccountForm();
     Run([&] {
         FinishStartup();
+        // The teacher opens a class and goes to its student page by the tab at the top.
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        gradebook::TStudentEditor* editor = OpenFirstClass(main);
+        ASSERT_NE(editor, nullptr);
+        testsupport::FormDriver d = Drive(*editor);
+        ClickTabOf(d, *editor->NBControl, gradebook::kPageStudent);
+        Screenshot(*editor, "gradebook-student-page");
+        ClickTabOf(d, *editor->NBControl, gradebook::kPageGradeSheet);
+        Screenshot(*editor, "gradebook-grade-sheet");
+
         Rows rows;
         Notebook(rows, "NBControl", "toTop", 7, true);
         LookOutBar(rows, "LBar");
@@ -270,6 +281,8 @@ TEST_F(WindowControlsRoad, GradebookWindowsKeepTheirTabsAtTheTopWithWhiteItemsAn
         Notebook(rows, "UiNotebook1", "toTop", 2, true);
         Controller(rows);
         ExpectRows(import, rows);
+        editor->Close();
+        Advance(0);
 
         CloseMainWindow();
     });
