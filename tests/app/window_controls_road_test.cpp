@@ -182,14 +182,6 @@ void ExpectRows(const fw::TComponent& form, Rows expected) {
     for (const std::string& r : unexpected) ADD_FAILURE() << form.Name() << ": has " << r;
 }
 
-// The middle of a tab: the rows painted so far give every visible tab its rectangle.
-void ClickTabOf(testsupport::FormDriver& d, controls::TUiNotebook& nb, int page) {
-    const fw::TRect r = nb.GetPage(page)->TabRect();
-    ASSERT_GT(r.Width(), 0) << "tab " << page << " is not drawn";
-    d.ClickAt(nb, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    ASSERT_EQ(nb.PageIndex(), page);
-}
-
 // Every visible tab lies whole inside the band under the pages, and no page reaches into it.
 void ExpectTabsAtTheBottom(controls::TUiNotebook& nb) {
     ASSERT_EQ(nb.TabOrientation(), controls::TUiTabOrientation::toBottom);
@@ -262,9 +254,9 @@ TEST_F(WindowControlsRoad, GradebookWindowsKeepTheirTabsAtTheTopWithWhiteItemsAn
         gradebook::TStudentEditor* editor = OpenFirstClass(main);
         ASSERT_NE(editor, nullptr);
         testsupport::FormDriver d = Drive(*editor);
-        ClickTabOf(d, *editor->NBControl, gradebook::kPageStudent);
+        ClickTab(d, *editor->NBControl, gradebook::kPageStudent);
         Screenshot(*editor, "gradebook-student-page");
-        ClickTabOf(d, *editor->NBControl, gradebook::kPageGradeSheet);
+        ClickTab(d, *editor->NBControl, gradebook::kPageGradeSheet);
         Screenshot(*editor, "gradebook-grade-sheet");
 
         Rows rows;
@@ -302,10 +294,10 @@ TEST_F(WindowControlsRoad, TabsAlongTheBottomAreClickedThroughOnTheMainAndRestor
         ExpectPagesClearOfTheTabs(nb);
         for (int page : {shell::kPageReports, shell::kPageSupport, shell::kPageBackup, shell::kPageEGift,
                          shell::kPageExams}) {
-            ClickTabOf(main, nb, page);
+            ClickTab(main, nb, page);
             ExpectTabsAtTheBottom(nb);
         }
-        ClickTabOf(main, nb, shell::kPageBackup);
+        ClickTab(main, nb, shell::kPageBackup);
         Screenshot(*TheMainForm, "main-tabs-bottom-backup");
 
         // The restore window, filled from two lists, with its category pages' tabs showing.
@@ -321,12 +313,12 @@ TEST_F(WindowControlsRoad, TabsAlongTheBottomAreClickedThroughOnTheMainAndRestor
             Screenshot(d.Form(), "restore-tabs-bottom");
             ExpectTabsAtTheBottom(book);
             ExpectPagesClearOfTheTabs(book);
-            ClickTabOf(d, book, 3);
+            ClickTab(d, book, 3);
             EXPECT_TRUE(restore.LB[3]->Visible());
-            ClickTabOf(d, book, 1);
+            ClickTab(d, book, 1);
             ExpectTabsAtTheBottom(book);
             Screenshot(d.Form(), "restore-tabs-bottom-exams");
-            ClickTabOf(d, book, 0);
+            ClickTab(d, book, 0);
             d.Click("Button2");
         });
         restore.ShowModal();
