@@ -52,8 +52,8 @@ std::string FontText(const fw::TFont& f) {
     return s;
 }
 
-// The command tables as a stored form lists them: each table's name and active flag, with
-// "()" when it holds its built-in entries unchanged and the entry count otherwise.
+// The command tables as the form stream's TableList writes them: each table's name and active
+// flag, with "()" when it holds its built-in entries unchanged and the entry count otherwise.
 std::string TableList(controls::TUiCommandProcessor& p) {
     std::string s;
     for (int i = 0; i < p.TableCount(); ++i) {
@@ -87,7 +87,7 @@ Rows SettingsOf(const fw::TComponent& form) {
             row(n, "DefaultPageIndex", fw::IntToStr(nb->DefaultPageIndex()));
             row(n, "OnPageChanged", nb->OnPageChanged ? "bound" : "unbound");
         } else if (auto* b = dynamic_cast<controls::TUiSpeedButton*>(c)) {
-            row(n, "stored", "AutoRepeat " + Bool(b->AutoRepeat()) + ", GrayedInactive " + Bool(b->GrayedInactive()) +
+            row(n, "values", "AutoRepeat " + Bool(b->AutoRepeat()) + ", GrayedInactive " + Bool(b->GrayedInactive()) +
                                  ", Margin " + fw::IntToStr(b->Margin()) + ", NumGlyphs " +
                                  fw::IntToStr(b->NumGlyphs()) + ", RepeatDelay " + fw::IntToStr(b->RepeatDelay()) +
                                  ", RepeatInterval " + fw::IntToStr(b->RepeatInterval()) + ", Spacing " +
@@ -135,7 +135,7 @@ Rows SettingsOf(const fw::TComponent& form) {
     return rows;
 }
 
-// The rows a stored form of this system holds for each kind of control.
+// The settings the program's windows give each kind of control.
 void Notebook(Rows& rows, const std::string& n, const std::string& orientation, int pages, bool boundPageChanged) {
     for (const std::string& r :
          {"TabOrientation " + orientation, "pages " + fw::IntToStr(pages), std::string("ConserveResources False"),
@@ -147,7 +147,7 @@ void Notebook(Rows& rows, const std::string& n, const std::string& orientation, 
 
 void SpeedButtons(Rows& rows, const std::vector<std::string>& names) {
     for (const std::string& n : names)
-        rows.push_back(n + " stored AutoRepeat False, GrayedInactive True, Margin -1, NumGlyphs 1, RepeatDelay 500, "
+        rows.push_back(n + " values AutoRepeat False, GrayedInactive True, Margin -1, NumGlyphs 1, RepeatDelay 500, "
                            "RepeatInterval 100, Spacing 1, Transparent False");
 }
 
@@ -171,7 +171,7 @@ void Controller(Rows& rows, const std::string& n = "controller") {
     rows.push_back(n + " Epoch 1900 or 2000");
 }
 
-// Each row the window lacks and each row it has that the stored form does not.
+// Each row the window lacks and each row it has that it should not.
 void ExpectRows(const fw::TComponent& form, Rows expected) {
     const Rows actual = SettingsOf(form);
     std::sort(expected.begin(), expected.end());
@@ -214,12 +214,12 @@ class WindowControlsRoad : public AppRoad {};
 
 }  // namespace
 
-TEST_F(WindowControlsRoad, MainWindowCarriesItsTabsAtTheBottomAndTheStoredControlValues) {
+TEST_F(WindowControlsRoad, MainWindowCarriesItsTabsAtTheBottomAndItsControlsTheirSettings) {
     CancelAccountForm();
     Run([&] {
         FinishStartup();
         Rows rows;
-        // The window's own page list holds ten pages.
+        // The main window has ten pages.
         Notebook(rows, "UiNotebook1", "toBottom", 10, true);
         std::vector<std::string> buttons;
         for (int i = 1; i <= 12; ++i) buttons.push_back("UiSpeedButton" + fw::IntToStr(i));
@@ -280,8 +280,8 @@ TEST_F(WindowControlsRoad, GradebookWindowsKeepTheirTabsAtTheTopWithWhiteItemsAn
     });
 }
 
-// The teacher goes through the main window by its tabs along the bottom edge, then opens the
-// restore window from a backup on disk and looks at its tabs.
+// The teacher goes through the main window by its tabs along the bottom edge, then through the
+// restore window, filled from two restore lists, by its tabs.
 TEST_F(WindowControlsRoad, TabsAlongTheBottomAreClickedThroughOnTheMainAndRestoreWindows) {
     Seed("exams_and_reports");
     CancelAccountForm();
