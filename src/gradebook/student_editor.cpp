@@ -56,6 +56,22 @@ fw::TFont UiFont() {
     return f;
 }
 
+// A closed envelope on a clear ground: the picture of the button that writes to the student
+// shown. The bottom-left pixel stays clear, so the ground is the transparent colour.
+fw::TBitmap EnvelopeGlyph() {
+    fw::TBitmap glyph(16, 16, fw::TPixelFormat::pf24bit);
+    fw::TCanvas& c = glyph.Canvas();
+    c.Brush().SetColor(fw::clFuchsia);
+    c.FillRect(fw::Rect(0, 0, 16, 16));
+    c.Brush().SetColor(fw::clWhite);
+    c.Pen().SetColor(fw::clBlack);
+    c.Rectangle(1, 3, 15, 14);
+    c.MoveTo(1, 3);
+    c.LineTo(8, 9);
+    c.LineTo(15, 3);
+    return glyph;
+}
+
 }  // namespace
 
 TStudentEditor::TStudentEditor(fw::TComponent* owner) : fw::TForm(owner) {
@@ -126,6 +142,7 @@ void TStudentEditor::CreateComponents() {
     LBar = Make<controls::TUiLookOutBar>(this, UiSplitter1->Section(0), "LBar");
     LBar->SetAlign(fw::TAlign::alClient);
     LBar->ItemFont().Assign(UiFont());
+    LBar->ItemFont().SetColor(fw::clWhite);
     LBarImages = new controls::TUiImageList(this, 32, 32);
     LBarImages->SetName("LBarImages");
     // One picture per item of the "All Exams" folder: a plain coloured badge each.
@@ -171,6 +188,7 @@ void TStudentEditor::CreateComponents() {
     CreateStudentPage(studentPage);
     UiSpeedButton1 = Make<controls::TUiSpeedButton>(this, studentPage, "UiSpeedButton1");
     UiSpeedButton1->SetBounds(236, 6, 25, 25);
+    UiSpeedButton1->SetGlyph(EnvelopeGlyph());
     SortLabel = Make<fw::TLabel>(this, studentPage, "SortLabel", "Sort Students:");
     SortLabel->SetBounds(320, 108, 80, 14);
     SortMethod = Make<fw::TComboBox>(this, studentPage, "SortMethod");

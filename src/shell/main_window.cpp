@@ -69,6 +69,26 @@ controls::TUiSpeedButton* MakeSpeedButton(fw::TComponent* owner, fw::TWinControl
     return b;
 }
 
+// A 32 by 32 rounded badge with a white letter on a clear ground (the bottom-left pixel,
+// the image list's transparent colour).
+fw::TBitmap LookOutBadge(fw::TColor color, char letter) {
+    fw::TBitmap icon(32, 32, fw::TPixelFormat::pf24bit);
+    fw::TCanvas& c = icon.Canvas();
+    c.Brush().SetColor(fw::clFuchsia);
+    c.FillRect(fw::Rect(0, 0, 32, 32));
+    c.Brush().SetColor(color);
+    c.Pen().SetColor(fw::clBlack);
+    c.RoundRect(3, 3, 29, 29, 8, 8);
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-16);
+    c.Font().SetStyle({fw::TFontStyle::fsBold});
+    c.Font().SetColor(fw::clWhite);
+    c.Brush().SetStyle(fw::TBrushStyle::bsClear);
+    const std::string text(1, letter);
+    c.TextOut(16 - c.TextWidth(text) / 2, 16 - c.TextHeight(text) / 2, text);
+    return icon;
+}
+
 }  // namespace
 
 TTheMainForm::TTheMainForm(fw::TComponent* owner) : fw::TForm(owner) {
@@ -106,10 +126,18 @@ void TTheMainForm::BuildLookOutBar() {
         {"Import/Export", {"Import", "Export", "Edit Import/Export Drivers"}},
         {"Help", {"Help Contents", "FAQ"}},
     };
+    // Each item shows a large picture of its own: a badge in its folder's colour with the
+    // item's initial.
+    LookOutImages = new controls::TUiImageList(this, 32, 32);
+    LookOutImages->SetName("LookOutImages");
+    UiLookOutBar1->SetImages(LookOutImages);
+    const fw::TColor badges[] = {0x00A000, 0xC08000, 0x0080C0};
     for (int f = 0; f < 3; ++f) {
         UiLookOutBar1->InsertFolder(folders[f].caption, f);
-        for (int i = 0; i < static_cast<int>(folders[f].items.size()); ++i)
-            UiLookOutBar1->InsertItem(folders[f].items[i], f, i, -1)->SetTag(controls::LookOutCommandTag(f, i));
+        for (int i = 0; i < static_cast<int>(folders[f].items.size()); ++i) {
+            const int icon = LookOutImages->Add(LookOutBadge(badges[f], folders[f].items[i][0]));
+            UiLookOutBar1->InsertItem(folders[f].items[i], f, i, icon)->SetTag(controls::LookOutCommandTag(f, i));
+        }
     }
     UiLookOutBar1->SetActiveFolder(0);
     // The command goes with the item, wherever the teacher dragged it.
@@ -176,6 +204,8 @@ void TTheMainForm::BuildPages() {
     for (const char* caption : {"Exams", "Graded Exams", "Class/Gradebook", "Reports", "Support", "Lessons/Calendar",
                                 "Server/Backup", "Custom", "E-Gift", "Logon Info"})
         UiNotebook1->AddPage(caption);
+    // The tabs run along the bottom edge, under the page.
+    UiNotebook1->SetTabOrientation(controls::TUiTabOrientation::toBottom);
     fw::TFont tabFont;
     tabFont.SetName("Arial");
     tabFont.SetStyle({fw::TFontStyle::fsBold, fw::TFontStyle::fsItalic});

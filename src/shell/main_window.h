@@ -29,6 +29,7 @@ class TPanel;
 class TRadioButton;
 }  // namespace fw
 namespace controls {
+class TUiImageList;
 class TUiLookOutBar;
 class TUiNotebook;
 class TUiSpeedButton;
@@ -70,6 +71,7 @@ public:
 
     controls::TUiNotebook* UiNotebook1 = nullptr;
     controls::TUiLookOutBar* UiLookOutBar1 = nullptr;
+    controls::TUiImageList* LookOutImages = nullptr;
 
     // Exams
     fw::TComboBox* SelectExamC = nullptr;

@@ -40,6 +40,8 @@ TRestoreForm::TRestoreForm(fw::TComponent* owner) : fw::TForm(owner) {
     NoteBook->SetParent(this);
     NoteBook->SetBounds(8, 8, 444, 316);
     for (const char* caption : kPageCaptions) NoteBook->AddPage(caption);
+    // The tabs run along the bottom edge, above the Restore and Cancel buttons.
+    NoteBook->SetTabOrientation(controls::TUiTabOrientation::toBottom);
 
     fw::TWinControl* files = NoteBook->GetPage(0);
     auto* l1 = new fw::TLabel(this);

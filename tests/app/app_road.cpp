@@ -167,10 +167,14 @@ void AppRoad::CloseMainWindow() {
 }
 
 void AppRoad::ClickTab(testsupport::FormDriver& main, int page) {
-    controls::TUiNotebook& nb = *shell::TheMainForm->UiNotebook1;
-    const fw::TRect r = nb.GetPage(page)->TabRect();
-    main.ClickAt(nb, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    ASSERT_EQ(nb.PageIndex(), page);
+    ClickTab(main, *shell::TheMainForm->UiNotebook1, page);
+}
+
+void AppRoad::ClickTab(testsupport::FormDriver& d, controls::TUiNotebook& notebook, int page) {
+    const fw::TRect r = notebook.GetPage(page)->TabRect();
+    ASSERT_GT(r.Width(), 0) << "the tab of page " << page << " is not drawn";
+    d.ClickAt(notebook, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    ASSERT_EQ(notebook.PageIndex(), page);
 }
 
 gradebook::TStudentEditor* AppRoad::OpenFirstClass(testsupport::FormDriver& main) {

@@ -32,6 +32,9 @@
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
+namespace controls {
+class TUiNotebook;
+}
 namespace gradebook {
 class TStudentEditor;
 }
@@ -88,6 +91,9 @@ protected:
     std::string StoredDate(int daysFromToday) const;
     // The teacher clicks the main window's notebook tab of page (fails when it does not show).
     void ClickTab(testsupport::FormDriver& main, int page);
+    // The teacher clicks the middle of a notebook's tab of page, wherever its edge carries the
+    // tabs (fails when the tab is not drawn or the page does not show).
+    static void ClickTab(testsupport::FormDriver& d, controls::TUiNotebook& notebook, int page);
     // The teacher opens the first class of the Class/Gradebook page in the gradebook; the
     // gradebook window, or nil when it did not show.
     gradebook::TStudentEditor* OpenFirstClass(testsupport::FormDriver& main);
