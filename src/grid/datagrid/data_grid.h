@@ -1403,6 +1403,9 @@ protected:
     // A press on an editable check box cell that the box did not take itself: its button-up
     // changes the box as a click on it would.
     bool CheckBoxUnder(const TCellCoord_gd& cell) const;
+    // A left press on this data cell, current and not in edit state, starts its edit: a text
+    // cell that does not only pick from a list.
+    bool PressStartsEdit(int32_t dataCol, int32_t dataRow) const;
     void ClickCheckBoxFromGrid();
     // A drag follows the pointer; past the edge the view scrolls in timed steps.
     void DragTo(int32_t x, int32_t y);
