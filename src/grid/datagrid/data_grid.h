@@ -684,7 +684,8 @@ public:
     void CellFontCopiesChanged();
     void HeadingFontChanged();
     // Cell fonts: a cell's own font (none while it uses the font of its row, column or grid);
-    // with KeepParentFontCopy the cell keeps a live copy of the grid's font meanwhile.
+    // with KeepParentFontCopy the cell keeps a copy of the grid's font meanwhile, which each
+    // font change of its column, row or the grid makes a copy of the font the cell shows.
     fw::TFont* CellFont(int32_t dataCol, int32_t dataRow);
     void SetCellFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f);
     // Changes the cell's settings and gives it the font f, as ChangeCell and SetCellFont one
