@@ -97,11 +97,11 @@ std::string ConvertScore(const std::string& raw, const ScaleType& scale, double 
     for (const GradeType& g : scale.Steps) {
         if (g.Symbol != text) continue;
         matched = true;
-        // An ordinary symbol credits its percentage of Max Points. A multiplier symbol is worth
-        // the multiplier times its credit in points on every assignment (a check mark worth 10
-        // points), whatever the assignment's Max Points.
+        // Every symbol credits a percentage of Max Points; a multiplier symbol's percentage is
+        // the multiplier times its credit. So a half-credit symbol is half the points of any
+        // assignment (10 of 20), never more points than the assignment is worth.
         if (g.SpecialKind == kSpecialMultiplier)
-            result = FormatUpTo2Decimals(SafeStrToFloat(g.MultiplierText) * g.CreditPercent);
+            result = FormatUpTo2Decimals(SafeStrToFloat(g.MultiplierText) * g.CreditPercent * max / 100);
         else if (g.SpecialKind == kSpecialExempt)
             result = kSkipScore;
         else

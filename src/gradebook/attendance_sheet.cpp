@@ -46,8 +46,8 @@ std::string TAttendanceSheet::TermLabelText() const {
     const std::vector<std::string> items = TermItems();
     if (items.empty()) return {};
     const int t = std::clamp(AttendanceTerm, 0, static_cast<int>(items.size()) - 1);
-    // The label names the chosen list item, which carries its own "Term: " too.
-    std::string text = "Term: " + items[size_t(t)];
+    // The chosen item already begins with "Term: "; the label says it once.
+    std::string text = items[size_t(t)];
     if (!TermListVisible()) text += " (Edit Terms To Change Dates)";
     return text;
 }

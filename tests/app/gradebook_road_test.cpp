@@ -328,8 +328,8 @@ TEST_F(GradebookRoad, HeaderListsTheLastScoreTypedTermDatesAndAttendanceBoxes) {
         // list show above the buttons, and one click ticks a holiday box.
         ASSERT_TRUE(yearroad::ClickGradebookPage(d, editor, gradebook::kPageAttendance));
         gradebook::TAttendancePage& page = editor.AttendancePage();
-        // The label names the chosen item of the term list, "Term: " before it.
-        EXPECT_EQ(page.TermLabel->Caption(), "Term: Term: Fall  " + StoredDate(-8));
+        // The label names the chosen item of the term list, which says "Term: " once.
+        EXPECT_EQ(page.TermLabel->Caption(), "Term: Fall  " + StoredDate(-8));
         const int pageBottom = page.AttndGrid->Parent()->ClientHeight();
         for (fw::TControl* below : std::initializer_list<fw::TControl*>{page.DaysInSessionLB, page.AttndCodes,
                                                                         page.DeleteAttndCode})

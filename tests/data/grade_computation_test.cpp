@@ -208,20 +208,22 @@ TEST(GradeComputation, ScoreConversions) {
     }
 }
 
-// A multiplier symbol is worth the multiplier times its credit in points, whatever the
-// assignment's Max Points: a check mark worth 10 points is 10 on a quiz of 20 and on a test of
-// 100. Ordinary symbols credit their share of Max Points.
-TEST(GradeComputation, MultiplierSymbolsCreditTheSamePointsOnEveryAssignment) {
+// Every symbol credits a share of the assignment's Max Points; a multiplier symbol's share is
+// its multiplier times its credit, so a half-credit symbol is half of a 20-point quiz (10), not
+// 50 points on it.
+TEST(GradeComputation, SymbolsCreditTheirShareOfMaxPoints) {
     ClassFixture f(datatest::Cats{{"Tests", "100"}});
-    AddGradeDescription(GlobalScales, 1, "TEN", 0, 0, kSpecialMultiplier, "0.1", 100, 0);
+    AddGradeDescription(GlobalScales, 1, "HALF", 0, 0, kSpecialMultiplier, "0.5", 100, 0);
     AddGradeDescription(GlobalScales, 1, "DBL", 0, 0, kSpecialMultiplier, "2", 50, 0);
+    AddGradeDescription(GlobalScales, 1, "GOOD", 0, 0, 0, "", 80, 0);
     struct {
         double max;
         const char* raw;
         const char* working;
     } cases[] = {
-        {100, "ten", "10"}, {20, "TEN", "10"}, {5, "ten ", "10"}, {0, "TEN", "10"},
-        {100, "DBL", "100"}, {20, "dbl", "100"}, {20, "A", "19"},
+        {100, "half", "50"}, {20, "HALF", "10"}, {50, "half ", "25"}, {0, "HALF", "0"},
+        {100, "DBL", "100"}, {20, "dbl", "20"},  {50, "DBL", "50"},
+        {100, "GOOD", "80"}, {20, "good", "16"}, {50, "GOOD", "40"},
     };
     for (const auto& c : cases) {
         const int j = f.Assignment("Quiz", "Tests", c.max);

@@ -97,7 +97,7 @@ TEST(AttendancePage, ShowingThePageChangesNothing) {
     ASSERT_EQ(p.AttndTermLB->Items().Count(), 2);
     EXPECT_EQ(p.AttndTermLB->Items()[1], "Term: Spring  01-05-2027");
     EXPECT_EQ(p.AttndTermLB->ItemIndex(), 0);
-    EXPECT_EQ(p.TermLabel->Caption(), "Term: Term: Fall  09-01-2026");
+    EXPECT_EQ(p.TermLabel->Caption(), "Term: Fall  09-01-2026");
     EXPECT_TRUE(p.ShowVacationDays->Checked());
     EXPECT_FALSE(p.AddPts->Checked());
     EXPECT_TRUE(p.DaysInSessionLB->Checked(1));
@@ -193,6 +193,7 @@ TEST(AttendancePage, TermChoiceSchoolDaysAndCodes) {
     // The spring term has not begun: no day columns.
     w.driver->ChooseItem("AttndTermLB", 1);
     EXPECT_EQ(w.DayColumns(), 0);
+    EXPECT_EQ(w.Page().TermLabel->Caption(), "Term: Spring  01-05-2027");
     w.driver->ChooseItem("AttndTermLB", 0);
     EXPECT_EQ(w.DayColumns(), 10);
     // Saturday becomes a school day: 09-05 and 09-12 join.

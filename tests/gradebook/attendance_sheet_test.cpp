@@ -332,7 +332,7 @@ TEST(AttendanceSheet, CodeGridRowsAndEdits) {
 TEST(AttendanceSheet, TermListAndLabel) {
     AttendanceClass a("09-02-2024", "09-02-2024", "12-20-2024");
     EXPECT_FALSE(a.sheet.TermListVisible());
-    EXPECT_EQ(a.sheet.TermLabelText(), "Term: Term: Fall  09-02-2024 (Edit Terms To Change Dates)");
+    EXPECT_EQ(a.sheet.TermLabelText(), "Term: Fall  09-02-2024 (Edit Terms To Change Dates)");
     a.c->TermNames.push_back("Spring");
     a.c->TermStartDates.push_back("01-06-2025");
     a.c->TermEndDates.push_back("05-30-2025");
@@ -340,7 +340,7 @@ TEST(AttendanceSheet, TermListAndLabel) {
     EXPECT_TRUE(a.sheet.TermListVisible());
     EXPECT_EQ(a.sheet.TermItems(), (std::vector<std::string>{"Term: Fall  09-02-2024", "Term: Spring  01-06-2025"}));
     a.sheet.AttendanceTerm = 1;
-    EXPECT_EQ(a.sheet.TermLabelText(), "Term: Term: Spring  01-06-2025");
+    EXPECT_EQ(a.sheet.TermLabelText(), "Term: Spring  01-06-2025");
     // The spring term has not begun on 09-10-2024.
     a.Build();
     EXPECT_EQ(a.sheet.DayColumnCount(), 0);

@@ -684,7 +684,8 @@ public:
     void CellFontCopiesChanged();
     void HeadingFontChanged();
     // Cell fonts: a cell's own font (none while it uses the font of its row, column or grid);
-    // with KeepParentFontCopy the cell keeps a live copy of the grid's font meanwhile.
+    // with KeepParentFontCopy the cell keeps a copy of the grid's font meanwhile, which each
+    // font change of its column, row or the grid makes a copy of the font the cell shows.
     fw::TFont* CellFont(int32_t dataCol, int32_t dataRow);
     void SetCellFont(int32_t dataCol, int32_t dataRow, const fw::TFont* f);
     // Changes the cell's settings and gives it the font f, as ChangeCell and SetCellFont one
@@ -1403,6 +1404,9 @@ protected:
     // A press on an editable check box cell that the box did not take itself: its button-up
     // changes the box as a click on it would.
     bool CheckBoxUnder(const TCellCoord_gd& cell) const;
+    // A left press on this data cell, current and not in edit state, starts its edit: a text
+    // cell that does not only pick from a list.
+    bool PressStartsEdit(int32_t dataCol, int32_t dataRow) const;
     void ClickCheckBoxFromGrid();
     // A drag follows the pointer; past the edge the view scrolls in timed steps.
     void DragTo(int32_t x, int32_t y);

@@ -58,9 +58,15 @@ void TgdBaseGrid::CellFontCopiesChanged() {
 }
 
 void TgdBaseGrid::RefreshCellFontCopies() {
+    // Each kept copy becomes the font the cell would show without one of its own: its
+    // column's or row's (by overlap), else the grid's.
     for (const auto& cell : fontCopyCells_) {
         auto it = cellFonts_.find(cell);
-        if (it != cellFonts_.end()) it->second->Font.RefreshCopy();
+        if (it == cellFonts_.end()) continue;
+        TgdCellLevels levels = LevelsOf(cell.first, cell.second);
+        levels.Cell = nullptr;
+        const fw::TFont* shown = EffectiveFont(levels, GridLevel());
+        it->second->Font.RefreshCopyFrom(shown ? *shown : *Font());
     }
 }
 

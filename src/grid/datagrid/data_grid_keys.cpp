@@ -475,11 +475,12 @@ void TgdBaseGrid::DispatchKey(uint16_t& Key, TShiftState Shift) {
         case VK_F2:
             if (!plain) return;
             if (editing_) {
-                // Already in edit state (AlwaysShowEditor), with the grid holding the keys, as
-                // when the key first brought the current cell back into view: F2 is the
-                // editor's, which drops its selection at the caret, so that what is typed next
-                // does not replace the text.
-                if (!editorShown_ || !currentEditControl_->Visible()) return;
+                // In edit state F2 starts nothing and is left alone, except where the editor
+                // always stands over the cell while the grid holds the keys (as when the key
+                // first brought the current cell back into view): there F2 is the editor's,
+                // which drops its selection at the caret, so that what is typed next does not
+                // replace the text.
+                if (!AlwaysShowEditor() || !editorShown_ || !currentEditControl_->Visible()) return;
                 currentEditControl_->SetSelLength(0);
                 break;
             }

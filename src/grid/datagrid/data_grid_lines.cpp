@@ -41,10 +41,13 @@ void TgdBaseGrid::ColSettingsChanged(int32_t dataCol, bool headingOnly) {
         return;
     }
     InvalidateDataCol(dataCol);
+    // The column's font may have changed: kept cell copies follow the font each cell shows.
+    RefreshCellFontCopies();
 }
 
 void TgdBaseGrid::RowChanged(int32_t dataRow) {
     InvalidateDataRow(dataRow);
+    RefreshCellFontCopies();
     if (dataRow == CurrentDataRow()) CurrentSettingsChanged();
 }
 

@@ -215,6 +215,7 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                     SetMouseStatus(msRows);
                 }
             } else {
+                const bool selectedBefore = status_ != 0;
                 if (status_ != 0 && CanMoveTo(-1, -1, true)) {
                     DropSelection(1 | 2 | 4);
                     FireSelectChanged(true);
@@ -232,12 +233,17 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                 // one that makes a cell current leaves its text selected whole, so that what the
                 // teacher types next replaces it.
                 const bool wasCurrent = Col() == cell.Col && Row() == cell.Row && status_ == 0;
+                // A press on the current text cell, with nothing selected and the cell not in
+                // edit state, starts the edit (the editor then stands over the cell and takes
+                // the caret), unless the cell only picks from a list.
+                const bool startEdit = wasCurrent && !selectedBefore && !editing_ && PressStartsEdit(d.Col, d.Row);
                 bool here = MoveCurrentCell(toCol, cell.Row, true) && Col() == cell.Col && Row() == cell.Row;
                 // A read-only cell passed over keeps its button: one it shows takes the press.
                 bool passedOver = toCol != cell.Col && Row() == cell.Row;
                 if ((here || passedOver) && ButtonPress(X, Y, cell.Col, cell.Row)) {
                     SetMouseStatus(msCellPressed);
                 } else {
+                    if (here && startEdit) StartEditing(2, false);
                     if (here) PlaceCaretAt(X, Y, wasCurrent);
                     if (here && CheckBoxUnder(cell)) pendingCheckClick_ = cell;
                 }
@@ -246,6 +252,16 @@ void TgdBaseGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     }
     if (mouseStatus_ != msNone && mouseStatus_ != msCellPressed) SetCapture(Handle());
     TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+bool TgdBaseGrid::PressStartsEdit(int32_t dataCol, int32_t dataRow) const {
+    const TgdCellLevels levels = LevelsOf(dataCol, dataRow);
+    if (EffectiveControlType(levels) != TgdControlType::ctText) return false;
+    TgdDropDownStyle style = TgdDropDownStyle::ddDropDown;
+    const TgdButtonType button = EffectiveButtonType(levels, GridLevel(), &style);
+    const bool dropDown = button == TgdButtonType::btCombo || button == TgdButtonType::btDateTimeDropDown ||
+                          button == TgdButtonType::btDateTimePopup;
+    return !(dropDown && style == TgdDropDownStyle::ddDropDownList);
 }
 
 bool TgdBaseGrid::CheckBoxUnder(const TCellCoord_gd& cell) const {

@@ -74,8 +74,10 @@ void TgdLineFont::SetParentFont(bool v, bool keepCopy) {
     Sync();
 }
 
-void TgdLineFont::RefreshCopy() {
-    if (parentFont_ && own_) CopyLocked(parent_());
+void TgdLineFont::RefreshCopy() { RefreshCopyFrom(parent_()); }
+
+void TgdLineFont::RefreshCopyFrom(const fw::TFont& from) {
+    if (parentFont_ && own_) CopyLocked(from);
 }
 
 void TgdLineFont::DropCopy() {

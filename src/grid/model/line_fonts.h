@@ -33,6 +33,9 @@ public:
     void SetParentFont(bool v, bool keepCopy);
     // The parent changed: a kept copy follows it.
     void RefreshCopy();
+    // A kept copy becomes a copy of from (a cell's copy follows the font the cell would show,
+    // which may be its column's or row's rather than its parent's).
+    void RefreshCopyFrom(const fw::TFont& from);
     // KeepParentFontCopy went off: a copy of the parent is freed.
     void DropCopy();
     // Takes the parent flag and, for an own font, the attributes of another line's font.

@@ -95,29 +95,41 @@ void TRtRtfReader::FinishRow() {
     for (TParagraph* p = rowFirst_; p && p != CurPar; p = p->Next)
         if (p->Flags & parIsCell) cells.push_back(p);
     // The row's width: a table definition of the file gives the offsets; otherwise the row
-    // starts at its "\trleft" and may reach the right margin. A left offset is kept in a
-    // table definition of its own so that writing the row again gives the same "\trleft".
-    // The cells stay in 1/255 of the text width (not of the row), so that a text laid out to
-    // a window narrower than its page keeps its tables in proportion.
+    // starts at its "\trleft" and may reach the right margin. Offsets other than 0 are kept in
+    // a table definition of the row's own, so that writing the row again gives the same
+    // "\trleft" and boundaries.
     int32_t usable = paperW_ - margL_ - margR_;
     int32_t left = std::max<int32_t>(trLeft_, 0), right = 0, tableId = pendingTableDef_;
     if (tableId) {
         std::string n;
         int32_t data[3] = {0, 0, 0};
-        if (Document->TableDefs.GetItem(n, data, tableId)) { left = data[0]; right = data[1]; }
-    } else if (left != 0) {
-        std::string n;
-        int32_t data[3] = {0, 0, 0};
-        if (!(autoTableDef_ && Document->TableDefs.GetItem(n, data, autoTableDef_) && data[0] == left && data[1] == 0))
-            autoTableDef_ = Document->AddTableDef("", left, 0, 0);
-        tableId = autoTableDef_;
+        if (Document->TableDefs.GetItem(n, data, tableId)) {
+            left = data[0];
+            right = data[1];
+        }
     }
     int32_t span = usable - right - left;
-    // A row wider than the text keeps the proportions of its columns: its cells share the
-    // text width as its boundaries share the row, rather than the last ones being squeezed.
     int32_t largest = 0;
     for (int32_t x : cellX_) largest = std::max(largest, x);
-    if (largest - left > span) span = largest - left;
+    if (largest - left > span) {
+        // A row wider than the text keeps the proportions of its columns: its cells share the
+        // text width as its boundaries share the row, rather than the last ones being squeezed.
+        span = largest - left;
+    } else if (!tableId && !cellX_.empty() && largest - left > 0 && largest - left < span) {
+        // A narrower row without a table definition of the file: its cells share the row,
+        // and the text width beyond its last boundary is the row's right offset. (A file's
+        // own table definition names the offsets its rows were written with.)
+        span = largest - left;
+        right = usable - largest;
+    }
+    if (!tableId && (left != 0 || right != 0)) {
+        std::string n;
+        int32_t data[3] = {0, 0, 0};
+        if (!(autoTableDef_ && Document->TableDefs.GetItem(n, data, autoTableDef_) && data[0] == left &&
+              data[1] == right))
+            autoTableDef_ = Document->AddTableDef("", left, right, 0);
+        tableId = autoTableDef_;
+    }
     if (span <= 0) span = 1;
     int32_t prev = 0;
     const int32_t count = static_cast<int32_t>(cells.size());

@@ -172,15 +172,23 @@ int32_t TRtRTFTextIo::RightIndentPixels(const TParagraph* par) const {
 }
 
 namespace {
-// Left and right offsets (twips) of a cell's table definition; 0 when it has none.
-void TableOffsets(const TRtRTFText& d, const TParObjectTable* t, int32_t& left, int32_t& right) {
+// Left and right offsets (twips) of a cell's table definition; 0 when it has none. A text
+// laid out to a window rather than to its page scales them with the text width, so that its
+// rows keep their share of the width (a narrow row stays narrow, and does not vanish in a
+// window narrower than the page).
+void TableOffsets(const TRtRTFTextIo& d, const TParObjectTable* t, int32_t& left, int32_t& right) {
     left = right = 0;
     if (!t || !t->TableId) return;
     std::string n;
     int32_t data[3] = {0, 0, 0};
-    if (d.TableDefs.GetItem(n, data, t->TableId)) {
-        left = data[0];
-        right = data[1];
+    if (!d.TableDefs.GetItem(n, data, t->TableId)) return;
+    left = data[0];
+    right = data[1];
+    const int32_t page = d.Header->PageWidth() - d.Header->LeftMargin() - d.Header->RightMargin();
+    const int32_t text = d.TextAreaTwips();
+    if (page > 0 && text != page) {
+        left = MulDiv(left, text, page);
+        right = MulDiv(right, text, page);
     }
 }
 }  // namespace

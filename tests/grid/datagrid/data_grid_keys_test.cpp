@@ -210,6 +210,45 @@ TEST(DataGridKeys, F2KeepsTheTextOfACellBroughtBackIntoView) {
     }
 }
 
+// F2 reaching the grid starts an edit and is the grid's then. On a cell already in edit state
+// it is the grid's only while the editor always stands there (it drops the editor's selection);
+// otherwise the grid leaves it, and the editor's text as it was, to the editor.
+TEST(DataGridKeys, F2IsTheGridsWhenItStartsAnEditOrTheEditorAlwaysStands) {
+    struct Case {
+        const char* what;
+        bool alwaysShowEditor, editingBefore;
+        bool consumed;
+        int32_t selLengthAfter;
+    };
+    const Case cases[] = {
+        {"starts the edit", false, false, true, 0},
+        {"already editing", false, true, false, 5},
+        {"editor always standing", true, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sheet s;
+        KeyGrid& g = *s.grid;
+        g.SetStoreData(true);
+        g.SetCellValue(2, 2, TgdVariant("hello"));
+        g.SetAlwaysShowEditor(c.alwaysShowEditor);
+        g.SetCurrentDataCol(2);
+        g.SetCurrentDataRow(2);
+        s.driver.ProcessMessages();
+        if (c.editingBefore && !c.alwaysShowEditor) s.Key(fw::VK_F2);
+        ASSERT_EQ(g.Editing(), c.editingBefore);
+        if (c.editingBefore) {
+            ASSERT_TRUE(g.TextControl().Visible());
+            g.TextControl().Box().SelectAll();
+        }
+        uint16_t f2 = fw::VK_F2;
+        g.KeyDown(f2, {});
+        EXPECT_EQ(f2 == 0, c.consumed);
+        EXPECT_TRUE(g.Editing());
+        EXPECT_EQ(g.TextControl().SelLength(), c.selLengthAfter);
+    }
+}
+
 // The clipboard keys and messages work on the current text cell: copy takes its text, cut
 // takes it and empties the cell, paste puts the clipboard's text in; a read-only cell takes no
 // cut or paste.

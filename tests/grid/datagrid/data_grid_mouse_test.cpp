@@ -834,29 +834,61 @@ TEST(DataGridMouse, MoveMarkersAndResizeLinesLieAlongTheirLines) {
     }
 }
 
+// The click that makes a text cell current leaves its text selected whole (typing replaces
+// it); a click on the current cell puts the caret where it landed, with no selection, and
+// starts the edit where the editor does not always stand over the cell. A pick-list cell takes
+// no caret and starts no edit that way.
 TEST(DataGridMouse, AClickOnATextCellPutsTheCaretWhereItLanded) {
-    Fixture f;
-    TgdGrid& g = *f.grid;
-    g.GetCol(2)->SetWidth(150);
-    g.OnCellLoaded = [](fw::TObject*, int32_t c, int32_t, TgdVariant& v) {
-        if (c == 2) v = TgdVariant("Hello world");
+    struct Case {
+        const char* what;
+        bool alwaysShowEditor, pickList;
     };
-    fw::TRect cell = g.CellBounds(2, 3);
-    // The click that makes the cell current leaves its text selected whole: typing replaces it.
-    f.Drag({cell.Right - 10, cell.Top + 4}, {cell.Right - 10, cell.Top + 4});
-    ASSERT_EQ(g.CurrentDataCol(), 2);
-    ASSERT_EQ(g.CurrentDataRow(), 3);
-    TgdGridEditBox& box = g.TextControl().Box();
-    EXPECT_EQ(box.Text(), "Hello world");
-    EXPECT_EQ(box.SelStart(), 0);
-    EXPECT_EQ(box.SelLength(), 11);
-    // A click on the current cell puts the caret where it landed, with no selection.
-    f.Drag({cell.Right - 10, cell.Top + 4}, {cell.Right - 10, cell.Top + 4});
-    EXPECT_TRUE(g.TextControl().Visible());
-    EXPECT_EQ(box.SelLength(), 0);
-    EXPECT_EQ(box.CaretPos(), 11);  // right of the text: its end
-    f.Drag({cell.Left + 4, cell.Top + 4}, {cell.Left + 4, cell.Top + 4});
-    EXPECT_EQ(box.CaretPos(), 0);
+    const Case cases[] = {
+        {"editor always standing", true, false},
+        {"editor shown on demand", false, false},
+        {"pick list, editor shown on demand", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetAlwaysShowEditor(c.alwaysShowEditor);
+        g.GetCol(2)->SetWidth(150);
+        if (c.pickList) {
+            g.GetCol(2)->SetButtonType(TgdButtonType::btCombo);
+            g.GetCol(2)->SetDropDownStyle(TgdDropDownStyle::ddDropDownList);
+        }
+        g.OnCellLoaded = [](fw::TObject*, int32_t col, int32_t, TgdVariant& v) {
+            if (col == 2) v = TgdVariant("Hello world");
+        };
+        fw::TRect cell = g.CellBounds(2, 3);
+        const fw::TPoint right{cell.Left + 100, cell.Top + 4}, left{cell.Left + 4, cell.Top + 4};
+        f.Drag(right, right);
+        ASSERT_EQ(g.CurrentDataCol(), 2);
+        ASSERT_EQ(g.CurrentDataRow(), 3);
+        TgdGridEditBox& box = g.TextControl().Box();
+        EXPECT_EQ(g.Editing(), c.alwaysShowEditor);
+        EXPECT_EQ(g.TextControl().Visible(), c.alwaysShowEditor);
+        if (c.alwaysShowEditor) {
+            EXPECT_EQ(box.Text(), "Hello world");
+            EXPECT_EQ(box.SelStart(), 0);
+            EXPECT_EQ(box.SelLength(), 11);
+        }
+        f.Drag(right, right);
+        if (c.pickList) {
+            EXPECT_FALSE(g.Editing());
+            EXPECT_FALSE(g.TextControl().Visible());
+            continue;
+        }
+        EXPECT_TRUE(g.Editing());
+        ASSERT_TRUE(g.TextControl().Visible());
+        EXPECT_EQ(box.Text(), "Hello world");
+        EXPECT_EQ(box.SelLength(), 0);
+        EXPECT_EQ(box.CaretPos(), 11);  // right of the text: its end
+        f.Drag(left, left);
+        EXPECT_EQ(box.CaretPos(), 0);
+        EXPECT_EQ(box.SelLength(), 0);
+    }
 }
 
 // A value the program writes into the current cell shows in its open editor at once.

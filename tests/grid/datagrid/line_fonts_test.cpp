@@ -165,8 +165,8 @@ TEST(LineFonts, ACellFontComesBeforeItsColumnsAndKeptCopiesFollowTheGrid) {
     g.SetCellParentFont(2, 2, true);
     EXPECT_EQ(g.CellFont(2, 2), nullptr);
     EXPECT_EQ(EffectiveFont(g.LevelsOf(2, 2), g.GridLevel()), g.Font());
-    // A kept copy of the parent font is a copy of the grid's font and follows it; a font of
-    // the cell's column changes what the cell shows, not the copy.
+    // A kept copy of the parent font starts as a copy of the grid's font; a font change of
+    // the grid or of the cell's column makes it a copy of the font the cell shows.
     g.SetCellKeepParentFontCopy(1, 3, true);
     fw::TFont* copy = g.CellFont(1, 3);
     ASSERT_NE(copy, nullptr);
@@ -177,7 +177,7 @@ TEST(LineFonts, ACellFontComesBeforeItsColumnsAndKeptCopiesFollowTheGrid) {
     small.Assign(*g.Font());
     small.SetHeight(-9);
     g.GetCol(1)->SetFont(&small);
-    EXPECT_EQ(copy->Height(), -19);
+    EXPECT_EQ(copy->Height(), -9);
     EXPECT_EQ(EffectiveFont(g.LevelsOf(1, 3), g.GridLevel())->Height(), -9);
     // Turned off, the cell takes the font it shows as its own; turned on again, its copy is
     // the grid's font afresh.
@@ -194,6 +194,57 @@ TEST(LineFonts, ACellFontComesBeforeItsColumnsAndKeptCopiesFollowTheGrid) {
     EXPECT_EQ(g.CellFont(1, 3), nullptr);
     EXPECT_TRUE(g.FontCopyCells().empty());
 }
+// A cell's kept copy of its parent font follows every font change of its column, its row or
+// the grid, as a copy of the font the cell would show without a font of its own.
+TEST(LineFonts, AKeptCellFontCopyFollowsTheFontTheCellWouldShow) {
+    auto sized = [](const TgdGrid& g, int32_t height) {
+        fw::TFont f;
+        f.Assign(*g.Font());
+        f.SetHeight(height);
+        return f;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(TgdGrid&)> apply;
+        int32_t copyHeight;
+    };
+    const Case cases[] = {
+        {"its column gets a font", [&](TgdGrid& g) { fw::TFont f = sized(g, -40); g.GetCol(1)->SetFont(&f); }, -40},
+        {"its column's font is changed in place",
+         [&](TgdGrid& g) {
+             fw::TFont f = sized(g, -40);
+             g.GetCol(1)->SetFont(&f);
+             g.GetCol(1)->Font()->SetHeight(-33);
+         },
+         -33},
+        {"its row gets a font", [&](TgdGrid& g) { fw::TFont f = sized(g, -27); g.SetRowFont(3, &f); }, -27},
+        {"its row's font goes back to the grid's",
+         [&](TgdGrid& g) {
+             fw::TFont f = sized(g, -27);
+             g.SetRowFont(3, &f);
+             g.SetRowParentFont(3, true);
+         },
+         -19},
+        {"another column gets a font", [&](TgdGrid& g) { fw::TFont f = sized(g, -40); g.GetCol(2)->SetFont(&f); }, -19},
+        {"the grid's font changes", [](TgdGrid& g) { g.Font()->SetHeight(-13); }, -13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        gridtest::GridOnForm f;
+        TgdGrid& g = *f.grid;
+        g.SetCols(3);
+        g.SetRows(3);
+        g.Font()->SetHeight(-19);
+        g.SetCellKeepParentFontCopy(1, 3, true);
+        fw::TFont* copy = g.CellFont(1, 3);
+        ASSERT_NE(copy, nullptr);
+        c.apply(g);
+        EXPECT_EQ(copy->Height(), c.copyHeight);
+        EXPECT_EQ(EffectiveFont(g.LevelsOf(1, 3), g.GridLevel())->Height(), c.copyHeight);
+        EXPECT_TRUE(g.CellParentFont(1, 3));
+    }
+}
+
 // Cells given fonts of one look show that look through one shared font; a cell's font handed
 // out for changing becomes the cell's own, so changing it leaves the other cells as they were.
 TEST(LineFonts, CellsOfOneLookShareAFontUntilOneIsHandedOut) {

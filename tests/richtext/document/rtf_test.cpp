@@ -964,11 +964,11 @@ TEST_F(RtfReader, EveryCellIsAtLeastOneUnitWide) {
     const std::string page = "{\\rtf1\\paperw12240\\margl1440\\margr1440 ";
     struct Cell { int start, width; };
     struct Case { std::string row; std::vector<Cell> cells; } cases[] = {
-        {"\\trowd\\cellx2000\\intbl a\\cell b\\cell\\row", {{0, 54}, {54, 1}}},
+        {"\\trowd\\cellx2000\\intbl a\\cell b\\cell\\row", {{0, 254}, {254, 1}}},
         {"\\intbl a\\cell b\\cell\\row", {{0, 127}, {127, 128}}},
-        {"\\trowd\\cellx0\\cellx4680\\intbl a\\cell b\\cell\\row", {{0, 1}, {1, 127}}},
-        {"\\trowd\\cellx-500\\cellx4680\\intbl a\\cell b\\cell\\row", {{0, 1}, {1, 127}}},
-        {"\\trowd\\cellx4680\\cellx4680\\intbl a\\cell b\\cell\\row", {{0, 128}, {128, 1}}},
+        {"\\trowd\\cellx0\\cellx4680\\intbl a\\cell b\\cell\\row", {{0, 1}, {1, 254}}},
+        {"\\trowd\\cellx-500\\cellx4680\\intbl a\\cell b\\cell\\row", {{0, 1}, {1, 254}}},
+        {"\\trowd\\cellx4680\\cellx4680\\intbl a\\cell b\\cell\\row", {{0, 254}, {254, 1}}},
         {"\\trowd\\cellx9360\\intbl a\\cell b\\cell\\row", {{0, 254}, {254, 1}}},
         {"\\trowd\\cellx4680\\cellx9360\\intbl a\\cell b\\cell\\row", {{0, 128}, {128, 127}}},
         // a row the text ends without "\\row", or without its last "\\cell", is still whole
@@ -995,7 +995,7 @@ TEST_F(RtfReader, EveryCellIsAtLeastOneUnitWide) {
 }
 
 // A row wider than the text keeps the proportions of its columns: the cells share the text
-// width as the boundaries share the row. A narrower row keeps its place in the text width.
+// width as the boundaries share the row. A narrower row's cells share the row itself.
 TEST_F(RtfReader, ARowWiderThanTheTextKeepsTheProportionsOfItsColumns) {
     const std::string page = "{\\rtf1\\paperw12240\\margl1440\\margr1440 ";  // text 9360 wide
     struct Cell { int start, width; };
@@ -1003,7 +1003,7 @@ TEST_F(RtfReader, ARowWiderThanTheTextKeepsTheProportionsOfItsColumns) {
         {"\\trowd\\cellx6000\\cellx12000\\cellx18000\\intbl a\\cell b\\cell c\\cell\\row",
          {{0, 85}, {85, 85}, {170, 85}}},
         {"\\trowd\\trleft500\\cellx6500\\cellx12500\\intbl a\\cell b\\cell\\row", {{0, 128}, {128, 127}}},
-        {"\\trowd\\cellx2000\\cellx6000\\intbl a\\cell b\\cell\\row", {{0, 54}, {54, 109}}},
+        {"\\trowd\\cellx2000\\cellx6000\\intbl a\\cell b\\cell\\row", {{0, 85}, {85, 170}}},
     };
     for (const Case& c : cases) {
         Read(page + c.row + "}");
@@ -1019,6 +1019,51 @@ TEST_F(RtfReader, ARowWiderThanTheTextKeepsTheProportionsOfItsColumns) {
             }
             Read(d.SaveToString("RTF"));
         }
+    }
+}
+
+// A row narrower than the text keeps its cells in 1/255 of the row and the rest of the text
+// width as the right offset of its table definition: its boundaries are written back as read.
+TEST_F(RtfReader, ANarrowRowWritesItsBoundariesBackAsRead) {
+    const std::string page = "{\\rtf1\\paperw12240\\margl1440\\margr1440 ";  // text 9360 wide
+    struct Cell { int start, width; };
+    struct Case {
+        std::string row;
+        std::vector<Cell> cells;
+        int32_t left, right;  // offsets of the table definition
+        std::vector<int> written;
+    } cases[] = {
+        {"\\trowd\\cellx1000\\cellx3000\\intbl a\\cell b\\cell\\row", {{0, 85}, {85, 170}}, 0, 6360,
+         {1000, 3000}},
+        {"\\trowd\\trleft500\\cellx1500\\cellx3500\\intbl a\\cell b\\cell\\row", {{0, 85}, {85, 170}}, 500,
+         5860, {1500, 3500}},
+        {"\\trowd\\cellx2040\\cellx4080\\cellx6120\\intbl a\\cell b\\cell c\\cell\\row",
+         {{0, 85}, {85, 85}, {170, 85}}, 0, 3240, {2040, 4080, 6120}},
+    };
+    auto boundaries = [](const std::string& rtf) {
+        std::vector<int> xs;
+        for (size_t at = rtf.find("\\cellx"); at != std::string::npos; at = rtf.find("\\cellx", at + 1))
+            xs.push_back(std::stoi(rtf.substr(at + 6)));
+        return xs;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Read(page + c.row + "}");
+        for (size_t i = 0; i < c.cells.size(); ++i) {
+            const TParObjectTable* t = TRtRTFText::FindParObjectTable(d.ParagraphAt(int(i)));
+            ASSERT_NE(t, nullptr) << i;
+            EXPECT_EQ(t->CellStart, c.cells[i].start) << "cell " << i;
+            EXPECT_EQ(t->CellWidth, c.cells[i].width) << "cell " << i;
+            std::string name;
+            int32_t data[3] = {0, 0, 0};
+            ASSERT_TRUE(d.TableDefs.GetItem(name, data, t->TableId)) << "cell " << i;
+            EXPECT_EQ(data[0], c.left);
+            EXPECT_EQ(data[1], c.right);
+        }
+        const std::string once = d.SaveToString("RTF");
+        EXPECT_EQ(boundaries(once), c.written) << once;
+        Read(once);
+        EXPECT_EQ(d.SaveToString("RTF"), once);
     }
 }
 

@@ -18,6 +18,10 @@ std::string Doc(const std::string& body) { return kHead + body + "}"; }
 const std::string kTable = "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl a1\\cell\\intbl b1\\cell\\intbl c1\\cell\\row"
                            "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl a2\\cell\\intbl \\cell\\intbl c2\\cell\\row"
                            "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl a3\\cell\\intbl b3\\cell\\intbl c3\\cell\\row";
+// Three rows of three cells sharing the whole text width (no boundaries given).
+const std::string kWideTable = "\\trowd\\intbl a1\\cell\\intbl b1\\cell\\intbl c1\\cell\\row"
+                               "\\trowd\\intbl a2\\cell\\intbl \\cell\\intbl c2\\cell\\row"
+                               "\\trowd\\intbl a3\\cell\\intbl b3\\cell\\intbl c3\\cell\\row";
 int CellWidth(const TParagraph* p) { return TRtRTFText::FindParObjectTable(p)->CellWidth; }
 int CellStart(const TParagraph* p) { return TRtRTFText::FindParObjectTable(p)->CellStart; }
 }  // namespace
@@ -236,7 +240,7 @@ TEST(SelectionAttrs, SelectingFromOneCellToAnotherMarksABlockOfCells) {
 
 TEST(SelectionAttrs, ResizingAColumnRoundsShrinkingAndTruncatesGrowing) {
     Editor ed;
-    ed.Load(Doc(kTable));
+    ed.Load(Doc(kWideTable));
     TParagraph* a1 = ed.e.ParagraphAt(0);
     TParagraph* b1 = ed.e.ParagraphAt(1);
     int32_t x = 0, width = 0;
