@@ -145,6 +145,32 @@ TEST_F(EngineClass, EnclosingCharactersInsideDelimitedValuesAreDoubled) {
               "\"Doe, Ann \"\"Jo\"\"\",7\r\n\"Bob\",8\r\n");
 }
 
+// A name pasted with a line break keeps its one line of the exported file: in a field that is
+// not enclosed each break (a CR LF pair, a lone CR, a lone LF) goes out as one blank, before a
+// fixed field is cut and filled. An enclosed field keeps its value whole between its quotes.
+TEST_F(EngineClass, ALineBreakInAnUnenclosedFieldGoesOutAsOneBlank) {
+    struct Case {
+        const char* brk;
+        const char* blank;
+    } cases[] = {
+        {"\r\n", " "}, {"\r", " "}, {"\n", " "}, {"\r\n\n", "  "}, {" ", " "}, {"\t", "\t"},
+    };
+    AddStudent("", "17");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(k.brk)));
+        const std::string name = std::string("Ben") + k.brk + "Baker Jr";
+        const std::string folded = std::string("Ben") + k.blank + "Baker Jr";
+        data::SetStudentField(c, 1, 1, name);
+        EXPECT_EQ(Export(StudentLoop({Stud("Name", ","), Stud("ID Number", "#13#10")})), folded + ",17\r\n");
+        FieldR fixed = Stud("Name");
+        fixed.FFF = true;
+        fixed.MS = 13;
+        EXPECT_EQ(Export(Driver({fixed, Stud("ID Number")})), (folded + " ").substr(0, 13) + "17");
+        EXPECT_EQ(Export(StudentLoop({Quoted(Stud("Name", ",")), Stud("ID Number", "#13#10")})),
+                  "\"" + name + "\",17\r\n");
+    }
+}
+
 TEST_F(EngineClass, FixedEnclosedFieldsKeepTheirWidthBothWays) {
     AddStudent("ab\"cd", "42");
     FieldR name = Quoted(Stud("Name"));

@@ -167,6 +167,35 @@ TEST_F(ReportPosting, OtherPageLoopsNameTheClassAndAnExamsTitleNamesTheAssignmen
     EXPECT_EQ(PageTitle(report, c, 1, "Scores"), "Scores");
 }
 
+// A name pasted with a line break, or an assignment named with one, keeps its one line of the
+// page record: each break (a CR LF pair, a lone CR, a lone LF) goes out as one blank, so the
+// passwords and the title stay on their lines.
+TEST_F(ReportPosting, ALineBreakInANameOrTitleGoesOutAsOneBlank) {
+    struct Case {
+        const char* brk;
+        const char* blank;
+    } cases[] = {
+        {"\r\n", " "}, {"\r", " "}, {"\n", " "}, {"\r\n\n", "  "}, {" ", " "}, {"\t", "\t"},
+    };
+    data::gradebooktype& c = *fx.cls;
+    fx.Assignment("Quiz", "Default", 10);
+    c.IDNOC = 4711;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(k.brk)));
+        data::SetStudentField(c, 1, 1, std::string("Ben") + k.brk + "Baker Jr");
+        c.AssignmentNames[0] = std::string("Quiz") + k.brk + "1";
+        ReportType report;
+        CreateReport(report);
+        report.LoopMode = lmStudents;
+        EXPECT_EQ(PageRecord(report, c, 1, std::string("Progress") + k.brk + "report"),
+                  "\x08---\r\nBen" + std::string(k.blank) + "Baker Jr\r\nS123\r\nP456\r\nProgress" + k.blank +
+                      "report\r\n");
+        report.LoopMode = lmExams;
+        EXPECT_EQ(PageRecord(report, c, 1, "Scores"),
+                  "\x08---\r\n\x07---\r\n4711\r\nScores: Quiz" + std::string(k.blank) + "1\r\n");
+    }
+}
+
 // A page loop over records the class does not have posts no page for it: a Teams report of a
 // class without team sets, a Students report of a class without students.
 TEST_F(ReportPosting, AClassWithoutRecordsOfThePageLoopPostsNoPage) {

@@ -112,6 +112,34 @@ TEST_F(Messaging, RecordsAreCrSeparatedWithTagsExpandedForTheRecipient) {
               "Absent <STUDF:Name> on 09-03-2026, Absent <STUDF:Name>");
 }
 
+// A name or address pasted with a line break keeps its one part of the record: each break (a
+// CR LF pair, a lone CR, a lone LF) goes out as one blank, so the subject, the message and the
+// password records' later lines stay in their places. The message is the record's last part
+// and may hold lines: the name goes into it as it stands.
+TEST_F(Messaging, ALineBreakInANameOrAddressGoesOutAsOneBlank) {
+    struct Case {
+        const char* brk;
+        const char* blank;
+    } cases[] = {
+        {"\r\n", " "}, {"\r", " "}, {"\n", " "}, {"\r\n\n", "  "}, {" ", " "}, {"\t", "\t"},
+    };
+    data::studenttype& ann = *fx.cls->Students[0];
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(k.brk)));
+        const std::string name = std::string("Ben") + k.brk + "Baker Jr";
+        const std::string folded = std::string("Ben") + k.blank + "Baker Jr";
+        data::SetStudentField(*fx.cls, 1, 1, name);
+        TMergeEngine engine;
+        engine.Class = fx.cls.get();
+        EXPECT_EQ(MessageRecord(std::string("ben@school.org") + k.brk, "Hello <STUDF:Name>", "Dear <STUDF:Name>\r\nBye",
+                                engine, 1, ann.StudentPassword),
+                  "\x08---\rben@school.org" + std::string(k.blank) + "\rHello " + folded + "\rDear Ben" + k.brk +
+                      "Baker Jr\rBye\r");
+        EXPECT_EQ(PasswordRecords(*fx.cls, ann),
+                  "---\rS12\r" + folded + "\rSAnnPW\r12I1\r\r---\rP12\r" + folded + "\rPAnnPW\r12I1\r");
+    }
+}
+
 TEST_F(Messaging, OneStudentSkipsAnAddressWithoutAtAndNamesIt) {
     data::gradebooktype& c = *fx.cls;
     struct Case {
