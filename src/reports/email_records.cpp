@@ -29,9 +29,10 @@ std::string ExpandedPart(const std::string& text, TMergeEngine& engine, int stud
 
 // A part that is one line of the record (the address, the subject): a line break it holds or
 // a merged value brings (a name pasted with one) goes out as a blank, so the parts after it
-// keep their places.
+// keep their places. Its own breaks become blanks first: the preparation's CR LF to CR would
+// make a new pair of a CR before a CR LF.
 std::string OneLinePart(const std::string& text, TMergeEngine& engine, int student, const std::string& password) {
-    return data::LineBreaksAsBlanks(ExpandedPart(text, engine, student, password)) + "\r";
+    return data::LineBreaksAsBlanks(ExpandedPart(data::LineBreaksAsBlanks(text), engine, student, password)) + "\r";
 }
 
 }  // namespace
