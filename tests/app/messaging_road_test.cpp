@@ -50,6 +50,16 @@ protected:
         fw::ForceDirectories(Folder.File("GBOOKS"));
         testsupport::WriteFile(file, text);
     }
+    // A registered teacher whose messages the server stand-in accepts.
+    void RegisteredForMessages() {
+        Setting("WR", "1");
+        Setting("WN", "JOHN DOE");
+        Setting("WP", "SECRET");
+        Setting("CLASSID", "17");
+        Setting("EM", "john.doe@school.example");
+        Setting("LBAKUD", StoredDate(0));
+        Server.SetModeReply("SENDEMAILS", testsupport::ReplyStatus("SUCCESS"));
+    }
     void ClickAt(testsupport::FormDriver& d, fw::TControl& c, const fw::TRect& r) {
         d.ClickAt(c, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
         Advance(0);
@@ -62,13 +72,7 @@ TEST_F(MessagingRoad, TeacherMessagesAClassesParentsAndSendsAnAttendanceNotice) 
     Seed("gradebook");
     const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
     PlaceClass(classFile);
-    Setting("WR", "1");
-    Setting("WN", "JOHN DOE");
-    Setting("WP", "SECRET");
-    Setting("CLASSID", "17");
-    Setting("EM", "john.doe@school.example");
-    Setting("LBAKUD", StoredDate(0));
-    Server.SetModeReply("SENDEMAILS", testsupport::ReplyStatus("SUCCESS"));
+    RegisteredForMessages();
     Run([&] {
         FinishStartup();
         Dialogs.SetAutoOk(true);
@@ -216,13 +220,7 @@ TEST_F(MessagingRoad, TeacherMessagesAClassesParentsAndSendsAnAttendanceNotice) 
 TEST_F(MessagingRoad, TextTypedAfterAFieldGoesOutWithIt) {
     Seed("gradebook");
     PlaceClass(Folder.File("GBOOKS/ALGEBRA.CSF"));
-    Setting("WR", "1");
-    Setting("WN", "JOHN DOE");
-    Setting("WP", "SECRET");
-    Setting("CLASSID", "17");
-    Setting("EM", "john.doe@school.example");
-    Setting("LBAKUD", StoredDate(0));
-    Server.SetModeReply("SENDEMAILS", testsupport::ReplyStatus("SUCCESS"));
+    RegisteredForMessages();
     Run([&] {
         FinishStartup();
         Dialogs.SetAutoOk(true);
@@ -275,13 +273,7 @@ TEST_F(MessagingRoad, ANamePastedWithALineBreakGoesOutOnOneLine) {
     PlaceClass(classFile);
     testsupport::WriteFile(classFile,
                            Replaced(testsupport::ReadFile(classFile), "NF1=Ann Lee\r\n", "NF1=Ben~!~@!a1~Baker Jr\r\n"));
-    Setting("WR", "1");
-    Setting("WN", "JOHN DOE");
-    Setting("WP", "SECRET");
-    Setting("CLASSID", "17");
-    Setting("EM", "john.doe@school.example");
-    Setting("LBAKUD", StoredDate(0));
-    Server.SetModeReply("SENDEMAILS", testsupport::ReplyStatus("SUCCESS"));
+    RegisteredForMessages();
     Setting("LCLL", classFile);  // the class the reports window shows first
     Server.SetModeReply("POSTHTML", testsupport::ReplyStatus("SUCCESS"));
     Run([&] {

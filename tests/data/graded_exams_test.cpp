@@ -14,6 +14,7 @@
 #include "data/test_file.h"
 #include "framework/core/random.h"
 #include "support/damage_forms.h"
+#include "support/pasted_breaks.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -532,12 +533,6 @@ namespace graded_exams_test {
 // the graded exam's e-mail: each break (a CR LF pair, a lone CR, a lone LF) goes out as one
 // blank, so the subject and the message stay in their places.
 TEST(GradedExams, ALineBreakInTheAddressOrSubjectGoesOutAsOneBlank) {
-    struct Case {
-        const char* brk;
-        const char* blank;
-    } cases[] = {
-        {"\r\n", " "}, {"\r", " "}, {"\n", " "}, {"\r\n\n", "  "}, {" ", " "}, {"\t", "\t"},
-    };
     ExamScope scope;
     WriteFile(scope.home.File("TempAns.ANS"), kRecordA);
     TestData data;
@@ -545,15 +540,15 @@ TEST(GradedExams, ALineBreakInTheAddressOrSubjectGoesOutAsOneBlank) {
     gradebooktype cls;
     cls.StudentFieldNames = {"Name", "Student Email Address"};
     cls.Students.push_back(std::make_unique<studenttype>());
-    for (const Case& k : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(k.brk)));
-        cls.Students[0]->FieldValues = {"Jane Doe", std::string("jane@school.test") + k.brk};
-        GlobalSetup.FN = std::string("Ms.") + k.brk + "Smith";
+    for (const testsupport::PastedBreak& k : testsupport::PastedBreaks()) {
+        SCOPED_TRACE(testing::PrintToString(k.Break));
+        cls.Students[0]->FieldValues = {"Jane Doe", std::string("jane@school.test") + k.Break};
+        GlobalSetup.FN = std::string("Ms.") + k.Break + "Smith";
         std::string text;
         GradedExamEmailText(*data.ExamAt(1), TExamTextSink{&text, nullptr}, cls, 1);
         EXPECT_EQ(text.substr(0, text.find("\rExam: ")),
-                  "\x08---\rjane@school.test" + std::string(k.blank) +
-                      "\rThe following exam has been graded by your teacher Ms." + k.blank + "Smith.\r");
+                  "\x08---\rjane@school.test" + k.Blank +
+                      "\rThe following exam has been graded by your teacher Ms." + k.Blank + "Smith.\r");
     }
 }
 

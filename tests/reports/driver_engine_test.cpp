@@ -7,6 +7,7 @@
 #include "reports/driver_engine.h"
 #include "reports/driver_file.h"
 #include "support/commands.h"
+#include "support/pasted_breaks.h"
 #include "support/temp_folder.h"
 
 namespace driver_engine_test {
@@ -149,17 +150,11 @@ TEST_F(EngineClass, EnclosingCharactersInsideDelimitedValuesAreDoubled) {
 // not enclosed each break (a CR LF pair, a lone CR, a lone LF) goes out as one blank, before a
 // fixed field is cut and filled. An enclosed field keeps its value whole between its quotes.
 TEST_F(EngineClass, ALineBreakInAnUnenclosedFieldGoesOutAsOneBlank) {
-    struct Case {
-        const char* brk;
-        const char* blank;
-    } cases[] = {
-        {"\r\n", " "}, {"\r", " "}, {"\n", " "}, {"\r\n\n", "  "}, {" ", " "}, {"\t", "\t"},
-    };
     AddStudent("", "17");
-    for (const Case& k : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(k.brk)));
-        const std::string name = std::string("Ben") + k.brk + "Baker Jr";
-        const std::string folded = std::string("Ben") + k.blank + "Baker Jr";
+    for (const testsupport::PastedBreak& k : testsupport::PastedBreaks()) {
+        SCOPED_TRACE(testing::PrintToString(k.Break));
+        const std::string name = std::string("Ben") + k.Break + "Baker Jr";
+        const std::string folded = std::string("Ben") + k.Blank + "Baker Jr";
         data::SetStudentField(c, 1, 1, name);
         EXPECT_EQ(Export(StudentLoop({Stud("Name", ","), Stud("ID Number", "#13#10")})), folded + ",17\r\n");
         FieldR fixed = Stud("Name");

@@ -16,6 +16,7 @@
 #include "reports/report_posting.h"
 #include "reports/reports_form.h"
 #include "support/commands.h"
+#include "support/pasted_breaks.h"
 #include "support/scripted_dialogs.h"
 
 namespace report_posting_test {
@@ -171,28 +172,22 @@ TEST_F(ReportPosting, OtherPageLoopsNameTheClassAndAnExamsTitleNamesTheAssignmen
 // page record: each break (a CR LF pair, a lone CR, a lone LF) goes out as one blank, so the
 // passwords and the title stay on their lines.
 TEST_F(ReportPosting, ALineBreakInANameOrTitleGoesOutAsOneBlank) {
-    struct Case {
-        const char* brk;
-        const char* blank;
-    } cases[] = {
-        {"\r\n", " "}, {"\r", " "}, {"\n", " "}, {"\r\n\n", "  "}, {" ", " "}, {"\t", "\t"},
-    };
     data::gradebooktype& c = *fx.cls;
     fx.Assignment("Quiz", "Default", 10);
     c.IDNOC = 4711;
-    for (const Case& k : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(k.brk)));
-        data::SetStudentField(c, 1, 1, std::string("Ben") + k.brk + "Baker Jr");
-        c.AssignmentNames[0] = std::string("Quiz") + k.brk + "1";
+    for (const testsupport::PastedBreak& k : testsupport::PastedBreaks()) {
+        SCOPED_TRACE(testing::PrintToString(k.Break));
+        data::SetStudentField(c, 1, 1, std::string("Ben") + k.Break + "Baker Jr");
+        c.AssignmentNames[0] = std::string("Quiz") + k.Break + "1";
         ReportType report;
         CreateReport(report);
         report.LoopMode = lmStudents;
-        EXPECT_EQ(PageRecord(report, c, 1, std::string("Progress") + k.brk + "report"),
-                  "\x08---\r\nBen" + std::string(k.blank) + "Baker Jr\r\nS123\r\nP456\r\nProgress" + k.blank +
+        EXPECT_EQ(PageRecord(report, c, 1, std::string("Progress") + k.Break + "report"),
+                  "\x08---\r\nBen" + k.Blank + "Baker Jr\r\nS123\r\nP456\r\nProgress" + k.Blank +
                       "report\r\n");
         report.LoopMode = lmExams;
         EXPECT_EQ(PageRecord(report, c, 1, "Scores"),
-                  "\x08---\r\n\x07---\r\n4711\r\nScores: Quiz" + std::string(k.blank) + "1\r\n");
+                  "\x08---\r\n\x07---\r\n4711\r\nScores: Quiz" + k.Blank + "1\r\n");
     }
 }
 

@@ -20,6 +20,7 @@
 #include "reports/reports_ports.h"
 #include "reports/send_email_form.h"
 #include "support/scripted_dialogs.h"
+#include "support/pasted_breaks.h"
 #include "support/ui/form_driver.h"
 
 namespace send_email_form_test {
@@ -117,23 +118,17 @@ TEST_F(Messaging, RecordsAreCrSeparatedWithTagsExpandedForTheRecipient) {
 // password records' later lines stay in their places. The message is the record's last part
 // and may hold lines: the name goes into it as it stands.
 TEST_F(Messaging, ALineBreakInANameOrAddressGoesOutAsOneBlank) {
-    struct Case {
-        const char* brk;
-        const char* blank;
-    } cases[] = {
-        {"\r\n", " "}, {"\r", " "}, {"\n", " "}, {"\r\n\n", "  "}, {" ", " "}, {"\t", "\t"},
-    };
     data::studenttype& ann = *fx.cls->Students[0];
-    for (const Case& k : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(k.brk)));
-        const std::string name = std::string("Ben") + k.brk + "Baker Jr";
-        const std::string folded = std::string("Ben") + k.blank + "Baker Jr";
+    for (const testsupport::PastedBreak& k : testsupport::PastedBreaks()) {
+        SCOPED_TRACE(testing::PrintToString(k.Break));
+        const std::string name = std::string("Ben") + k.Break + "Baker Jr";
+        const std::string folded = std::string("Ben") + k.Blank + "Baker Jr";
         data::SetStudentField(*fx.cls, 1, 1, name);
         TMergeEngine engine;
         engine.Class = fx.cls.get();
-        EXPECT_EQ(MessageRecord(std::string("ben@school.org") + k.brk, "Hello <STUDF:Name>", "Dear <STUDF:Name>\r\nBye",
+        EXPECT_EQ(MessageRecord(std::string("ben@school.org") + k.Break, "Hello <STUDF:Name>", "Dear <STUDF:Name>\r\nBye",
                                 engine, 1, ann.StudentPassword),
-                  "\x08---\rben@school.org" + std::string(k.blank) + "\rHello " + folded + "\rDear Ben" + k.brk +
+                  "\x08---\rben@school.org" + k.Blank + "\rHello " + folded + "\rDear Ben" + k.Break +
                       "Baker Jr\rBye\r");
         EXPECT_EQ(PasswordRecords(*fx.cls, ann),
                   "---\rS12\r" + folded + "\rSAnnPW\r12I1\r\r---\rP12\r" + folded + "\rPAnnPW\r12I1\r");
