@@ -80,12 +80,15 @@ std::string TextDamageWords(const std::string& bytes, TTextForm form, bool notTe
     return {};
 }
 
+bool HoldsNotText(std::string_view text) { return std::any_of(text.begin(), text.end(), IsNotTextByte); }
+
+std::string WithoutNotText(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), IsNotTextByte), text.end());
+    return text;
+}
+
 std::string TextDamageOf(const std::string& bytes) {
-    const bool notText = std::any_of(bytes.begin(), bytes.end(), [](char ch) {
-        const uint8_t c = static_cast<uint8_t>(ch);
-        return c < 0x20 && c != '\t' && c != '\r' && c != '\n';
-    });
-    return TextDamageWords(bytes, TextFormOf(bytes), notText);
+    return TextDamageWords(bytes, TextFormOf(bytes), HoldsNotText(bytes));
 }
 
 // ---- counts ----

@@ -32,14 +32,22 @@ TTextForm TextFormOf(std::string_view bytes);
 // no place for becomes "?"), code-page bytes are given back as they are.
 std::string TextInCodePage(const std::string& bytes, TTextForm form);
 
+// The bytes that are not text: a NUL alone, the one byte no file line can hold. Every other
+// control byte (a word processor's manual line break pasted into a name, a bell, an escape) is
+// text a value may hold and reads back byte for byte. Every document reader judges by this one
+// rule: a line holding such a byte lost its value, and a writer leaves the byte out.
+inline bool IsNotTextByte(char c) { return c == '\0'; }
+bool HoldsNotText(std::string_view text);
+std::string WithoutNotText(std::string text);
+
 // What is wrong with a document's bytes as text, in the teacher's words ("it was saved as
 // Unicode text", "it holds bytes that are not text", "it ends in the middle of a line"), from
 // its form and whether its reader found bytes that are no text in it; empty when nothing is
 // (an empty file included).
 std::string TextDamageWords(const std::string& bytes, TTextForm form, bool notText);
-// The same for a document of plain lines (the graded exams file), which holds no control byte
-// but tab and the line breaks. The INI documents keep every control byte but NUL in their
-// values and are judged by their loader (TMemIniFile::TextDamage).
+// The same for a document of plain lines (the graded exams file). The INI documents are judged
+// by their loader (TMemIniFile::TextDamage), which also tells a section line spoiled by stray
+// bytes around its brackets.
 std::string TextDamageOf(const std::string& bytes);
 
 // ---- counts ----

@@ -16,6 +16,7 @@
 #include "data/server_requests.h"
 #include "data/setup_file.h"
 #include "data/test_file.h"
+#include "data/text_utils.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
@@ -170,13 +171,10 @@ namespace {
 
 const char* const kRecordSeparator = "-------------";
 
-// A line that holds a byte no text holds (a NUL, another control byte) lost its value: it
-// reads empty, as a spoiled value of a settings-text document does.
-std::string Unspoiled(const std::string& line) {
-    for (char c : line)
-        if (static_cast<uint8_t>(c) < 0x20 && c != '\t') return {};
-    return line;
-}
+// A line that holds a byte that is not text lost its value: it reads empty, as a spoiled value
+// of a settings-text document does. Any other byte (a control byte pasted into an answer) is
+// part of the line.
+std::string Unspoiled(const std::string& line) { return HoldsNotText(line) ? std::string() : line; }
 
 // One record of the results file from lines[from] (the line after its separator) up to end;
 // the position after it, or npos when it cannot be read there. A record id that cannot be
@@ -360,10 +358,11 @@ bool TestData::ReadResultsFile(const std::string& path) {
 bool TestData::WriteResultsFile(const std::string& path) {
     if (!damaged_.KeepBeforeReplacing(path)) return false;
     std::string out = "1.0\r\n";
-    // A byte no text holds (a handed-in answer may bring one) is written as a blank: the file
-    // would otherwise read as damaged and that line lost.
+    // A byte that is not text (a handed-in answer may bring one) is left out: the file would
+    // otherwise read as damaged and that line lost. Every text field is written escaped, so no
+    // line break of a value splits its line.
     auto line = [&](const std::string& l) {
-        for (char c : l) out += static_cast<uint8_t>(c) < 0x20 && c != '\t' ? ' ' : c;
+        out += WithoutNotText(l);
         out += "\r\n";
     };
     for (examresulttype* e = Exams.get(); e; e = e->Next.get()) {
@@ -837,8 +836,10 @@ void GradedExamEmailText(const examresulttype& exam, TExamTextSink sink, const g
     }
     const studenttype* st = StudentAt(cls, student);
     sink.Add("\x08---");
-    sink.Add(email);
-    sink.Add("The following exam has been graded by your teacher " + GlobalSetup.FN + ".");
+    // The address and the subject are one line each of the message record: a line break in a
+    // pasted value goes out as a blank, so the message stays where the server reads it.
+    sink.Add(LineBreaksAsBlanks(email));
+    sink.Add(LineBreaksAsBlanks("The following exam has been graded by your teacher " + GlobalSetup.FN + "."));
     sink.Add("");
     sink.Add("Exam: " + exam.ExamTestName);
     sink.Add("Raw Score: " + FormatUpTo2Decimals(exam.RawScore));

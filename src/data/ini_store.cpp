@@ -162,15 +162,6 @@ uint32_t KeyLengthOf(std::string_view line, uint32_t noKey) {
     throw fw::EOutOfMemory("The section [" + std::string(name) + "] is too large to be kept in memory");
 }
 
-// A NUL is the one byte a file cannot hold: the loader takes it for damage and drops the line
-// it stands in. Section names, keys and values are therefore taken without their NULs, when
-// written and when looked up alike, so what is written reads back whole from the file.
-bool HasNul(const std::string& text) { return text.find('\0') != std::string::npos; }
-std::string WithoutNul(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-    return text;
-}
-
 }  // namespace
 
 void TMemIniFile::LoadFromText(const std::string& raw) {
@@ -202,13 +193,12 @@ void TMemIniFile::LoadFromText(const std::string& raw) {
     while (pos < end) {
         const size_t from = pos;
         size_t eol = pos;
-        // A NUL is the one byte no text holds: it spoils the line it stands in and nothing more,
-        // and the reading goes on with the next line. Every other control byte is part of the
-        // line, kept byte for byte as the writer stored it (a word processor's manual line break
-        // pasted into a name, a bell, an escape).
+        // A byte that is not text spoils the line it stands in and nothing more, and the reading
+        // goes on with the next line. Every other byte is part of the line, kept byte for byte as
+        // the writer stored it.
         size_t bad = std::string::npos;
         for (; eol < end && data[eol] != '\r' && data[eol] != '\n'; ++eol)
-            if (data[eol] == '\0' && bad == std::string::npos) bad = eol - from;
+            if (IsNotTextByte(data[eol]) && bad == std::string::npos) bad = eol - from;
         std::string_view line(data + from, eol - from);
         if (bad != std::string::npos) notText = true;
         // A file cut inside its last line: that value's end is lost, so it reads as spoiled (a
@@ -232,7 +222,7 @@ void TMemIniFile::LoadFromText(const std::string& raw) {
         if ((stray || bad != std::string::npos) && last - first >= 2 && line[first] == '[' && line[last - 1] == ']') {
             const std::string_view name = line.substr(first + 1, last - first - 2);
             const bool spoiled = stray ? std::any_of(name.begin(), name.end(), control)
-                                       : name.find('\0') != std::string_view::npos;
+                                       : HoldsNotText(name);
             notText = notText || stray;
             current = spoiled ? kNoSection : AppendSection(name);
             continue;
@@ -454,7 +444,7 @@ void TMemIniFile::ReplaceLine(Section& sec, size_t i, std::string_view key, std:
 }
 
 std::string TMemIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) {
-    if (HasNul(section) || HasNul(key)) return ReadString(WithoutNul(section), WithoutNul(key), def);
+    if (HoldsNotText(section) || HoldsNotText(key)) return ReadString(WithoutNotText(section), WithoutNotText(key), def);
     if (readPresent_ && section == readName_) {
         auto it = readFirst_.find(key);
         return it == readFirst_.end() ? def : readValues_[static_cast<size_t>(it->second)];
@@ -469,8 +459,11 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
 }
 
 void TMemIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    if (HasNul(section) || HasNul(key) || HasNul(value))
-        return WriteString(WithoutNul(section), WithoutNul(key), WithoutNul(value));
+    // A byte that is not text cannot stand in a file (the loader drops the line it stands in):
+    // names, keys and values are taken without it, when written and when looked up alike, so
+    // what is written reads back whole.
+    if (HoldsNotText(section) || HoldsNotText(key) || HoldsNotText(value))
+        return WriteString(WithoutNotText(section), WithoutNotText(key), WithoutNotText(value));
     if (writeSection_ != kNoSection && section == writeName_) {
         auto it = writeFirst_.find(key);
         if (it != writeFirst_.end())
@@ -490,7 +483,7 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& key
 }
 
 void TMemIniFile::ReadSection(const std::string& section, std::vector<std::string>& list) {
-    if (HasNul(section)) return ReadSection(WithoutNul(section), list);
+    if (HoldsNotText(section)) return ReadSection(WithoutNotText(section), list);
     list.clear();
     const uint32_t no = FindSection(section);
     if (no == kNoSection) return;
@@ -507,7 +500,7 @@ void TMemIniFile::ReadSections(std::vector<std::string>& list) {
 }
 
 void TMemIniFile::ReadSectionValues(const std::string& section, std::vector<std::string>& list) {
-    if (HasNul(section)) return ReadSectionValues(WithoutNul(section), list);
+    if (HoldsNotText(section)) return ReadSectionValues(WithoutNotText(section), list);
     list.clear();
     const uint32_t no = FindSection(section);
     if (no == kNoSection) return;
@@ -523,7 +516,7 @@ void TMemIniFile::DropWriteSelection() {
 }
 
 void TMemIniFile::EraseSection(const std::string& section) {
-    if (HasNul(section)) return EraseSection(WithoutNul(section));
+    if (HoldsNotText(section)) return EraseSection(WithoutNotText(section));
     const uint32_t hash = FoldedHash(section);
     const uint32_t slot = FindSectionSlot(section, hash);
     if (slot == ItemIndex::kNone) return;
@@ -589,7 +582,7 @@ void TMemIniFile::JoinRepeatedSection(std::string_view name) {
 }
 
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) {
-    if (HasNul(section) || HasNul(key)) return DeleteKey(WithoutNul(section), WithoutNul(key));
+    if (HoldsNotText(section) || HoldsNotText(key)) return DeleteKey(WithoutNotText(section), WithoutNotText(key));
     const uint32_t no = FindSection(section);
     if (no == kNoSection) return;
     Section& sec = sections_[no];
@@ -636,7 +629,7 @@ void TMemIniFile::UpdateFile() {
 }
 
 void TMemIniFile::SelectReadSection(const std::string& name) {
-    if (HasNul(name)) return SelectReadSection(WithoutNul(name));
+    if (HoldsNotText(name)) return SelectReadSection(WithoutNotText(name));
     readName_ = name;
     readPresent_ = false;
     readValues_.clear();
@@ -666,7 +659,7 @@ void TMemIniFile::RebuildWriteKeys() {
 }
 
 void TMemIniFile::SelectWriteSection(const std::string& name) {
-    if (HasNul(name)) return SelectWriteSection(WithoutNul(name));
+    if (HoldsNotText(name)) return SelectWriteSection(WithoutNotText(name));
     if (name.empty()) {
         DropWriteSelection();
         return;

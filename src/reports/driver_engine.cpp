@@ -8,6 +8,7 @@
 #include "data/class_object.h"
 #include "data/common_helpers.h"
 #include "data/grade_computation.h"
+#include "data/text_utils.h"
 #include "framework/core/pascal.h"
 
 namespace reports {
@@ -248,6 +249,10 @@ void TDriverEngine::ExportField(const FieldR& item, int k) {
     if (k >= 1) value = RawScore(k);
     else if (!item.KEY.empty())
         merge_.EvaluateMergeTag(mcText, item.KEY, value, -1, std::string(), -1, -1, assignment_, student_);
+    // A value not enclosed ends where its line would: a line break in it (a name pasted with
+    // one) goes out as a blank, so the fields after it stay on the record's line. An enclosed
+    // value is written whole between its enclosing characters.
+    if (!item.UEC) value = data::LineBreaksAsBlanks(value);
     const auto size = static_cast<size_t>(Bounded(item.MS, kMaxFieldSize));
     if (item.FFF) {
         if (value.size() > size) value.resize(size);

@@ -5,6 +5,7 @@
 #include "data/grade_computation.h"
 #include "data/setup_file.h"
 #include "data/common_helpers.h"
+#include "data/text_utils.h"
 #include "framework/core/pascal.h"
 #include "reports/merge_fields.h"
 
@@ -16,29 +17,45 @@ std::string ReplaceAll(const std::string& text, const std::string& what, const s
     return fw::StringReplace(text, what, with, fw::TReplaceFlags{fw::TReplaceFlag::rfReplaceAll});
 }
 
-}  // namespace
-
-std::string AddMessagePart(const std::string& text, TMergeEngine& engine, int student, const std::string& password) {
+// A part's text prepared for the recipient, without the CR that ends it.
+std::string ExpandedPart(const std::string& text, TMergeEngine& engine, int student, const std::string& password) {
     std::string part = ReplaceAll(text, "\r\n", "\r");
     part = ReplaceAll(part, "<MISC:Class Id>", fw::IntToStr(data::GlobalSetup.CLASSID));
     part = ReplaceAll(part, "<STUDF:Password>", fw::LowerCase(password));
     std::string expanded;
     engine.ExpandMergeFields(part, student, expanded, 0, 0);
-    return expanded + "\r";
+    return expanded;
+}
+
+// A part that is one line of the record (the address, the subject): a line break it holds or
+// a merged value brings (a name pasted with one) goes out as a blank, so the parts after it
+// keep their places. Its own breaks become blanks first: the preparation's CR LF to CR would
+// make a new pair of a CR before a CR LF.
+std::string OneLinePart(const std::string& text, TMergeEngine& engine, int student, const std::string& password) {
+    return data::LineBreaksAsBlanks(ExpandedPart(data::LineBreaksAsBlanks(text), engine, student, password)) + "\r";
+}
+
+}  // namespace
+
+std::string AddMessagePart(const std::string& text, TMergeEngine& engine, int student, const std::string& password) {
+    return ExpandedPart(text, engine, student, password) + "\r";
 }
 
 std::string MessageRecord(const std::string& address, const std::string& subject, const std::string& body,
                           TMergeEngine& engine, int student, const std::string& password) {
     return AddMessagePart(kMessageRecordStart, engine, student, password) +
-           AddMessagePart(address, engine, student, password) + AddMessagePart(subject, engine, student, password) +
+           OneLinePart(address, engine, student, password) + OneLinePart(subject, engine, student, password) +
            AddMessagePart(body, engine, student, password);
 }
 
 std::string PasswordRecords(const data::gradebooktype& cls, const data::studenttype& s) {
     const std::string number = fw::IntToStr(cls.IDNOC);
-    const std::string name = s.FieldValues.empty() ? std::string() : s.FieldValues[0];
-    return "---\rS" + number + "\r" + name + "\r" + s.StudentPassword + "\r" + s.LoginId + "\r\r" + "---\rP" + number +
-           "\r" + name + "\r" + s.ParentPassword + "\r" + s.LoginId + "\r";
+    // Every value is one line of the records, whatever breaks a pasted name holds.
+    const std::string name = data::LineBreaksAsBlanks(s.FieldValues.empty() ? std::string() : s.FieldValues[0]);
+    const std::string login = data::LineBreaksAsBlanks(s.LoginId);
+    return "---\rS" + number + "\r" + name + "\r" + data::LineBreaksAsBlanks(s.StudentPassword) + "\r" + login +
+           "\r\r" + "---\rP" + number + "\r" + name + "\r" + data::LineBreaksAsBlanks(s.ParentPassword) + "\r" +
+           login + "\r";
 }
 
 std::string GradesMessageText(const std::string& message, const data::gradebooktype& cls, int student,

@@ -23,11 +23,13 @@ inline constexpr const char* kMessageRecordStart = "\x08---";
 // tag is expanded for the student; a CR ends the part.
 std::string AddMessagePart(const std::string& text, TMergeEngine& engine, int student, const std::string& password);
 
-// The whole record for one recipient.
+// The whole record for one recipient. The address and the subject are one line each: a line
+// break in them, or in a value merged into them, goes out as one blank.
 std::string MessageRecord(const std::string& address, const std::string& subject, const std::string& body,
                           TMergeEngine& engine, int student, const std::string& password);
 
-// The student's record ("S" + class number, one more empty line) then the parent's ("P").
+// The student's record ("S" + class number, one more empty line) then the parent's ("P"); a
+// line break in the name goes out as one blank.
 std::string PasswordRecords(const data::gradebooktype& cls, const data::studenttype& s);
 
 // A grades message: the message, an empty line, then per assignment (numbers from 1) its

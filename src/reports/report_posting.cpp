@@ -6,6 +6,7 @@
 #include "data/server_replies.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
+#include "data/text_utils.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
 #include "reports/report_posting.h"
@@ -22,17 +23,20 @@ const char* const kPasswordWarning =
 }  // namespace
 
 std::string PageRecord(const ReportType& report, const data::gradebooktype& c, int page, const std::string& reportName) {
+    // Each value is one line of the record: a line break in it (a name pasted with one, an
+    // assignment named with one) goes out as a blank, so the lines after it keep their places.
+    auto line = [](const std::string& value) { return data::LineBreaksAsBlanks(value) + "\r\n"; };
     std::string record = "\x08---\r\n";
     if (report.LoopMode == lmStudents) {
         const data::studenttype* s = data::StudentAt(c, page);
-        record += (s ? data::GetStudentField(c, 1, page) : std::string()) + "\r\n";
-        record += (s && s->StudentPasswordState == 2 ? s->StudentPassword : std::string()) + "\r\n";
-        record += (s && s->ParentPasswordState == 2 ? s->ParentPassword : std::string()) + "\r\n";
+        record += line(s ? data::GetStudentField(c, 1, page) : std::string());
+        record += line(s && s->StudentPasswordState == 2 ? s->StudentPassword : std::string());
+        record += line(s && s->ParentPasswordState == 2 ? s->ParentPassword : std::string());
     } else {
         record += "\x07---\r\n";
         record += std::to_string(c.IDNOC) + "\r\n";
     }
-    record += PageTitle(report, c, page, reportName) + "\r\n";
+    record += line(PageTitle(report, c, page, reportName));
     return record;
 }
 

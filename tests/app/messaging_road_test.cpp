@@ -18,6 +18,8 @@
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/data_grid.h"
 #include "lessons/lessons_window.h"
+#include "reports/posted_report.h"
+#include "reports/reports_form.h"
 #include "reports/send_email_form.h"
 #include "shell/main_window.h"
 #include "support/temp_folder.h"
@@ -48,6 +50,16 @@ protected:
         fw::ForceDirectories(Folder.File("GBOOKS"));
         testsupport::WriteFile(file, text);
     }
+    // A registered teacher whose messages the server stand-in accepts.
+    void RegisteredForMessages() {
+        Setting("WR", "1");
+        Setting("WN", "JOHN DOE");
+        Setting("WP", "SECRET");
+        Setting("CLASSID", "17");
+        Setting("EM", "john.doe@school.example");
+        Setting("LBAKUD", StoredDate(0));
+        Server.SetModeReply("SENDEMAILS", testsupport::ReplyStatus("SUCCESS"));
+    }
     void ClickAt(testsupport::FormDriver& d, fw::TControl& c, const fw::TRect& r) {
         d.ClickAt(c, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
         Advance(0);
@@ -60,13 +72,7 @@ TEST_F(MessagingRoad, TeacherMessagesAClassesParentsAndSendsAnAttendanceNotice) 
     Seed("gradebook");
     const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
     PlaceClass(classFile);
-    Setting("WR", "1");
-    Setting("WN", "JOHN DOE");
-    Setting("WP", "SECRET");
-    Setting("CLASSID", "17");
-    Setting("EM", "john.doe@school.example");
-    Setting("LBAKUD", StoredDate(0));
-    Server.SetModeReply("SENDEMAILS", testsupport::ReplyStatus("SUCCESS"));
+    RegisteredForMessages();
     Run([&] {
         FinishStartup();
         Dialogs.SetAutoOk(true);
@@ -214,13 +220,7 @@ TEST_F(MessagingRoad, TeacherMessagesAClassesParentsAndSendsAnAttendanceNotice) 
 TEST_F(MessagingRoad, TextTypedAfterAFieldGoesOutWithIt) {
     Seed("gradebook");
     PlaceClass(Folder.File("GBOOKS/ALGEBRA.CSF"));
-    Setting("WR", "1");
-    Setting("WN", "JOHN DOE");
-    Setting("WP", "SECRET");
-    Setting("CLASSID", "17");
-    Setting("EM", "john.doe@school.example");
-    Setting("LBAKUD", StoredDate(0));
-    Server.SetModeReply("SENDEMAILS", testsupport::ReplyStatus("SUCCESS"));
+    RegisteredForMessages();
     Run([&] {
         FinishStartup();
         Dialogs.SetAutoOk(true);
@@ -259,6 +259,81 @@ TEST_F(MessagingRoad, TextTypedAfterAFieldGoesOutWithIt) {
         EXPECT_EQ(r.Field("SENDEMAILS"),
                   "\x08---\rann.lee@school.example\rField trip\rHello Ann Lee, the field trip is on Friday.\r"
                   "\x08---\rbo.chan@school.example\rField trip\rHello Bo Chan, the field trip is on Friday.\r");
+        CloseMainWindow();
+    });
+}
+
+// A student whose name was pasted with a line break ("Ben", CR LF, "Baker Jr", kept so in the
+// class file): "Send Email" to the class gives him his subject on one line, with the message
+// and the password records in their places, and a report posted for the class names him on
+// the one line of his page record, his passwords and the title on the lines after it.
+TEST_F(MessagingRoad, ANamePastedWithALineBreakGoesOutOnOneLine) {
+    Seed("gradebook");
+    const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
+    PlaceClass(classFile);
+    testsupport::WriteFile(classFile,
+                           Replaced(testsupport::ReadFile(classFile), "NF1=Ann Lee\r\n", "NF1=Ben~!~@!a1~Baker Jr\r\n"));
+    RegisteredForMessages();
+    Setting("LCLL", classFile);  // the class the reports window shows first
+    Server.SetModeReply("POSTHTML", testsupport::ReplyStatus("SUCCESS"));
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+
+        // ---- "Send Email" to the students of the class ----
+        controls::TUiLookOutBar& bar = *TheMainForm->UiLookOutBar1;
+        int x = 0, y = 0;
+        ASSERT_TRUE(PointOnItem(bar, 0, x, y));  // "Send Email"
+        Modals.Then([&](testsupport::FormDriver& f) {
+            f.Find<fw::TCheckListBox>("SelectClassLB").SetChecked(0, true);
+            EXPECT_TRUE(f.Find<fw::TCheckListBox>("PeopleSelect").Checked(0));  // "Students"
+            f.Click("Subject");
+            f.TypeKeys("Hello <STUDF:Name>");
+            f.Click("MsgMemo");
+            f.TypeKeys("See you on Friday.");
+            Screenshot(f.Form(), "messaging-pasted-name");
+            Modals.Then([&](testsupport::FormDriver& c) {
+                Screenshot(c.Form(), "messaging-pasted-name-confirm");
+                c.Click("BitBtn1");
+            });
+            f.Click("OkButton");
+        });
+        size_t before = Server.RequestCount();
+        main.ClickAt(bar, x, y);
+        Advance(0);
+        ASSERT_EQ(Server.RequestCount(), before + 1);
+        testsupport::RecordedRequest r = Server.LastRequest();
+        EXPECT_EQ(r.Mode, "SENDEMAILS");
+        EXPECT_EQ(r.Field("SENDEMAILS"),
+                  "\x08---\rann.lee@school.example\rHello Ben Baker Jr\rSee you on Friday.\r"
+                  "\x08---\rbo.chan@school.example\rHello Bo Chan\rSee you on Friday.\r");
+        EXPECT_EQ(r.Field("SAVEPWU"), "---\rS41\rBen Baker Jr\rS41I1ann\r41I1\r\r---\rP41\rBen Baker Jr\rP41I1lee\r41I1\r"
+                                      "---\rS41\rBo Chan\rS41I2bo\r41I2\r\r---\rP41\rBo Chan\rP41I2chan\r41I2\r");
+        // The class keeps the name as it was pasted.
+        EXPECT_EQ(IniValues(classFile, {"STUD1/NF1"}), "Ben~!~@!a1~Baker Jr");
+
+        // ---- a new report posted for the class ----
+        ClickTab(main, shell::kPageReports);
+        Modals.Then([&](testsupport::FormDriver& d) {
+            EXPECT_EQ(d.Form().ClassName(), "TReportsForm");
+            before = Server.RequestCount();
+            TickClasses({0});
+            d.Click("PostReportButton");
+            Advance(0);
+            Screenshot(d.Form(), "report-posted-pasted-name");
+            d.Form().Close();
+        });
+        main.Click("NewReport");
+        Advance(0);
+        ASSERT_EQ(Server.RequestCount(), before + 1);
+        r = Server.LastRequest();
+        EXPECT_EQ(r.Mode, "POSTHTML");
+        const auto records = reportstest::SplitPostedReport(reportstest::RestoreServerMarks(r.Field("POSTREPORT")));
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0].Lines, (std::vector<std::string>{"Ben Baker Jr", "S41I1ann", "P41I1lee", "REPORTNONAME"}));
+        EXPECT_EQ(records[1].Lines, (std::vector<std::string>{"Bo Chan", "S41I2bo", "P41I2chan", "REPORTNONAME"}));
+        EXPECT_EQ(records[0].Page.rfind("<html>", 0), 0u);
         CloseMainWindow();
     });
 }

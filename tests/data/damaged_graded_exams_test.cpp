@@ -98,11 +98,11 @@ std::vector<bool> Before(const std::string& sound, size_t cut) {
 std::vector<Damage> Damages() {
     std::vector<Damage> all;
     for (testsupport::DamageForm form : testsupport::TextDamageForms()) {
-        // The results file has no sections: any control byte but tab spoils its line.
-        if (form.Name == "StrayByteBeforeASection") form = testsupport::ControlByteInPlainLines();
+        // The results file has no sections, and a control byte other than NUL is text an answer
+        // may hold.
+        if (form.Name == "StrayByteBeforeASection") continue;
         Damage d{form.Name, form.Apply, nullptr};
         if (form.Name == "OneNulInTheMiddle") d.Untouched = [](const std::string& s) { return Outside(s, s.size() / 2); };
-        else if (form.Name == "ControlByte") d.Untouched = [](const std::string& s) { return Outside(s, s.size() / 3); };
         else if (form.Name == "CutLastLine") d.Untouched = [](const std::string& s) { return Before(s, s.size() - 4); };
         else if (form.Name == "CutInHalf") d.Untouched = [](const std::string& s) { return Before(s, s.size() / 2); };
         else if (form.Name == "Utf16") d.Untouched = [](const std::string&) { return std::vector<bool>(3, true); };

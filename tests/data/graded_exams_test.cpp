@@ -13,6 +13,8 @@
 #include "data/test_export.h"
 #include "data/test_file.h"
 #include "framework/core/random.h"
+#include "support/damage_forms.h"
+#include "support/pasted_breaks.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -524,3 +526,72 @@ TEST(GradedExams, ResultTextAndEmail) {
     EXPECT_EQ(dialogs.Last().Text, "Warning: The email address for student Jane Doe in class Biology is invalid.");
 }
 }  // namespace graded_exams_test
+
+namespace graded_exams_test {
+
+// An address pasted with a line break, or the teacher's name typed with one, keeps its line of
+// the graded exam's e-mail: each break (a CR LF pair, a lone CR, a lone LF) goes out as one
+// blank, so the subject and the message stay in their places.
+TEST(GradedExams, ALineBreakInTheAddressOrSubjectGoesOutAsOneBlank) {
+    ExamScope scope;
+    WriteFile(scope.home.File("TempAns.ANS"), kRecordA);
+    TestData data;
+    ASSERT_TRUE(data.MergeHandedInExams(scope.home.File("TempAns.ANS")));
+    gradebooktype cls;
+    cls.StudentFieldNames = {"Name", "Student Email Address"};
+    cls.Students.push_back(std::make_unique<studenttype>());
+    for (const testsupport::PastedBreak& k : testsupport::PastedBreaks()) {
+        SCOPED_TRACE(testing::PrintToString(k.Break));
+        cls.Students[0]->FieldValues = {"Jane Doe", std::string("jane@school.test") + k.Break};
+        GlobalSetup.FN = std::string("Ms.") + k.Break + "Smith";
+        std::string text;
+        GradedExamEmailText(*data.ExamAt(1), TExamTextSink{&text, nullptr}, cls, 1);
+        EXPECT_EQ(text.substr(0, text.find("\rExam: ")),
+                  "\x08---\rjane@school.test" + k.Blank +
+                      "\rThe following exam has been graded by your teacher Ms." + k.Blank + "Smith.\r");
+    }
+}
+
+}  // namespace graded_exams_test
+
+namespace graded_exams_test {
+
+// A control byte other than NUL in a handed-in answer (a word processor's manual line break
+// pasted into it, a bell, an escape) is part of the answer: a merge writes it into the results
+// file, and the file reads back whole without a word of damage and without a kept copy, and is
+// written back byte for byte.
+TEST(GradedExams, AControlByteInAnAnswerIsKeptAndReadBack) {
+    for (const char byte : {'\x0b', '\x07', '\x0c', '\x1a', '\x1b', '\x01'}) {
+        SCOPED_TRACE(static_cast<int>(byte));
+        const std::string answer = std::string("Jane") + byte + "wrote";
+        auto download = [](const std::string& a) {
+            return DownloadRecord("17", "Jane Doe", "10:15:00", {{"QNAME_QN1", " " + a}, {"QNAME_QN2", " 2"}});
+        };
+        {
+            ExamScope scope;
+            WriteFile(scope.home.File("TempAns.ANS"), download(answer));
+            TestData merged;
+            ASSERT_TRUE(merged.MergeHandedInExams(scope.home.File("TempAns.ANS")));
+            EXPECT_NE(ReadFile(ExamsFilePath()).find("\r\n" + answer + "\r\n"), std::string::npos);
+        }
+        ExamScope scope;
+        WriteFile(scope.home.File("TempAns.ANS"), download("Jane_wrote"));
+        ASSERT_TRUE(TestData().MergeHandedInExams(scope.home.File("TempAns.ANS")));
+        const std::string file = testsupport::ReplacedOnce(ReadFile(ExamsFilePath()), "Jane_wrote", answer);
+        WriteFile(ExamsFilePath(), file);
+        testsupport::ScriptedDialogs dialogs;
+        EXPECT_FALSE(CheckGradedExamsText(file).Damaged()) << CheckGradedExamsText(file).Why;
+        TestData read;
+        ASSERT_TRUE(read.ReadResultsFile(ExamsFilePath()));
+        ASSERT_EQ(read.ExamCount(), 1);
+        EXPECT_EQ(read.ExamAt(1)->AnswerTexts, (std::vector<std::string>{answer, "2"}));
+        EXPECT_EQ(read.ExamAt(1)->RecordId, 17);
+        ASSERT_TRUE(read.WriteResultsFile(ExamsFilePath()));
+        EXPECT_EQ(ReadFile(ExamsFilePath()), file);
+        EXPECT_FALSE(std::filesystem::exists(ExamsFilePath() + ".DAMAGED"));
+        EXPECT_TRUE(dialogs.Records().empty()) << dialogs.Records().front().Text;
+    }
+}
+
+}  // namespace graded_exams_test
+

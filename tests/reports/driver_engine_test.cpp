@@ -7,6 +7,7 @@
 #include "reports/driver_engine.h"
 #include "reports/driver_file.h"
 #include "support/commands.h"
+#include "support/pasted_breaks.h"
 #include "support/temp_folder.h"
 
 namespace driver_engine_test {
@@ -143,6 +144,26 @@ TEST_F(EngineClass, EnclosingCharactersInsideDelimitedValuesAreDoubled) {
     AddStudent("Bob", "8");
     EXPECT_EQ(Export(StudentLoop({Quoted(Stud("Name", ",")), Stud("ID Number", "#13#10")})),
               "\"Doe, Ann \"\"Jo\"\"\",7\r\n\"Bob\",8\r\n");
+}
+
+// A name pasted with a line break keeps its one line of the exported file: in a field that is
+// not enclosed each break (a CR LF pair, a lone CR, a lone LF) goes out as one blank, before a
+// fixed field is cut and filled. An enclosed field keeps its value whole between its quotes.
+TEST_F(EngineClass, ALineBreakInAnUnenclosedFieldGoesOutAsOneBlank) {
+    AddStudent("", "17");
+    for (const testsupport::PastedBreak& k : testsupport::PastedBreaks()) {
+        SCOPED_TRACE(testing::PrintToString(k.Break));
+        const std::string name = std::string("Ben") + k.Break + "Baker Jr";
+        const std::string folded = std::string("Ben") + k.Blank + "Baker Jr";
+        data::SetStudentField(c, 1, 1, name);
+        EXPECT_EQ(Export(StudentLoop({Stud("Name", ","), Stud("ID Number", "#13#10")})), folded + ",17\r\n");
+        FieldR fixed = Stud("Name");
+        fixed.FFF = true;
+        fixed.MS = 13;
+        EXPECT_EQ(Export(Driver({fixed, Stud("ID Number")})), (folded + " ").substr(0, 13) + "17");
+        EXPECT_EQ(Export(StudentLoop({Quoted(Stud("Name", ",")), Stud("ID Number", "#13#10")})),
+                  "\"" + name + "\",17\r\n");
+    }
 }
 
 TEST_F(EngineClass, FixedEnclosedFieldsKeepTheirWidthBothWays) {

@@ -16,6 +16,7 @@
 #include "reports/report_posting.h"
 #include "reports/reports_form.h"
 #include "support/commands.h"
+#include "support/pasted_breaks.h"
 #include "support/scripted_dialogs.h"
 
 namespace report_posting_test {
@@ -165,6 +166,29 @@ TEST_F(ReportPosting, OtherPageLoopsNameTheClassAndAnExamsTitleNamesTheAssignmen
     EXPECT_EQ(PageRecord(report, c, 1, "Scores"), "\x08---\r\n\x07---\r\n4711\r\nScores: Quiz 1\r\n");
     report.LoopMode = lmNone;
     EXPECT_EQ(PageTitle(report, c, 1, "Scores"), "Scores");
+}
+
+// A name pasted with a line break, or an assignment named with one, keeps its one line of the
+// page record: each break (a CR LF pair, a lone CR, a lone LF) goes out as one blank, so the
+// passwords and the title stay on their lines.
+TEST_F(ReportPosting, ALineBreakInANameOrTitleGoesOutAsOneBlank) {
+    data::gradebooktype& c = *fx.cls;
+    fx.Assignment("Quiz", "Default", 10);
+    c.IDNOC = 4711;
+    for (const testsupport::PastedBreak& k : testsupport::PastedBreaks()) {
+        SCOPED_TRACE(testing::PrintToString(k.Break));
+        data::SetStudentField(c, 1, 1, std::string("Ben") + k.Break + "Baker Jr");
+        c.AssignmentNames[0] = std::string("Quiz") + k.Break + "1";
+        ReportType report;
+        CreateReport(report);
+        report.LoopMode = lmStudents;
+        EXPECT_EQ(PageRecord(report, c, 1, std::string("Progress") + k.Break + "report"),
+                  "\x08---\r\nBen" + k.Blank + "Baker Jr\r\nS123\r\nP456\r\nProgress" + k.Blank +
+                      "report\r\n");
+        report.LoopMode = lmExams;
+        EXPECT_EQ(PageRecord(report, c, 1, "Scores"),
+                  "\x08---\r\n\x07---\r\n4711\r\nScores: Quiz" + k.Blank + "1\r\n");
+    }
 }
 
 // A page loop over records the class does not have posts no page for it: a Teams report of a

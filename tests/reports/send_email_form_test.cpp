@@ -20,6 +20,7 @@
 #include "reports/reports_ports.h"
 #include "reports/send_email_form.h"
 #include "support/scripted_dialogs.h"
+#include "support/pasted_breaks.h"
 #include "support/ui/form_driver.h"
 
 namespace send_email_form_test {
@@ -110,6 +111,28 @@ TEST_F(Messaging, RecordsAreCrSeparatedWithTagsExpandedForTheRecipient) {
     // is expanded too.
     EXPECT_EQ(FillAttendanceTags("<ATYPE> on <ADATE>, <ATYPE>", "Absent <STUDF:Name>", "09-03-2026"),
               "Absent <STUDF:Name> on 09-03-2026, Absent <STUDF:Name>");
+}
+
+// A name or address pasted with a line break keeps its one part of the record: each break (a
+// CR LF pair, a lone CR, a lone LF) goes out as one blank, so the subject, the message and the
+// password records' later lines stay in their places. The message is the record's last part
+// and may hold lines: the name goes into it as it stands.
+TEST_F(Messaging, ALineBreakInANameOrAddressGoesOutAsOneBlank) {
+    data::studenttype& ann = *fx.cls->Students[0];
+    for (const testsupport::PastedBreak& k : testsupport::PastedBreaks()) {
+        SCOPED_TRACE(testing::PrintToString(k.Break));
+        const std::string name = std::string("Ben") + k.Break + "Baker Jr";
+        const std::string folded = std::string("Ben") + k.Blank + "Baker Jr";
+        data::SetStudentField(*fx.cls, 1, 1, name);
+        TMergeEngine engine;
+        engine.Class = fx.cls.get();
+        EXPECT_EQ(MessageRecord(std::string("ben@school.org") + k.Break, "Hello <STUDF:Name>", "Dear <STUDF:Name>\r\nBye",
+                                engine, 1, ann.StudentPassword),
+                  "\x08---\rben@school.org" + k.Blank + "\rHello " + folded + "\rDear Ben" + k.Break +
+                      "Baker Jr\rBye\r");
+        EXPECT_EQ(PasswordRecords(*fx.cls, ann),
+                  "---\rS12\r" + folded + "\rSAnnPW\r12I1\r\r---\rP12\r" + folded + "\rPAnnPW\r12I1\r");
+    }
 }
 
 TEST_F(Messaging, OneStudentSkipsAnAddressWithoutAtAndNamesIt) {

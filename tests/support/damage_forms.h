@@ -64,15 +64,6 @@ inline std::vector<DamageForm> TextDamageForms() {
     };
 }
 
-// In a document of plain lines (the graded exams file), which holds no control byte but tab and
-// the line breaks, one in place of the byte a third of the way in is damage.
-inline DamageForm ControlByteInPlainLines() {
-    return {"ControlByte", [](std::string b) {
-                b[b.size() / 3] = '\x1a';
-                return b;
-            }};
-}
-
 // The damages of a document's counts, made from its count line ("NUMST=4"): one byte of the
 // count's key changed ("NUMSU=4": the count is missing while its records are there), the count
 // negative, and the count one higher than the records it counts (the last record is missing
