@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/http_client_binding.h"
+#include "app/road_helpers.h"
 #include "data/date_routines.h"
 #include "data/ini_store.h"
 #include "data/server_requests.h"
@@ -168,8 +169,7 @@ void AppRoad::CloseMainWindow() {
 
 void AppRoad::ClickTab(testsupport::FormDriver& main, int page) {
     controls::TUiNotebook& nb = *shell::TheMainForm->UiNotebook1;
-    const fw::TRect r = nb.GetPage(page)->TabRect();
-    main.ClickAt(nb, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    ClickNotebookTab(main, nb, page);
     ASSERT_EQ(nb.PageIndex(), page);
 }
 

@@ -1,9 +1,10 @@
 // A teacher's school year through the windows, from an empty program folder: the stages of
 // year_road.h in order, what the first three left on disk read back by Python's configparser
-// with the requests the product-server stand-in took, then the exam, the reports, messages and
-// lessons, and the backup, loss, restore and next start.
+// with the requests the product-server stand-in took; then, on the folder they left, the exam,
+// the reports, messages and lessons, and the backup, loss, restore and next start.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,14 @@ std::vector<std::string> Split(const std::string& joined) {
     return out;
 }
 
+// The name the folder of stages 1 to 3 is kept under.
+constexpr const char* kAfterTerms = "after-terms";
+
 }  // namespace
 
-TEST_F(TeacherYear, EveryRoadOfTheYearInOneRun) {
+TEST_F(TeacherYear, FirstStartClassesAndTerms) {
     SKIP_WITHOUT_PROGRAMS("python3");
+    ForgetStage(kAfterTerms);
     // Each assignment's category, term and maximum points, the curve of "Test 1", and the
     // scores typed, pasted and imported.
     auto checkAssignmentsAndScores = [&](const std::string& name) {
@@ -150,11 +155,35 @@ TEST_F(TeacherYear, EveryRoadOfTheYearInOneRun) {
         if (HasFatalFailure()) return;
         EXPECT_TRUE(shell::TheMainForm->Visible());
         checkTheTerms();
+        // No backup yet: the closing question offers one, and the teacher makes it later.
+        Dialogs.Answer(fw::IDNO);
+        CloseMainWindow();
+    });
+    // Only a folder the stages made without fault is one to go on from.
+    if (!HasFailure()) KeepStage(kAfterTerms);
+}
+
+TEST_F(TeacherYear, TheExamReportsAndBackupAfterTheTerms) {
+    SKIP_WITHOUT_PROGRAMS("python3");
+    const bool kept = StartFromStage(kAfterTerms);
+    if (!kept) std::printf("No folder of the first stages was kept by this build today: they run first.\n");
+    Run([&] {
+        if (kept) {
+            FinishStartup();
+        } else {
+            FirstStart();
+            if (HasFatalFailure()) return;
+            ThreeClasses();
+            if (HasFatalFailure()) return;
+            TheTerms();
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_TRUE(shell::TheMainForm->Visible());
         TheExam();
         if (HasFatalFailure()) return;
         ReportsMessagesAndLessons();
         if (HasFatalFailure()) return;
-        // No backup yet: the closing question offers one, and the teacher makes it next time.
+        // Still no backup: the closing question offers one, and the teacher makes it next time.
         Dialogs.Answer(fw::IDNO);
         CloseMainWindow();
     });

@@ -20,9 +20,12 @@
 //      document folder removed; the restore from the server; close; start again; the folder
 //      byte-identical to its copy before the wipe.
 //
-// Stages 1 to 5 run inside one run of the program (one Run script), in order; stage 6 closes
-// the program and starts it again. What one stage leaves for the next is the program folder
-// and the fields below.
+// Stages 1 to 3 run inside one run of the program (one Run script), in order, and the program
+// closes (TeacherYear.FirstStartClassesAndTerms); stages 4 and 5 run in the next run of the
+// program on the folder they left, and stage 6 closes the program and starts it again
+// (TeacherYear.TheExamReportsAndBackupAfterTheTerms). What one stage leaves for the next is
+// the program folder and the fields below; the test of the later stages starts from the folder
+// the earlier one kept (KeepStage), or makes it first when none was kept.
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +53,15 @@ protected:
     void TheExam();
     void ReportsMessagesAndLessons();
     void BackupAndRestore();
+
+    // The program folder as the stages run so far left it, kept under the stage's name for the
+    // test of the stages after them (year_stage_folder.cpp); ForgetStage drops a kept one.
+    void KeepStage(const std::string& stage);
+    void ForgetStage(const std::string& stage);
+    // This test's program folder made a copy of the one kept under the stage's name, and
+    // ClassFiles and Students read back from it; false when this build of the roads kept none
+    // today.
+    bool StartFromStage(const std::string& stage);
 
     // Class name to its students' names as the gradebook shows them, in class order.
     std::map<std::string, std::vector<std::string>> Students;
