@@ -1,6 +1,7 @@
 #pragma once
 // A teacher's school year through the windows only, on real class sizes: the stages of one
-// road, run in order on one program folder by TeacherYear.EveryRoadOfTheYearInOneRun.
+// road, run in order on one program folder by TeacherYear.FirstStartClassesAndTerms and
+// TeacherYear.TheExamReportsAndBackupAfterTheTerms.
 //
 //   1. FirstStart: an empty program folder, the first start, the account registered, the
 //      proxy left off.
