@@ -1,7 +1,7 @@
 #pragma once
 // A teacher's school year through the windows only, on real class sizes: the stages of one
-// road, run in order on one program folder by TeacherYear.FirstStartClassesAndTerms and
-// TeacherYear.TheExamReportsAndBackupAfterTheTerms.
+// road, run in order on one program folder by TeacherYear.FirstStartAndThreeClasses,
+// TeacherYear.TheTermsAfterTheClasses and TeacherYear.TheExamReportsAndBackupAfterTheTerms.
 //
 //   1. FirstStart: an empty program folder, the first start, the account registered, the
 //      proxy left off.
@@ -21,12 +21,13 @@
 //      document folder removed; the restore from the server; close; start again; the folder
 //      byte-identical to its copy before the wipe.
 //
-// Stages 1 to 3 run inside one run of the program (one Run script), in order, and the program
-// closes (TeacherYear.FirstStartClassesAndTerms); stages 4 and 5 run in the next run of the
-// program on the folder they left, and stage 6 closes the program and starts it again
+// Stages 1 and 2 run inside one run of the program (one Run script), in order, and the program
+// closes (TeacherYear.FirstStartAndThreeClasses); stage 3 runs in the next run of the program
+// on the folder they left (TeacherYear.TheTermsAfterTheClasses); stages 4 and 5 in the run
+// after it, and stage 6 closes the program and starts it again
 // (TeacherYear.TheExamReportsAndBackupAfterTheTerms). What one stage leaves for the next is
-// the program folder and the fields below; the test of the later stages starts from the folder
-// the earlier one kept (KeepStage), or makes it first when none was kept.
+// the program folder and the fields below; the test of later stages starts from the folder the
+// test before it kept (KeepStage), or runs the stages before first when none was kept.
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ inline constexpr int kImportedStudents = 35;
 inline constexpr int kEnrolledStudents = 28;
 inline constexpr int kAssignmentsPerClass = 40;
 inline constexpr int kSchoolDays = 60;
+// The names the program folder is kept under after stages 2 and 3.
+inline constexpr const char* kAfterClasses = "after-classes";
+inline constexpr const char* kAfterTerms = "after-terms";
 
 class TeacherYear : public approad::ServerRoad {
 protected:
@@ -63,6 +67,12 @@ protected:
     // ClassFiles and Students read back from it; false when this build of the roads kept none
     // today.
     bool StartFromStage(const std::string& stage);
+    // Outside Run: this test's folder made the one kept after the latest of stages 2 and 3 up
+    // to last; the number of stages it holds (0 when none was kept: the folder stays empty).
+    int StartFromKept(int last);
+    // Inside Run: the stages after the first done up to last (a program started on a kept
+    // folder first finishes its start-up); false when one of them failed fatally.
+    bool RunStages(int done, int last);
 
     // Class name to its students' names as the gradebook shows them, in class order.
     std::map<std::string, std::vector<std::string>> Students;

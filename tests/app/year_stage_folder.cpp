@@ -6,8 +6,11 @@
 // day's), is not used.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "app/year_road.h"
 #include "data/ini_store.h"
@@ -87,6 +90,36 @@ bool TeacherYear::StartFromStage(const std::string& stage) {
         for (int s = 1; s <= count; ++s) names.push_back(gradebook.ReadString("STUD" + fw::IntToStr(s), "NF1", ""));
     }
     return classes > 0;
+}
+
+int TeacherYear::StartFromKept(int last) {
+    if (last >= 3 && StartFromStage(kAfterTerms)) return 3;
+    if (last >= 2 && StartFromStage(kAfterClasses)) return 2;
+    std::printf("No folder of the stages before was kept by this build today: they run first.\n");
+    return 0;
+}
+
+bool TeacherYear::RunStages(int done, int last) {
+    using ::testing::Test;
+    if (done > 0) {
+        // The plain messages the first stage's teacher confirms as they come, as before.
+        Dialogs.SetAutoOk(true);
+        FinishStartup();
+        if (Test::HasFatalFailure()) return false;
+    }
+    if (done < 1 && last >= 1) {
+        FirstStart();
+        if (Test::HasFatalFailure()) return false;
+    }
+    if (done < 2 && last >= 2) {
+        ThreeClasses();
+        if (Test::HasFatalFailure()) return false;
+    }
+    if (done < 3 && last >= 3) {
+        TheTerms();
+        if (Test::HasFatalFailure()) return false;
+    }
+    return true;
 }
 
 }  // namespace yearroad
