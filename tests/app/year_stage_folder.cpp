@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/road_helpers.h"
 #include "app/year_road.h"
 #include "data/ini_store.h"
 #include "framework/core/pascal.h"
@@ -22,12 +23,6 @@ namespace year_stage_folder {
 namespace fs = std::filesystem;
 
 constexpr const char* kHomeMark = "%HOME%/";
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size()))
-        text.replace(p, from.size(), to);
-    return text;
-}
 
 fs::path KeptFolder(const std::string& stage) { return fs::path(TALLIBAR_YEAR_STAGES_DIR) / stage; }
 
@@ -47,7 +42,7 @@ void CopyReplacing(const fs::path& from, const fs::path& to, const std::string& 
             fs::create_directories(target);
         else if (e.is_regular_file())
             testsupport::WriteFile(target.string(),
-                                   Replaced(testsupport::ReadFile(e.path().string()), fromText, toText));
+                                   approad::Replaced(testsupport::ReadFile(e.path().string()), fromText, toText));
     }
 }
 
