@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/http_client_binding.h"
+#include "app/road_helpers.h"
 #include "data/date_routines.h"
 #include "data/ini_store.h"
 #include "data/server_requests.h"
@@ -171,9 +172,7 @@ void AppRoad::ClickTab(testsupport::FormDriver& main, int page) {
 }
 
 void AppRoad::ClickTab(testsupport::FormDriver& d, controls::TUiNotebook& notebook, int page) {
-    const fw::TRect r = notebook.GetPage(page)->TabRect();
-    ASSERT_GT(r.Width(), 0) << "the tab of page " << page << " is not drawn";
-    d.ClickAt(notebook, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    ClickNotebookTab(d, notebook, page);
     ASSERT_EQ(notebook.PageIndex(), page);
 }
 

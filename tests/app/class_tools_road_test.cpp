@@ -47,7 +47,8 @@ protected:
     }
     void ClickPage(testsupport::FormDriver& d, gradebook::TStudentEditor& editor, int page) {
         controls::TUiNotebook& nb = *editor.NBControl;
-        ClickAt(d, nb, nb.GetPage(page)->TabRect());
+        approad::ClickNotebookTab(d, nb, page);
+        Advance(0);
         ASSERT_EQ(nb.PageIndex(), page);
     }
     void ClickCell(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row) {

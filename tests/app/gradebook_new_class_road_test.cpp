@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_road.h"
+#include "app/road_helpers.h"
 #include "controls/notebook.h"
 #include "data/class_object.h"
 #include "data/program_paths.h"
@@ -41,8 +42,7 @@ protected:
     // A click on a tab of the gradebook's notebook.
     void ClickPage(testsupport::FormDriver& d, int page) {
         controls::TUiNotebook& nb = *Editor().NBControl;
-        const fw::TRect r = nb.GetPage(page)->TabRect();
-        d.ClickAt(nb, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        approad::ClickNotebookTab(d, nb, page);
         Advance(0);
         ASSERT_EQ(nb.PageIndex(), page);
     }

@@ -131,7 +131,8 @@ TEST_F(MessagingRoad, TeacherMessagesAClassesParentsAndSendsAnAttendanceNotice) 
         CloseClassPlanner(editor);
         testsupport::FormDriver d = Drive(editor);
         controls::TUiNotebook& nb = *editor.NBControl;
-        ClickAt(d, nb, nb.GetPage(gradebook::kPageAttendance)->TabRect());
+        approad::ClickNotebookTab(d, nb, gradebook::kPageAttendance);
+        Advance(0);
         ASSERT_EQ(nb.PageIndex(), gradebook::kPageAttendance);
         gradebook::TAttendancePage& page = editor.AttendancePage();
         grid::TgdGrid& sheet = *page.AttndGrid;
@@ -144,7 +145,8 @@ TEST_F(MessagingRoad, TeacherMessagesAClassesParentsAndSendsAnAttendanceNotice) 
         ASSERT_EQ(editor.Class()->AAEMPN, 1);
 
         // ---- a message to the student on view, from the student page ----
-        ClickAt(d, nb, nb.GetPage(gradebook::kPageStudent)->TabRect());
+        approad::ClickNotebookTab(d, nb, gradebook::kPageStudent);
+        Advance(0);
         ASSERT_EQ(nb.PageIndex(), gradebook::kPageStudent);
         Modals.Then([&](testsupport::FormDriver& f) {
             EXPECT_EQ(f.TextOf("Classes"), "Ann Lee");

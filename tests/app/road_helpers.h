@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/lookout_bar.h"
+#include "controls/notebook.h"
 #include "framework/core/random.h"
 #include "framework/widgets/stdctrls.h"
 #include "support/temp_folder.h"
@@ -46,6 +47,18 @@ inline bool PointOnItem(controls::TUiLookOutBar& bar, int item, int& x, int& y) 
             return true;
         }
     return false;
+}
+
+// The teacher clicks the tab of a notebook's page. A notebook knows where its tabs are from
+// drawing them, and a window not painted since it showed (the window system exposes it later
+// on a busy machine) or since a page came or went would send the click to another place: the
+// notebook draws itself first, as the screen shows it to the teacher, and the click goes to
+// the middle of the tab wherever the notebook puts its tabs.
+inline void ClickNotebookTab(testsupport::FormDriver& d, controls::TUiNotebook& nb, int page) {
+    nb.Invalidate();
+    nb.PaintBuffer();
+    const fw::TRect r = nb.GetPage(page)->TabRect();
+    d.ClickAt(nb, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 }
 
 // The teacher chooses the combo's item of the given text.

@@ -1,7 +1,7 @@
 // A teacher's school year through the windows, from an empty program folder: the stages of
 // year_road.h in order, what the first three left on disk read back by Python's configparser
-// with the requests the product-server stand-in took, then the exam, the reports, messages and
-// lessons, and the backup, loss, restore and next start.
+// with the requests the product-server stand-in took; then, each on the folder the stages before
+// left, the exam, the reports, messages and lessons, and the backup, loss, restore and next start.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,10 +34,36 @@ std::vector<std::string> Split(const std::string& joined) {
     return out;
 }
 
+// The posts of the first start and of the classes, in the order the stand-in took them.
+std::vector<std::string> AccountAndClassPosts(testsupport::ProductServer& server) {
+    std::vector<std::string> modes;
+    for (const auto& r : server.Requests())
+        if (r.Mode == "REGUSER" || r.Mode == "STARTUP" || r.Mode == "GETENR") modes.push_back(r.Mode);
+    return modes;
+}
+
 }  // namespace
 
-TEST_F(TeacherYear, EveryRoadOfTheYearInOneRun) {
+TEST_F(TeacherYear, FirstStartAndThreeClasses) {
     SKIP_WITHOUT_PROGRAMS("python3");
+    ForgetStage(kAfterClasses);
+    Run([&] {
+        if (!RunStages(0, 2)) return;
+        EXPECT_TRUE(shell::TheMainForm->Visible());
+        // Each post went once, in order: the registration, the start-up, the enrolment fetch.
+        EXPECT_EQ(AccountAndClassPosts(Server), (std::vector<std::string>{"REGUSER", "STARTUP", "GETENR"}));
+        // No backup yet: the closing question offers one, and the teacher makes it later.
+        Dialogs.Answer(fw::IDNO);
+        CloseMainWindow();
+    });
+    // Only a folder the stages made without fault is one to go on from.
+    if (!HasFailure()) KeepStage(kAfterClasses);
+}
+
+TEST_F(TeacherYear, TheTermsAfterTheClasses) {
+    SKIP_WITHOUT_PROGRAMS("python3");
+    ForgetStage(kAfterTerms);
+    const int done = StartFromKept(2);
     // Each assignment's category, term and maximum points, the curve of "Test 1", and the
     // scores typed, pasted and imported.
     auto checkAssignmentsAndScores = [&](const std::string& name) {
@@ -135,26 +161,35 @@ TEST_F(TeacherYear, EveryRoadOfTheYearInOneRun) {
         EXPECT_TRUE(Notices[kTypedClass].empty());
         // The enrollees keep their ID numbers and parents' addresses.
         EXPECT_EQ(IniValues(Folder.File(ClassFiles[kEnrolledClass]), {"STUD1/NF3", "STUD28/NF3"}), "7001,7028");
-        // Each post went once, in order: the registration, the start-up, the enrolment fetch.
-        std::vector<std::string> modes;
-        for (const auto& r : Server.Requests())
-            if (r.Mode == "REGUSER" || r.Mode == "STARTUP" || r.Mode == "GETENR") modes.push_back(r.Mode);
-        EXPECT_EQ(modes, (std::vector<std::string>{"REGUSER", "STARTUP", "GETENR"}));
+        // Each post went once, in order: the registration, the start-up, the enrolment fetch
+        // (or, on the folder the classes left, only this run's start-up).
+        const std::vector<std::string> posts = done >= 2 ? std::vector<std::string>{"STARTUP"}
+                                                         : std::vector<std::string>{"REGUSER", "STARTUP", "GETENR"};
+        EXPECT_EQ(AccountAndClassPosts(Server), posts);
     };
     Run([&] {
-        FirstStart();
-        if (HasFatalFailure()) return;
-        ThreeClasses();
-        if (HasFatalFailure()) return;
-        TheTerms();
-        if (HasFatalFailure()) return;
+        if (!RunStages(done, 3)) return;
         EXPECT_TRUE(shell::TheMainForm->Visible());
         checkTheTerms();
+        // No backup yet: the closing question offers one, and the teacher makes it later.
+        Dialogs.Answer(fw::IDNO);
+        CloseMainWindow();
+    });
+    // Only a folder the stages made without fault is one to go on from.
+    if (!HasFailure()) KeepStage(kAfterTerms);
+}
+
+TEST_F(TeacherYear, TheExamReportsAndBackupAfterTheTerms) {
+    SKIP_WITHOUT_PROGRAMS("python3");
+    const int done = StartFromKept(3);
+    Run([&] {
+        if (!RunStages(done, 3)) return;
+        EXPECT_TRUE(shell::TheMainForm->Visible());
         TheExam();
         if (HasFatalFailure()) return;
         ReportsMessagesAndLessons();
         if (HasFatalFailure()) return;
-        // No backup yet: the closing question offers one, and the teacher makes it next time.
+        // Still no backup: the closing question offers one, and the teacher makes it next time.
         Dialogs.Answer(fw::IDNO);
         CloseMainWindow();
     });

@@ -67,7 +67,8 @@ inline void ClickMiddle(testsupport::FormDriver& d, fw::TControl& c, const fw::T
 inline bool ClickGradebookPage(testsupport::FormDriver& d, gradebook::TStudentEditor& editor, int page) {
     controls::TUiNotebook& nb = *editor.NBControl;
     if (nb.PageIndex() == page) return true;
-    ClickMiddle(d, nb, nb.GetPage(page)->TabRect());
+    approad::ClickNotebookTab(d, nb, page);
+    Settle();
     return nb.PageIndex() == page;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A teacher's school year through the windows only, on real class sizes: the stages of one
-// road, run in order on one program folder by TeacherYear.EveryRoadOfTheYearInOneRun.
+// road, run in order on one program folder by TeacherYear.FirstStartAndThreeClasses,
+// TeacherYear.TheTermsAfterTheClasses and TeacherYear.TheExamReportsAndBackupAfterTheTerms.
 //
 //   1. FirstStart: an empty program folder, the first start, the account registered, the
 //      proxy left off.
@@ -20,9 +21,13 @@
 //      document folder removed; the restore from the server; close; start again; the folder
 //      byte-identical to its copy before the wipe.
 //
-// Stages 1 to 5 run inside one run of the program (one Run script), in order; stage 6 closes
-// the program and starts it again. What one stage leaves for the next is the program folder
-// and the fields below.
+// Stages 1 and 2 run inside one run of the program (one Run script), in order, and the program
+// closes (TeacherYear.FirstStartAndThreeClasses); stage 3 runs in the next run of the program
+// on the folder they left (TeacherYear.TheTermsAfterTheClasses); stages 4 and 5 in the run
+// after it, and stage 6 closes the program and starts it again
+// (TeacherYear.TheExamReportsAndBackupAfterTheTerms). What one stage leaves for the next is
+// the program folder and the fields below; the test of later stages starts from the folder the
+// test before it kept (KeepStage), or runs the stages before first when none was kept.
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +44,9 @@ inline constexpr int kImportedStudents = 35;
 inline constexpr int kEnrolledStudents = 28;
 inline constexpr int kAssignmentsPerClass = 40;
 inline constexpr int kSchoolDays = 60;
+// The names the program folder is kept under after stages 2 and 3.
+inline constexpr const char* kAfterClasses = "after-classes";
+inline constexpr const char* kAfterTerms = "after-terms";
 
 class TeacherYear : public approad::ServerRoad {
 protected:
@@ -50,6 +58,21 @@ protected:
     void TheExam();
     void ReportsMessagesAndLessons();
     void BackupAndRestore();
+
+    // The program folder as the stages run so far left it, kept under the stage's name for the
+    // test of the stages after them (year_stage_folder.cpp); ForgetStage drops a kept one.
+    void KeepStage(const std::string& stage);
+    void ForgetStage(const std::string& stage);
+    // This test's program folder made a copy of the one kept under the stage's name, and
+    // ClassFiles and Students read back from it; false when this build of the roads kept none
+    // today.
+    bool StartFromStage(const std::string& stage);
+    // Outside Run: this test's folder made the one kept after the latest of stages 2 and 3 up
+    // to last; the number of stages it holds (0 when none was kept: the folder stays empty).
+    int StartFromKept(int last);
+    // Inside Run: the stages after the first done up to last (a program started on a kept
+    // folder first finishes its start-up); false when one of them failed fatally.
+    bool RunStages(int done, int last);
 
     // Class name to its students' names as the gradebook shows them, in class order.
     std::map<std::string, std::vector<std::string>> Students;

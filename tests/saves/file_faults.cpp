@@ -21,6 +21,7 @@ std::string gFolder;
 FaultPlan gPlan;
 int64_t gWritten = 0;
 bool gStruck = false;
+std::vector<WriteCall> gWrites;
 std::vector<std::string> gUnsyncedFolders;  // folders of renames not yet flushed
 
 // The path an open file descriptor refers to; empty when unknown.
@@ -71,10 +72,12 @@ void Arm(const FaultPlan& plan) {
     gPlan = plan;
     gWritten = 0;
     gStruck = false;
+    gWrites.clear();
     gUnsyncedFolders.clear();
 }
 void Disarm() { gPlan = FaultPlan{}; }
 int64_t BytesWritten() { return gWritten; }
+const std::vector<WriteCall>& WritesMade() { return gWrites; }
 bool FaultStruck() { return gStruck; }
 int RenamesNotSynced() { return static_cast<int>(gUnsyncedFolders.size()); }
 
@@ -90,7 +93,10 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
             const size_t room = static_cast<size_t>(gPlan.Byte - gWritten);
             if (room > 0) {
                 ssize_t n = ::syscall(SYS_write, fd, buffer, room);
-                if (n > 0) gWritten += n;
+                if (n > 0) {
+                    gWrites.push_back({gWritten, n});
+                    gWritten += n;
+                }
                 if (n != static_cast<ssize_t>(room) || gPlan.Kind == FaultKind::FailAtByte) return n;
             }
             gStruck = true;
@@ -100,7 +106,10 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
         }
     }
     ssize_t n = ::syscall(SYS_write, fd, buffer, count);
-    if (n > 0 && WatchedFd(fd)) gWritten += n;
+    if (n > 0 && WatchedFd(fd)) {
+        gWrites.push_back({gWritten, n});
+        gWritten += n;
+    }
     return n;
 }
 

@@ -9,6 +9,7 @@
 // layer's calls bind to; writes and renames go on to the kernel, flushes are only recorded.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace saves {
 
@@ -27,6 +28,14 @@ void Disarm();
 // Bytes written to watched files since Arm, and whether the planned fault struck.
 int64_t BytesWritten();
 bool FaultStruck();
+// The writes to watched files since Arm, in order: where each starts among the bytes written
+// and how many bytes it wrote.
+struct WriteCall {
+    int64_t Start = 0;
+    int64_t Count = 0;
+    bool operator==(const WriteCall&) const = default;
+};
+const std::vector<WriteCall>& WritesMade();
 // Renames into the watched folder since Arm whose folder was not flushed after them.
 int RenamesNotSynced();
 

@@ -1,6 +1,6 @@
 // Every save under failure. The failure harness makes the file layer fail at byte N of what
-// the save writes (every byte of a save of up to 4 KB, 64 points spread over a longer one), at the
-// flush and at the rename: the old file must stay whole, no new file may be left in the folder
+// the save writes (in a save of up to 4 KB at the first, second and last byte of each of its
+// writes; 64 points spread over a longer one), at the flush and at the rename: the old file must stay whole, no new file may be left in the folder
 // but those a good save makes, and the failure must reach the caller. The kill harness lets a
 // child process die by SIGKILL at 64 points spread over the save, at the flush and at the
 // rename: the old file must be whole on disk, and the next save must succeed and leave nothing
@@ -119,8 +119,8 @@ CleanSave CleanSaveOf(const SaveCase& c) {
     return clean;
 }
 
-// A save of up to 4 KB is cut at every byte; a longer one at 64 points spread over it.
-constexpr int64_t kEveryByteUpTo = 4096;
+// A save of up to 4 KB is cut in every write; a longer one at 64 points spread over it.
+constexpr int64_t kEveryWriteUpTo = 4096;
 constexpr int64_t kSpreadPoints = 64;
 
 // n points spread evenly over [0, total), the first and the last byte among them.
@@ -135,14 +135,29 @@ std::vector<int64_t> Spread(int64_t total, int64_t n) {
     return points;
 }
 
-// The byte points a fault strikes at in a save of total bytes: every byte of a save of up to
-// 4 KB, else 64 spread over it; or (everyByte false) 64 spread over any save. The sanitizer
-// run, where each point costs several times as much, sets TALLIBAR_SAVE_CUTS to "spread" and
-// looks for memory faults at the spread points only.
-std::vector<int64_t> BytePoints(int64_t total, bool everyByte) {
+// Where a failure strikes a save's writes. Which write fails, and whether part of it reached
+// the disk first, is all the save's code can tell apart: the write fails whole at its first
+// byte, and one byte into it or at its last byte part of it is written and the write after it
+// fails. Every write is cut at those bytes, so no write of the save goes unfailed.
+std::vector<int64_t> WriteCuts(const std::vector<WriteCall>& writes) {
+    std::vector<int64_t> points;
+    for (const WriteCall& w : writes)
+        for (const int64_t at : {w.Start, w.Start + 1, w.Start + w.Count - 1})
+            if (at >= w.Start && at < w.Start + w.Count) points.push_back(at);
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+}
+
+// The byte points a fault strikes at in a save of total bytes made by writes: the cuts of every
+// write of a save of up to 4 KB, else 64 spread over it; or (everyWrite false) 64 spread over
+// any save. The sanitizer run, where each point costs several times as much, sets
+// TALLIBAR_SAVE_CUTS to "spread" and looks for memory faults at the spread points only.
+std::vector<int64_t> BytePoints(int64_t total, const std::vector<WriteCall>& writes, bool everyWrite) {
     const char* cuts = std::getenv("TALLIBAR_SAVE_CUTS");
-    if (cuts && std::string(cuts) == "spread") everyByte = false;
-    return Spread(total, everyByte && total <= kEveryByteUpTo ? total : kSpreadPoints);
+    if (cuts && std::string(cuts) == "spread") everyWrite = false;
+    if (everyWrite && total <= kEveryWriteUpTo) return WriteCuts(writes);
+    return Spread(total, kSpreadPoints);
 }
 
 // Failures of a point run in this process are intercepted (see PassesInProcess); a child
@@ -259,6 +274,7 @@ private:
 // in a child process so the prepared state stays unsaved.
 struct CleanOutput {
     int64_t Bytes = -1;
+    std::vector<WriteCall> Writes;
     std::string File;
     bool operator==(const CleanOutput&) const = default;
 };
@@ -274,8 +290,15 @@ CleanOutput CleanOutputOf(SaveRun& run, const std::string& home) {
         Arm(FaultPlan{});
         const bool failed = SaveReportsFailure(run);
         const int64_t n = failed ? -1 : BytesWritten();
+        const std::vector<WriteCall> writes = failed ? std::vector<WriteCall>() : WritesMade();
         const std::string file = failed ? std::string() : ReadFile(run.File());
+        const int64_t count = static_cast<int64_t>(writes.size());
         std::string out(reinterpret_cast<const char*>(&n), sizeof n);
+        out.append(reinterpret_cast<const char*>(&count), sizeof count);
+        for (const WriteCall& w : writes) {
+            out.append(reinterpret_cast<const char*>(&w.Start), sizeof w.Start);
+            out.append(reinterpret_cast<const char*>(&w.Count), sizeof w.Count);
+        }
         out += file;
         for (size_t done = 0; done < out.size();) {
             const ssize_t w = ::write(fds[1], out.data() + done, out.size() - done);
@@ -292,21 +315,34 @@ CleanOutput CleanOutputOf(SaveRun& run, const std::string& home) {
     int status = 0;
     ::waitpid(child, &status, 0);
     CleanOutput clean;
-    if (in.size() < sizeof clean.Bytes) return clean;
-    std::memcpy(&clean.Bytes, in.data(), sizeof clean.Bytes);
-    clean.File = in.substr(sizeof clean.Bytes);
+    size_t at = 0;
+    const auto take = [&](int64_t& value) {
+        if (in.size() - at < sizeof value) return false;
+        std::memcpy(&value, in.data() + at, sizeof value);
+        at += sizeof value;
+        return true;
+    };
+    int64_t bytes = -1, count = 0;
+    if (!take(bytes) || !take(count) || count < 0) return clean;
+    for (int64_t k = 0; k < count; ++k) {
+        WriteCall w;
+        if (!take(w.Start) || !take(w.Count)) return clean;
+        clean.Writes.push_back(w);
+    }
+    clean.Bytes = bytes;
+    clean.File = in.substr(at);
     return clean;
 }
 
 // The faults a loop strikes with: at a byte point, at the flush, at the rename; whether the
-// byte points are every byte of the save's start (failures, whose path depends on which write
-// fails) or spread (kills, where the disk looks the same whichever byte it was); and whether
+// byte points cut every write of the save (failures, whose path depends on which write fails)
+// or are spread (kills, where the disk looks the same whichever byte it was); and whether
 // the points run one after another in this process on one preparation (failures: a failed
 // save reaches its caller and leaves the prepared state as it was) or each in a child process
 // (kills: the writer dies).
 struct FaultKinds {
     FaultKind AtByte, AtSync, AtRename;
-    bool EveryByte;
+    bool EveryWrite;
     bool InProcess;
 };
 constexpr FaultKinds kFailures{FaultKind::FailAtByte, FaultKind::FailSync, FaultKind::FailRename, true, true};
@@ -370,7 +406,13 @@ std::unique_ptr<PreparedSave> PrepareForFaults(const SaveCase& c, const CleanSav
         ADD_FAILURE() << "the prepared save fails without faults";
         return nullptr;
     }
-    p->Points = BytePoints(p->Clean.Bytes, kinds.EveryByte);
+    int64_t counted = 0;
+    for (const WriteCall& w : p->Clean.Writes) counted += w.Count;
+    if (counted != p->Clean.Bytes) {
+        ADD_FAILURE() << "the writes counted " << counted << " of the " << p->Clean.Bytes << " bytes written";
+        return nullptr;
+    }
+    p->Points = BytePoints(p->Clean.Bytes, p->Clean.Writes, kinds.EveryWrite);
     return p;
 }
 

@@ -1,6 +1,7 @@
 // Forms over Qt main windows, and the screen.
 #include "framework/widgets/forms.h"
 #include "framework/widgets/cursors_p.h"
+#include "framework/widgets/forms_p.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QWindow>
 #include <algorithm>
 
 #include "framework/graphics/bitmap.h"
@@ -27,6 +29,11 @@ namespace fw {
 namespace {
 TScreen gScreen;
 TCustomForm* gActiveForm = nullptr;
+// The forms running a modal loop, the innermost last.
+std::vector<TCustomForm*> gModalForms;
+// The modal forms shown over another window: each is that window's dialog until it hides.
+std::vector<const TCustomForm*> gModalOver;
+bool ModalOver(const TCustomForm* f) { return std::find(gModalOver.begin(), gModalOver.end(), f) != gModalOver.end(); }
 
 QMainWindow* WindowOf(const TCustomForm* f) { return static_cast<QMainWindow*>(f->Widget()); }
 
@@ -64,6 +71,8 @@ TCustomForm::~TCustomForm() {
     if (OnDestroy) Guarded(this, [this] { OnDestroy(this); });
     Screen->RemoveForm(this);
     if (gActiveForm == this) gActiveForm = nullptr;
+    std::erase(gModalForms, this);
+    std::erase(gModalOver, this);
     if (Application && Application->MainForm() == this) Application->SetMainForm(nullptr);
     if (menu_) {
         // The menu keeps its bar; the window must not take it down with itself.
@@ -124,9 +133,24 @@ void TCustomForm::ApplyWindowFlags() {
     case TFormBorderStyle::bsSizeToolWin: f = Qt::Tool; break;
     default: break;
     }
+    // The window system keeps a dialog above the window it belongs to (its transient parent)
+    // and a plain window nowhere in particular: a modal form over another window is a dialog
+    // with the frame and buttons it has anyway.
+    if (ModalOver(this) && (f & Qt::WindowType_Mask) == Qt::Window) {
+        const Qt::WindowFlags frameless = f & Qt::FramelessWindowHint;
+        f = Qt::Dialog | Qt::CustomizeWindowHint | frameless;
+        if (!frameless)
+            f |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    }
     if (formStyle_ == TFormStyle::fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
     if (w->windowFlags() != f) {
+        // New flags may give the form a new native window: it keeps the window it stays above.
+        QPointer<QWindow> over = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
         w->setWindowFlags(f);
+        if (over) {
+            w->winId();
+            w->windowHandle()->setTransientParent(over);
+        }
         if (wasVisible) w->show();
     }
     if (FixedSize(borderStyle_))
@@ -482,6 +506,24 @@ TModalResult TCustomForm::ShowModal() {
     if (HWND focus = GetFocus(); focus && focus != cap) SendMessage(focus, WM_CANCELMODE, 0, 0);
     SetCaptureControl(nullptr);
     QMainWindow* w = WindowOf(this);
+    // The form stays above the window it came from, as a modal dialog does on every desktop:
+    // its transient parent is that window (with none, the window system would keep it above
+    // only the program's hidden leader window, and a click on the disabled window behind would
+    // bury it).
+    TCustomForm* over = ModalParentForm();
+    if (over == this) over = nullptr;
+    if (over) gModalOver.push_back(this);
+    ApplyWindowFlags();
+    w->winId();
+    w->windowHandle()->setTransientParent(over ? WindowOf(over)->windowHandle() : nullptr);
+    gModalForms.push_back(this);
+    const auto endModal = [this, w] {
+        std::erase(gModalForms, this);
+        if (!ModalOver(this)) return;
+        std::erase(gModalOver, this);
+        if (w->windowHandle()) w->windowHandle()->setTransientParent(nullptr);
+        ApplyWindowFlags();
+    };
     modal_ = true;
     modalResult_ = mrNone;
     // As the classic framework does it: the program's other windows are disabled while the
@@ -519,6 +561,7 @@ TModalResult TCustomForm::ShowModal() {
     } catch (...) {
         app->ModalEnded();
         modal_ = false;
+        endModal();
         restore();
         throw;
     }
@@ -528,6 +571,7 @@ TModalResult TCustomForm::ShowModal() {
     EnableTaskWindows(disabled);
     Hide();
     modal_ = false;
+    endModal();
     restore();
     if (freeAfter) Release();
     return result;
@@ -673,6 +717,18 @@ bool TCustomForm::IsShortCut(uint16_t key, TShiftState shift) {
 }
 
 TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+
+TCustomForm* ModalParentForm() {
+    const auto shows = [](const TCustomForm* f) {
+        return f && f->Visible() && !f->DropDown() && WindowOf(f)->isVisible() && WindowOf(f)->windowHandle();
+    };
+    // A form disabled behind a modal one (the teacher may have clicked it) opens nothing.
+    if (shows(gActiveForm) && WindowOf(gActiveForm)->isEnabled()) return gActiveForm;
+    for (auto it = gModalForms.rbegin(); it != gModalForms.rend(); ++it)
+        if (shows(*it)) return *it;
+    TCustomForm* main = Application ? Application->MainForm() : nullptr;
+    return shows(main) ? main : nullptr;
+}
 
 // ---------------------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 #include "framework/graphics/qt_graphics.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/forms_p.h"
 #include "framework/widgets/qt_bridge.h"
 #include "framework/core/pascal.h"
 
@@ -52,7 +53,16 @@ QMessageBox::Icon IconOf(uint32_t flags) {
     }
 }
 
-QWidget* ActiveWindow() { return QApplication::activeWindow(); }
+// The window a dialog belongs to and stays above: a Qt dialog in front (a file or print
+// dialog) for what opens over it, else the form a modal window would belong to. The window
+// system's active window alone may be none (the teacher is in another program) or a window
+// disabled behind a modal form.
+QWidget* ActiveWindow() {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && !FindControl(active)) return active;
+    if (TCustomForm* form = ModalParentForm()) return form->Widget();
+    return active;
+}
 
 // A dialog opened while a window that keeps itself in front shows (a progress box) stays on
 // top as well, so it comes up above that window and not hidden under it.

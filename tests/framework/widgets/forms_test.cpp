@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMessageBox>
 #include <QWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include "framework/core/dialogs.h"
 #include "framework/system/screen.h"
@@ -13,6 +15,7 @@
 #include "framework/graphics/canvas.h"
 #include "framework/widgets/extctrls.h"
 #include "framework/widgets/forms.h"
+#include "framework/widgets/qt_dialog_service.h"
 #include "framework/widgets/stdctrls.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/form_driver.h"
@@ -143,6 +146,77 @@ TEST(ModalForm, AVisibleFormCannotBeShownModally) {
     EXPECT_THROW(form.ShowModal(), EInvalidOperation);
 }
 
+// A modal form stays above the window it came from: the window system keeps a dialog above
+// its transient parent, which is the form that was active when the modal one opened, else the
+// innermost modal form, else the main form. Once the form hides it belongs to none again.
+TEST(ModalForm, StaysAboveTheFormItCameFrom) {
+    enum class Before { MainActive, OtherActive, ActiveHidden, Nested, NestedAfterMainClicked };
+    const struct Case {
+        const char* name;
+        Before before;
+        TFormBorderStyle border;
+    } cases[] = {
+        {"over the main form", Before::MainActive, TFormBorderStyle::bsDialog},
+        {"a sizeable form over the main form", Before::MainActive, TFormBorderStyle::bsSizeable},
+        {"over another active form", Before::OtherActive, TFormBorderStyle::bsDialog},
+        {"the active form hid itself", Before::ActiveHidden, TFormBorderStyle::bsDialog},
+        {"nested over a modal form", Before::Nested, TFormBorderStyle::bsSizeable},
+        {"nested after a click on the main window", Before::NestedAfterMainClicked, TFormBorderStyle::bsDialog},
+    };
+    const auto windowOf = [](TCustomForm& f) { return f.Widget()->windowHandle(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TApplication* app = EnsureApplication();
+        TCustomForm* oldMain = app->MainForm();
+        TForm main;
+        app->SetMainForm(&main);
+        main.SetBounds(0, 0, 500, 400);
+        FormDriver(main).Show();
+        TForm other;
+        AskForm first, second;
+        second.SetBorderStyle(c.border);
+        if (c.before == Before::OtherActive || c.before == Before::ActiveHidden) {
+            FormDriver(other).Show();
+            ASSERT_EQ(Screen->ActiveForm(), &other);
+            if (c.before == Before::ActiveHidden) other.Hide();
+        }
+        QWindow* expected = c.before == Before::OtherActive ? windowOf(other) : windowOf(main);
+        QWindow* seen = nullptr;
+        Qt::WindowType type = Qt::Widget;
+        ModalScript script;
+        const auto readSecond = [&](FormDriver& d) {
+            seen = windowOf(d.Form())->transientParent();
+            // Only a dialog is kept above its transient parent.
+            type = windowOf(d.Form())->type();
+            d.Click("OkButton");
+        };
+        if (c.before == Before::Nested || c.before == Before::NestedAfterMainClicked) {
+            script.Then([&](FormDriver& d) {
+                expected = windowOf(d.Form());
+                // The teacher clicks the disabled main window: the window system activates it.
+                if (c.before == Before::NestedAfterMainClicked) QApplication::setActiveWindow(main.Widget());
+                EXPECT_EQ(second.ShowModal(), mrOk);
+                d.Click("CancelButton");
+            });
+            script.Then(readSecond);
+            EXPECT_EQ(first.ShowModal(), mrCancel);
+        } else {
+            script.Then(readSecond);
+            EXPECT_EQ(second.ShowModal(), mrOk);
+        }
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(type, Qt::Dialog);
+        // Hidden again, the form belongs to no window and is the plain window it was.
+        ASSERT_NE(windowOf(second), nullptr);
+        EXPECT_EQ(windowOf(second)->transientParent(), nullptr);
+        FormDriver(second).Show();
+        EXPECT_EQ(windowOf(second)->transientParent(), nullptr);
+        EXPECT_EQ(windowOf(second)->type(), c.border == TFormBorderStyle::bsDialog ? Qt::Dialog : Qt::Window);
+        second.Hide();
+        app->SetMainForm(oldMain);
+    }
+}
+
 TEST(Form, CloseHidesAFormAndEndsTheProgramForTheMainForm) {
     TApplication* app = EnsureApplication();
     auto* main = new TForm(app);
@@ -221,6 +295,53 @@ TEST(MessageBoxes, ScriptedAnswerReachesTheCallerAndTheTextIsRecorded) {
     EXPECT_EQ(dialogs.Last().Text, "Save the changes to \xABMath 7\xBB?");
     EXPECT_EQ(dialogs.Last().Caption, "Tallibar");
     EXPECT_EQ(dialogs.Last().Flags, static_cast<uint32_t>(MB_YESNO | MB_ICONQUESTION));
+}
+
+// The program's own message box belongs to the form it came from and stays above it, though
+// the window system's active window is none (the teacher is in another program) or the main
+// window the teacher clicked behind the modal form.
+TEST(MessageBoxes, TheBoxStaysAboveTheModalFormItCameFrom) {
+    // Reads the transient parent of each message box as it shows, and closes it.
+    class BoxWatch : public QObject {
+    public:
+        std::vector<QWindow*> Parents;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (e->type() != QEvent::Show || !box) return false;
+            Parents.push_back(box->windowHandle() ? box->windowHandle()->transientParent() : nullptr);
+            QTimer::singleShot(0, box, [box] { box->reject(); });
+            return false;
+        }
+    };
+    const struct Case {
+        const char* name;
+        bool mainClicked;  // else no window of the program is active
+    } cases[] = {{"no active window", false}, {"the main window clicked", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TApplication* app = EnsureApplication();
+        TCustomForm* oldMain = app->MainForm();
+        TForm main;
+        app->SetMainForm(&main);
+        FormDriver(main).Show();
+        TQtDialogService qt;
+        IDialogService* oldService = SetDialogService(&qt);
+        BoxWatch watch;
+        qApp->installEventFilter(&watch);
+        AskForm form;
+        ModalScript script;
+        script.Then([&](FormDriver& d) {
+            QApplication::setActiveWindow(c.mainClicked ? main.Widget() : nullptr);
+            MessageBox("Disk full", "Tallibar", MB_OK);
+            d.Click("OkButton");
+        });
+        EXPECT_EQ(form.ShowModal(), mrOk);
+        qApp->removeEventFilter(&watch);
+        SetDialogService(oldService);
+        ASSERT_EQ(watch.Parents.size(), 1u);
+        EXPECT_EQ(watch.Parents[0], form.Widget()->windowHandle());
+        app->SetMainForm(oldMain);
+    }
 }
 
 TEST(ExceptionHandler, AnExceptionInOnClickIsShownAndTheProgramGoesOn) {
