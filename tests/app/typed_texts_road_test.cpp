@@ -6,7 +6,6 @@
 // for a text and nothing for an empty one; no RTF code reaches a printed or posted page.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@
 #include "exams/edit_question.h"
 #include "exams/edit_section.h"
 #include "exams/edit_test.h"
-#include "exams/print_options.h"
 #include "controls/notebook.h"
 #include "gradebook/memos.h"
 #include "gradebook/student_editor.h"
@@ -147,7 +145,8 @@ TEST_F(TypedTextsRoad, TypedQuestionsAndANoteAreKeptAsRtfAndPrintAndPostAsText) 
         Advance(0);
         ASSERT_FALSE(editor.Visible());
 
-        // The kept texts: RTF for every typed text.
+        // The kept texts: RTF for every typed text, with its bold word; the file is kept beside the
+        // screenshots, as are the printed and posted texts, for a person to compare.
         const std::string kept = testsupport::ReadFile(file);
         testsupport::WriteFile(testsupport::SnapshotFolder() + "app/typed-test.tst", kept);
         d.ChooseItem("SelectExamLB", 0);
@@ -162,7 +161,11 @@ TEST_F(TypedTextsRoad, TypedQuestionsAndANoteAreKeptAsRtfAndPrintAndPostAsText) 
             const data::questiontype* q = QuestionHolding(first);
             ASSERT_NE(q, nullptr) << typed.typed;
             EXPECT_EQ(q->QS.compare(0, 6, "{\\rtf1"), 0) << q->QS;
+            EXPECT_EQ(q->QS.find("\\b " + typedText.substr(0, 5)) != std::string::npos, typed.boldFirstWord) << q->QS;
         }
+        // The question left empty is kept empty: no RTF of an empty text.
+        ASSERT_NE(data::QuestionAt(sectionCount, 1), nullptr);
+        EXPECT_EQ(data::QuestionAt(sectionCount, 1)->QS, "");
         editor.RedrawTest();
         Screenshot(editor, "typed-test-page-reopened");
         EXPECT_EQ(approad::PageTexts(editor).size(), trace.size());
