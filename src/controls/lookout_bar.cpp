@@ -52,6 +52,26 @@ void TUiImageList::Draw(fw::TCanvas& canvas, int x, int y, int index) const {
     DrawBitmapPart(canvas, x, y, 0, 0, fw::Rect(0, 0, b.Width(), b.Height()), b, fw::clDefault);
 }
 
+fw::TBitmap LookOutBadge(int size, fw::TColor color, const std::string& initial) {
+    fw::TBitmap icon(size, size, fw::TPixelFormat::pf24bit);
+    fw::TCanvas& c = icon.Canvas();
+    c.Brush().SetColor(fw::clFuchsia);
+    c.FillRect(fw::Rect(0, 0, size, size));
+    c.Brush().SetColor(color);
+    c.Pen().SetColor(fw::clBlack);
+    const int inset = size / 10;
+    c.RoundRect(inset, inset, size - inset, size - inset, size / 4, size / 4);
+    if (!initial.empty()) {
+        c.Font().SetName("Arial");
+        c.Font().SetHeight(-size / 2);
+        c.Font().SetStyle({fw::TFontStyle::fsBold});
+        c.Font().SetColor(fw::clWhite);
+        c.Brush().SetStyle(fw::TBrushStyle::bsClear);
+        c.TextOut((size - c.TextWidth(initial)) / 2, (size - c.TextHeight(initial)) / 2, initial);
+    }
+    return icon;
+}
+
 // --- item ---
 
 TUiLookOutItem::TUiLookOutItem(fw::TComponent* AOwner) : TUiCollectible(AOwner) { Attach(); }

@@ -36,6 +36,11 @@ private:
     std::vector<std::unique_ptr<fw::TBitmap>> images_;
 };
 
+// A plain picture for an item of a list of size x size images: a rounded badge in the given
+// colour, with a white initial on it when one is given, on a clear ground (the bottom-left
+// pixel, the image list's transparent colour).
+fw::TBitmap LookOutBadge(int size, fw::TColor color, const std::string& initial = std::string());
+
 class TUiLookOutItem : public TUiCollectible {
 public:
     explicit TUiLookOutItem(fw::TComponent* AOwner);

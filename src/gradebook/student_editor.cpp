@@ -147,15 +147,7 @@ void TStudentEditor::CreateComponents() {
     LBarImages->SetName("LBarImages");
     // One picture per item of the "All Exams" folder: a plain coloured badge each.
     const fw::TColor badges[] = {0x00A000, 0xC08000, 0x0080C0, 0x0000C0, 0x800080};
-    for (fw::TColor c : badges) {
-        fw::TBitmap icon(32, 32, fw::TPixelFormat::pf24bit);
-        icon.Canvas().Brush().SetColor(fw::clFuchsia);
-        icon.Canvas().FillRect(fw::Rect(0, 0, 32, 32));
-        icon.Canvas().Brush().SetColor(c);
-        icon.Canvas().Pen().SetColor(fw::clBlack);
-        icon.Canvas().RoundRect(3, 3, 29, 29, 8, 8);
-        LBarImages->Add(icon);
-    }
+    for (fw::TColor c : badges) LBarImages->Add(controls::LookOutBadge(32, c));
     LBar->SetImages(LBarImages);
     AllGrid = Make<grid::TgdGrid>(this, UiSplitter1->Section(1), "AllGrid");
     AllGrid->SetAlign(fw::TAlign::alClient);

@@ -69,26 +69,6 @@ controls::TUiSpeedButton* MakeSpeedButton(fw::TComponent* owner, fw::TWinControl
     return b;
 }
 
-// A 32 by 32 rounded badge with a white letter on a clear ground (the bottom-left pixel,
-// the image list's transparent colour).
-fw::TBitmap LookOutBadge(fw::TColor color, char letter) {
-    fw::TBitmap icon(32, 32, fw::TPixelFormat::pf24bit);
-    fw::TCanvas& c = icon.Canvas();
-    c.Brush().SetColor(fw::clFuchsia);
-    c.FillRect(fw::Rect(0, 0, 32, 32));
-    c.Brush().SetColor(color);
-    c.Pen().SetColor(fw::clBlack);
-    c.RoundRect(3, 3, 29, 29, 8, 8);
-    c.Font().SetName("Arial");
-    c.Font().SetHeight(-16);
-    c.Font().SetStyle({fw::TFontStyle::fsBold});
-    c.Font().SetColor(fw::clWhite);
-    c.Brush().SetStyle(fw::TBrushStyle::bsClear);
-    const std::string text(1, letter);
-    c.TextOut(16 - c.TextWidth(text) / 2, 16 - c.TextHeight(text) / 2, text);
-    return icon;
-}
-
 }  // namespace
 
 TTheMainForm::TTheMainForm(fw::TComponent* owner) : fw::TForm(owner) {
@@ -135,7 +115,7 @@ void TTheMainForm::BuildLookOutBar() {
     for (int f = 0; f < 3; ++f) {
         UiLookOutBar1->InsertFolder(folders[f].caption, f);
         for (int i = 0; i < static_cast<int>(folders[f].items.size()); ++i) {
-            const int icon = LookOutImages->Add(LookOutBadge(badges[f], folders[f].items[i][0]));
+            const int icon = LookOutImages->Add(controls::LookOutBadge(32, badges[f], std::string(1, folders[f].items[i][0])));
             UiLookOutBar1->InsertItem(folders[f].items[i], f, i, icon)->SetTag(controls::LookOutCommandTag(f, i));
         }
     }
