@@ -184,6 +184,12 @@ gradebook::TStudentEditor* AppRoad::OpenFirstClass(testsupport::FormDriver& main
     return gradebook::StudentEditor->Visible() ? gradebook::StudentEditor : nullptr;
 }
 
+exams::TEditTest* AppRoad::OpenTest(testsupport::FormDriver& main, int line) {
+    main.ChooseItem("SelectExamLB", line);
+    main.Click("BitBtn2");
+    return exams::EditTest->Visible() ? exams::EditTest : nullptr;
+}
+
 void AppRoad::CloseClassPlanner(gradebook::TStudentEditor& editor) {
     if (lessons::Lessons->Visible()) {
         // The planner pops up in the lower right corner of the work area, wholly inside it.

@@ -35,6 +35,9 @@
 namespace controls {
 class TUiNotebook;
 }
+namespace exams {
+class TEditTest;
+}
 namespace gradebook {
 class TStudentEditor;
 }
@@ -97,6 +100,9 @@ protected:
     // The teacher opens the first class of the Class/Gradebook page in the gradebook; the
     // gradebook window, or nil when it did not show.
     gradebook::TStudentEditor* OpenFirstClass(testsupport::FormDriver& main);
+    // The teacher chooses the exam on line of the main window's exam list and clicks "Edit";
+    // the test editor, or nil when it did not show.
+    static exams::TEditTest* OpenTest(testsupport::FormDriver& main, int line);
     // The class's lesson planner, popped up beside the gradebook, is closed with OK when it
     // shows, and the gradebook (with no window manager on the test display to hand the
     // keyboard back) is brought to the front.

@@ -48,10 +48,9 @@ TEST_F(ExamDialogsRoad, WriteANewTestOfFourKindsThroughTheDialogs) {
         CancelAccountForm();
         FinishStartup();
         testsupport::FormDriver d = Drive(*TheMainForm);
-        d.ChooseItem("SelectExamLB", 0);
-        d.Click("BitBtn2");
-        exams::TEditTest& editor = *exams::EditTest;
-        ASSERT_TRUE(editor.Visible());
+        exams::TEditTest* opened = OpenTest(d, 0);
+        ASSERT_NE(opened, nullptr);
+        exams::TEditTest& editor = *opened;
         testsupport::FormDriver e = Drive(editor);
 
         // The chooser lists the registered test and creates a new one, named in the options.
@@ -282,10 +281,9 @@ TEST_F(ExamDialogsRoad, TheOpenTestsOptionsTakeTheNameTypedAtOnce) {
         CancelAccountForm();
         FinishStartup();
         testsupport::FormDriver d = Drive(*TheMainForm);
-        d.ChooseItem("SelectExamLB", 0);
-        d.Click("BitBtn2");
-        exams::TEditTest& editor = *exams::EditTest;
-        ASSERT_TRUE(editor.Visible());
+        exams::TEditTest* opened = OpenTest(d, 0);
+        ASSERT_NE(opened, nullptr);
+        exams::TEditTest& editor = *opened;
         testsupport::FormDriver e = Drive(editor);
         const std::string file = data::CurrentTestFile;
         Modals.Then([&](testsupport::FormDriver& o) {

@@ -76,10 +76,9 @@ TEST_F(ExamsPrintRoad, ThreeVersionsFiveCopiesWithKeys) {
         fw::SetRandSeed(631);
         fw::Printer().SetFileName(pdf);
         testsupport::FormDriver d = Drive(*TheMainForm);
-        d.ChooseItem("SelectExamLB", 0);
-        d.Click("BitBtn2");
-        exams::TEditTest& editor = *exams::EditTest;
-        ASSERT_TRUE(editor.Visible());
+        exams::TEditTest* opened = OpenTest(d, 0);
+        ASSERT_NE(opened, nullptr);
+        exams::TEditTest& editor = *opened;
         testsupport::FormDriver e = Drive(editor);
         e.ProcessMessages();
         editor.RedrawTest();

@@ -87,10 +87,9 @@ TEST_F(FormattingToolbarsRoad, SectionQuestionAndWordEditorToolbarsMakeAWordBold
         CancelAccountForm();
         FinishStartup();
         testsupport::FormDriver d = Drive(*TheMainForm);
-        d.ChooseItem("SelectExamLB", 0);
-        d.Click("BitBtn2");
-        exams::TEditTest& editor = *exams::EditTest;
-        ASSERT_TRUE(editor.Visible());
+        exams::TEditTest* opened = OpenTest(d, 0);
+        ASSERT_NE(opened, nullptr);
+        exams::TEditTest& editor = *opened;
         testsupport::FormDriver e = Drive(editor);
         Modals.Then([&](testsupport::FormDriver& c) { c.Click("NewTestButton"); });
         Modals.Then([&](testsupport::FormDriver& o) {

@@ -408,10 +408,9 @@ TEST_F(OnlineExamsRoad, PostingFromTheEditorsMenuAsksToSaveTheChangeFirst) {
         FinishStartup();
         Dialogs.SetAutoOk(true);
         testsupport::FormDriver main = Drive(*TheMainForm);
-        main.ChooseItem("SelectExamLB", 0);
-        main.Click("BitBtn2");
-        exams::TEditTest& editor = *exams::EditTest;
-        ASSERT_TRUE(editor.Visible());
+        exams::TEditTest* opened = OpenTest(main, 0);
+        ASSERT_NE(opened, nullptr);
+        exams::TEditTest& editor = *opened;
         testsupport::FormDriver e = Drive(editor);
         const std::vector<exams::TDrawnText> page = PageTexts(editor);
         const exams::TDrawnText* essay = Drawn(page, "Explain why Venus is hotter than Mercury.");

@@ -91,10 +91,9 @@ struct PuzzlePrintRoad : AppRoad {
     void PrintWithKeys(int line, const std::string& name, const std::string& pdf) {
         fw::Printer().SetFileName(pdf);
         testsupport::FormDriver d = Drive(*TheMainForm);
-        d.ChooseItem("SelectExamLB", line);
-        d.Click("BitBtn2");
-        exams::TEditTest& editor = *exams::EditTest;
-        ASSERT_TRUE(editor.Visible());
+        exams::TEditTest* opened = OpenTest(d, line);
+        ASSERT_NE(opened, nullptr);
+        exams::TEditTest& editor = *opened;
         testsupport::FormDriver e = Drive(editor);
         e.ProcessMessages();
         editor.RedrawTest();

@@ -348,10 +348,9 @@ TEST_F(TextEditorsRoad, ASixLineQuestionScrollsToItsLastLineAndWrapsAtTheEditors
         CancelAccountForm();
         FinishStartup();
         testsupport::FormDriver d = Drive(*shell::TheMainForm);
-        d.ChooseItem("SelectExamLB", 0);
-        d.Click("BitBtn2");
-        exams::TEditTest& tests = *exams::EditTest;
-        ASSERT_TRUE(tests.Visible());
+        exams::TEditTest* opened = OpenTest(d, 0);
+        ASSERT_NE(opened, nullptr);
+        exams::TEditTest& tests = *opened;
         testsupport::FormDriver t = Drive(tests);
         Modals.Then([&](testsupport::FormDriver& q) {
             ASSERT_EQ(q.Form().ClassName(), "TEditQuestion");

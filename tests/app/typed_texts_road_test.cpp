@@ -110,10 +110,9 @@ TEST_F(TypedTextsRoad, TypedQuestionsAndANoteAreKeptAsRtfAndPrintAndPostAsText) 
         FinishStartup();
         fw::Printer().SetFileName(pdf);
         testsupport::FormDriver d = Drive(*TheMainForm);
-        d.ChooseItem("SelectExamLB", 0);
-        d.Click("BitBtn2");
-        exams::TEditTest& editor = *exams::EditTest;
-        ASSERT_TRUE(editor.Visible());
+        exams::TEditTest* opened = OpenTest(d, 0);
+        ASSERT_NE(opened, nullptr);
+        exams::TEditTest& editor = *opened;
         testsupport::FormDriver e = Drive(editor);
         const std::string file = data::CurrentTestFile;
 
