@@ -31,19 +31,10 @@
 namespace formatting_toolbars_road_test {
 
 using approad::AppRoad;
+using approad::BoldLetters;
 using shell::TheMainForm;
 
 namespace {
-
-// The characters of the editor's text that are bold, in text order.
-std::string BoldLetters(richtext::TRtCustomRichText& editor) {
-    std::string bold;
-    for (richtext::TParagraph* p = editor.Engine().Paragraphs; p; p = p->Next)
-        for (richtext::TLine* l = p->FirstLine; l; l = l->Next)
-            for (int i = 0; i < l->Len; ++i)
-                if (l->Attrs && l->Attrs[i].Style.Contains(richtext::afsBold)) bold += l->Chars[i];
-    return bold;
-}
 
 class FormattingToolbarsRoad : public AppRoad {
 protected:

@@ -11,6 +11,7 @@
 #include "controls/notebook.h"
 #include "framework/core/random.h"
 #include "framework/widgets/stdctrls.h"
+#include "richtext/editor/component/rich_text.h"
 #include "support/temp_folder.h"
 #include "support/ui/form_driver.h"
 
@@ -59,6 +60,16 @@ inline void ClickNotebookTab(testsupport::FormDriver& d, controls::TUiNotebook& 
     nb.PaintBuffer();
     const fw::TRect r = nb.GetPage(page)->TabRect();
     d.ClickAt(nb, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
+// The characters of a rich-text editor's text that are bold, in text order.
+inline std::string BoldLetters(richtext::TRtCustomRichText& editor) {
+    std::string bold;
+    for (richtext::TParagraph* p = editor.Engine().Paragraphs; p; p = p->Next)
+        for (richtext::TLine* l = p->FirstLine; l; l = l->Next)
+            for (int i = 0; i < l->Len; ++i)
+                if (l->Attrs && l->Attrs[i].Style.Contains(richtext::afsBold)) bold += l->Chars[i];
+    return bold;
 }
 
 // The teacher chooses the combo's item of the given text.

@@ -35,6 +35,7 @@
 
 namespace typed_texts_road_test {
 
+using approad::BoldLetters;
 using approad::ServerRoad;
 using shell::TheMainForm;
 
@@ -82,16 +83,6 @@ std::string PlainText(richtext::TRtCustomRichText& editor) {
         for (richtext::TLine* l = p->FirstLine; l; l = l->Next) text.append(l->Chars, static_cast<size_t>(l->Len));
     }
     return text;
-}
-
-// The characters of the editor's text that are bold, in text order.
-std::string BoldLetters(richtext::TRtCustomRichText& editor) {
-    std::string bold;
-    for (richtext::TParagraph* p = editor.Engine().Paragraphs; p; p = p->Next)
-        for (richtext::TLine* l = p->FirstLine; l; l = l->Next)
-            for (int i = 0; i < l->Len; ++i)
-                if (l->Attrs && l->Attrs[i].Style.Contains(richtext::afsBold)) bold += l->Chars[i];
-    return bold;
 }
 
 const char* const kNoteText = "Works well with the class\nSecond line of the note";
