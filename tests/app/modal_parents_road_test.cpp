@@ -80,14 +80,6 @@ TEST_F(ModalParentsRoad, TheTestEditorsModalWindowsStayAboveIt) {
         EXPECT_FALSE(TheMainForm->Visible());
         testsupport::FormDriver e = Drive(editor);
 
-        Expect("TTestConfig", "test editor > Options", editor, Cancel);
-        e.Click("TestOptions");
-        Expect("TEditSection", "test editor > Add Section", editor, Cancel);
-        e.Click("AddSection");
-        Expect("TEditQuestion", "test editor > Add Question", editor, Cancel);
-        e.Click("AddQuestion");
-        Advance(0);
-
         Dialogs.AnswerPrinterSetup({});
         Expect("TPrintOptions", "test editor > Print", editor, [](testsupport::FormDriver& f) { f.Click("OkButton"); });
         Dialogs.AnswerPrint({});
@@ -101,10 +93,21 @@ TEST_F(ModalParentsRoad, TheTestEditorsModalWindowsStayAboveIt) {
         Advance(0);
         EXPECT_EQ(Modals.FormsShown().back(), "TSelectClasses");
 
-        Dialogs.SetAutoOk(true);
+        Expect("TTestConfig", "test editor > Options", editor, Cancel);
+        e.Click("TestOptions");
+        Expect("TEditSection", "test editor > Add Section", editor, [](testsupport::FormDriver& f) {
+            f.TypeKeys("Extra");
+            f.Click("OkButton");
+        });
+        e.Click("AddSection");
+        Expect("TEditQuestion", "test editor > Add Question", editor, Cancel);
+        e.Click("AddQuestion");
+        Advance(0);
+        EXPECT_EQ(Modals.FormsShown().back(), "TEditQuestion");
+
+        Dialogs.Answer(fw::IDNO);  // "Do you want to save the changes you made to Algebra Quiz?"
         editor.Close();
         Advance(0);
-        Dialogs.SetAutoOk(false);
         EXPECT_TRUE(TheMainForm->Visible());
         CloseMainWindow();
     });
@@ -125,6 +128,12 @@ TEST_F(ModalParentsRoad, TheReportWindowsClassSelectionStaysAboveIt) {
         FinishStartup();
         testsupport::FormDriver main = Drive(*TheMainForm);
         ClickTab(main, shell::kPageReports);
+        // No class was on view in a report yet: the window asks for one before it opens.
+        Expect("TSelectReport", "Reports page > Gradebook > Open (no class on view yet)", *TheMainForm,
+               [](testsupport::FormDriver& f) {
+                   f.ChooseItem("TestLB", 0);
+                   if (f.Form().ModalResult() == fw::mrNone) f.Click("OkButton");
+               });
         main.ChooseItem("SelectReportLB", 0);
         main.Click("BitBtn12");
         Advance(0);
@@ -140,10 +149,10 @@ TEST_F(ModalParentsRoad, TheReportWindowsClassSelectionStaysAboveIt) {
             approad::ScreenSnapshot("ModalParentsRoad-select-classes-over-report-window");
             f.Click("CancelButton");
         });
-        Dialogs.Answer(fw::IDOK);  // "Posting of report aborted."
+        Dialogs.AnswerOk();  // "Posting of report aborted."
         d.Click("PostReportButton");
         Advance(0);
-        EXPECT_EQ(Modals.FormsShown().size(), 2u);
+        EXPECT_EQ(Modals.FormsShown().back(), "TSelectClasses");
 
         Dialogs.SetAutoOk(true);
         form.Close();
@@ -193,7 +202,7 @@ TEST_F(ModalParentsRoad, TheSeatingChartStaysAboveTheGradebookAndItsWindowsAbove
         ASSERT_TRUE(approad::PointOnItem(*editor.LBar, 2, x, y));
         Drive(editor).ClickAt(*editor.LBar, x, y);
         Advance(0);
-        EXPECT_EQ(Modals.FormsShown().size(), 5u);
+        EXPECT_EQ(Modals.FormsShown().back(), "TSChartReseat");
         EXPECT_FALSE(chart.Visible());
 
         Drive(editor).Click("OkButton");

@@ -56,9 +56,10 @@ inline void ExpectDialogOf(fw::TCustomForm& modal, fw::TCustomForm& from) {
         << modal.ClassName() << " belongs to "
         << (dialog->transientParent() ? dialog->transientParent()->title().toStdString() : std::string("no window"))
         << ", not to " << from.ClassName();
-    if (OnXDisplay())
+    if (OnXDisplay()) {
         EXPECT_EQ(TransientFor(*dialog), static_cast<uint32_t>(parent->winId()))
             << modal.ClassName() << ": WM_TRANSIENT_FOR names another window than " << from.ClassName();
+    }
 }
 
 // A modal form opened while windows of the program show stays above one of them: its transient
