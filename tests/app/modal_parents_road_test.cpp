@@ -86,7 +86,7 @@ TEST_F(ModalParentsRoad, TheTestEditorsModalWindowsStayAboveIt) {
         Dialogs.Answer(fw::IDYES);  // "Would you like to add this exam to your gradebooks?"
         Expect("TSelectClasses", "test editor > Print > PDF printer > Yes to adding the exam to the gradebooks", editor,
                [](testsupport::FormDriver& f) {
-                   approad::ScreenSnapshot("ModalParentsRoad-select-classes-over-test-editor");
+                   approad::ScreenSnapshot("ModalParentsRoad-select-classes-over-test-editor", &f.Form());
                    f.Click("CancelButton");
                });
         e.Click("PrintItOut");
@@ -146,7 +146,7 @@ TEST_F(ModalParentsRoad, TheReportWindowsClassSelectionStaysAboveIt) {
         d.Click("PrintHardCopy");
         Advance(0);
         Expect("TSelectClasses", "report window > Post Report to WWW", form, [](testsupport::FormDriver& f) {
-            approad::ScreenSnapshot("ModalParentsRoad-select-classes-over-report-window");
+            approad::ScreenSnapshot("ModalParentsRoad-select-classes-over-report-window", &f.Form());
             f.Click("CancelButton");
         });
         Dialogs.AnswerOk();  // "Posting of report aborted."
@@ -187,7 +187,7 @@ TEST_F(ModalParentsRoad, TheSeatingChartStaysAboveTheGradebookAndItsWindowsAbove
         Expect("TSChartForm", "gradebook > look-out bar > Seating Chart > a name and OK", editor,
                [&](testsupport::FormDriver& f) {
                    f.ProcessMessages();
-                   approad::ScreenSnapshot("ModalParentsRoad-seating-chart-over-gradebook");
+                   approad::ScreenSnapshot("ModalParentsRoad-seating-chart-over-gradebook", &f.Form());
                    Expect("TSChartOptions", "seating chart > New Chart", chart, Cancel);
                    chart.NewChart1->Click();
                    Expect("TSChartLayout", "seating chart > New Layout", chart, Cancel);

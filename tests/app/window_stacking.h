@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -82,8 +83,15 @@ inline void ExpectAboveAShownWindow(fw::TCustomForm& modal) {
                   << ", not to a window of the program that shows";
 }
 
-// The whole screen as the display shows it now, kept as snapshots/app/<name>.png.
-inline void ScreenSnapshot(const std::string& name) {
+// The whole screen as the display shows it now, kept as snapshots/app/<name>.png; with a form
+// in front, once the display has drawn that form (the X server maps a new window some rounds
+// after it shows).
+inline void ScreenSnapshot(const std::string& name, fw::TCustomForm* front = nullptr) {
+    if (QWindow* w = front ? front->Widget()->windowHandle() : nullptr) {
+        constexpr int kExposeWait = 10000;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w, kExposeWait)) << name;
+        QTest::qWait(50);
+    }
     const std::string dir = testsupport::SnapshotFolder() + "app/";
     QDir().mkpath(QString::fromStdString(dir));
     const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);

@@ -729,10 +729,13 @@ TCustomForm* ModalParentForm() {
         return f && f->Visible() && !f->DropDown() && WindowOf(f)->isVisible() && WindowOf(f)->windowHandle();
     };
     // The window the teacher came from: a box it showed may have come and gone since (a
-    // progress box, a modal form closed), and a form disabled behind a modal one (the teacher
-    // may have clicked it) opens nothing.
-    for (auto it = gActivated.rbegin(); it != gActivated.rend(); ++it)
-        if (shows(*it) && WindowOf(*it)->isEnabled()) return *it;
+    // progress box, a modal form closed). A form disabled behind a modal one (the teacher may
+    // have clicked it) opens nothing while one that takes input shows; with none (a modal
+    // chooser hid itself before opening the next form) the one disabled behind it is still
+    // the window the teacher came from.
+    for (const bool enabledOnly : {true, false})
+        for (auto it = gActivated.rbegin(); it != gActivated.rend(); ++it)
+            if (shows(*it) && (!enabledOnly || WindowOf(*it)->isEnabled())) return *it;
     for (auto it = gModalForms.rbegin(); it != gModalForms.rend(); ++it)
         if (shows(*it)) return *it;
     TCustomForm* main = Application ? Application->MainForm() : nullptr;

@@ -162,6 +162,8 @@ TEST(ModalForm, StaysAboveTheFormItCameFrom) {
         // Both show; a form shown from the other window came and went.
         AFormOfTheOtherHidMainBehind,
         MainClickedAfterTheOtherAFormHid,
+        // A modal chooser over the other window hides and opens the next form from its loop.
+        AModalChooserOfTheOtherHidAndOpened,
     };
     const struct Case {
         const char* name;
@@ -179,6 +181,8 @@ TEST(ModalForm, StaysAboveTheFormItCameFrom) {
          TFormBorderStyle::bsSizeable},
         {"a box the other showed hid, main behind", Before::AFormOfTheOtherHidMainBehind, TFormBorderStyle::bsDialog},
         {"main clicked after a box of the other hid", Before::MainClickedAfterTheOtherAFormHid,
+         TFormBorderStyle::bsDialog},
+        {"a modal chooser of the other hid and opened", Before::AModalChooserOfTheOtherHidAndOpened,
          TFormBorderStyle::bsDialog},
     };
     const auto windowOf = [](TCustomForm& f) { return f.Widget()->windowHandle(); };
@@ -225,6 +229,11 @@ TEST(ModalForm, StaysAboveTheFormItCameFrom) {
             passing.Hide();
             expected = windowOf(c.before == Before::MainClickedAfterTheOtherAFormHid ? main : other);
             break;
+        case Before::AModalChooserOfTheOtherHidAndOpened:
+            FormDriver(other).Show();
+            main.Hide();
+            expected = windowOf(other);
+            break;
         case Before::MainHiddenAModalFormOfTheOtherClosed:
             FormDriver(other).Show();
             main.Hide();
@@ -253,6 +262,14 @@ TEST(ModalForm, StaysAboveTheFormItCameFrom) {
             });
             script.Then(readSecond);
             EXPECT_EQ(first.ShowModal(), mrCancel);
+        } else if (c.before == Before::AModalChooserOfTheOtherHidAndOpened) {
+            script.Then([&](FormDriver& d) {
+                d.Form().Hide();
+                EXPECT_EQ(second.ShowModal(), mrOk);
+                d.Form().SetModalResult(mrOk);
+            });
+            script.Then(readSecond);
+            EXPECT_EQ(first.ShowModal(), mrOk);
         } else {
             script.Then(readSecond);
             EXPECT_EQ(second.ShowModal(), mrOk);
