@@ -9,6 +9,7 @@
 
 #include "app/http_client_binding.h"
 #include "app/road_helpers.h"
+#include "app/window_stacking.h"
 #include "data/date_routines.h"
 #include "data/ini_store.h"
 #include "data/server_requests.h"
@@ -46,6 +47,7 @@ AppRoad::AppRoad() : Clock(fw::TSystemClock().Now(), 1000000) {
         oldServer_ = s;
     }
     app::InstallHttpClient();
+    Modals.Watch = [](fw::TCustomForm& form) { ExpectAboveAShownWindow(form); };
 }
 
 AppRoad::~AppRoad() {

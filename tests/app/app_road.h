@@ -122,7 +122,8 @@ protected:
     fw::TFakeClock Clock;
     testsupport::ScriptedDialogs Dialogs;
     // Modal windows are answered by the steps queued here; one that comes unasked fails the
-    // road and is cancelled, so a road never hangs on a modal window.
+    // road and is cancelled, so a road never hangs on a modal window. Each must stay above a
+    // window of the program that shows, when one shows (window_stacking.h).
     testsupport::ModalScript Modals;
 
 private:

@@ -29,6 +29,9 @@ namespace fw {
 namespace {
 TScreen gScreen;
 TCustomForm* gActiveForm = nullptr;
+// The forms in the order they were last active, the latest last: a form that hides stays in
+// it, so the window the teacher came from is still known once a box it showed has gone.
+std::vector<TCustomForm*> gActivated;
 // The forms running a modal loop, the innermost last.
 std::vector<TCustomForm*> gModalForms;
 // The modal forms shown over another window: each is that window's dialog until it hides.
@@ -36,6 +39,18 @@ std::vector<const TCustomForm*> gModalOver;
 bool ModalOver(const TCustomForm* f) { return std::find(gModalOver.begin(), gModalOver.end(), f) != gModalOver.end(); }
 
 QMainWindow* WindowOf(const TCustomForm* f) { return static_cast<QMainWindow*>(f->Widget()); }
+
+// The form becomes the active one: the one before it is told it lost the activation, and the
+// form that it has it.
+void Activate(TCustomForm* f) {
+    std::erase(gActivated, f);
+    gActivated.push_back(f);
+    if (gActiveForm == f) return;
+    TCustomForm* old = gActiveForm;
+    gActiveForm = f;
+    if (old && old->OnDeactivate) Guarded(old, [old] { old->OnDeactivate(old); });
+    if (f->OnActivate) Guarded(f, [f] { f->OnActivate(f); });
+}
 
 bool FixedSize(TFormBorderStyle s) {
     return s == TFormBorderStyle::bsSingle || s == TFormBorderStyle::bsDialog || s == TFormBorderStyle::bsToolWindow;
@@ -71,6 +86,7 @@ TCustomForm::~TCustomForm() {
     if (OnDestroy) Guarded(this, [this] { OnDestroy(this); });
     Screen->RemoveForm(this);
     if (gActiveForm == this) gActiveForm = nullptr;
+    std::erase(gActivated, this);
     std::erase(gModalForms, this);
     std::erase(gModalOver, this);
     if (Application && Application->MainForm() == this) Application->SetMainForm(nullptr);
@@ -326,12 +342,7 @@ void TCustomForm::SetVisible(bool v) {
         if (QApplication::activeWindow() != w && QGuiApplication::focusWindow() == w->windowHandle())
             QApplication::setActiveWindow(w);
         FocusFirst();
-        if (gActiveForm != this) {
-            TCustomForm* old = gActiveForm;
-            gActiveForm = this;
-            if (old && old->OnDeactivate) Guarded(old, [old] { old->OnDeactivate(old); });
-            if (OnActivate) Guarded(this, [this] { OnActivate(this); });
-        }
+        Activate(this);
     } else {
         TControl::SetVisible(false);
         w->hide();
@@ -625,12 +636,7 @@ bool TCustomForm::HandleWindowEvent(QEvent* e) {
         Guarded(this, [this] { Close(); });
         return true;
     case QEvent::WindowActivate:
-        if (gActiveForm != this && Visible()) {
-            TCustomForm* old = gActiveForm;
-            gActiveForm = this;
-            if (old && old->OnDeactivate) Guarded(old, [old] { old->OnDeactivate(old); });
-            if (OnActivate) Guarded(this, [this] { OnActivate(this); });
-        }
+        if (Visible()) Activate(this);
         return false;
     default: return false;
     }
@@ -722,8 +728,14 @@ TCustomForm* ModalParentForm() {
     const auto shows = [](const TCustomForm* f) {
         return f && f->Visible() && !f->DropDown() && WindowOf(f)->isVisible() && WindowOf(f)->windowHandle();
     };
-    // A form disabled behind a modal one (the teacher may have clicked it) opens nothing.
-    if (shows(gActiveForm) && WindowOf(gActiveForm)->isEnabled()) return gActiveForm;
+    // The window the teacher came from: a box it showed may have come and gone since (a
+    // progress box, a modal form closed). A form disabled behind a modal one (the teacher may
+    // have clicked it) opens nothing while one that takes input shows; with none (a modal
+    // chooser hid itself before opening the next form) the one disabled behind it is still
+    // the window the teacher came from.
+    for (const bool enabledOnly : {true, false})
+        for (auto it = gActivated.rbegin(); it != gActivated.rend(); ++it)
+            if (shows(*it) && (!enabledOnly || WindowOf(*it)->isEnabled())) return *it;
     for (auto it = gModalForms.rbegin(); it != gModalForms.rend(); ++it)
         if (shows(*it)) return *it;
     TCustomForm* main = Application ? Application->MainForm() : nullptr;

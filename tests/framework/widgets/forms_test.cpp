@@ -147,10 +147,24 @@ TEST(ModalForm, AVisibleFormCannotBeShownModally) {
 }
 
 // A modal form stays above the window it came from: the window system keeps a dialog above
-// its transient parent, which is the form that was active when the modal one opened, else the
-// innermost modal form, else the main form. Once the form hides it belongs to none again.
+// its transient parent, which is the program's window that was last active and still shows
+// and takes input. Once the form hides it belongs to none again.
 TEST(ModalForm, StaysAboveTheFormItCameFrom) {
-    enum class Before { MainActive, OtherActive, ActiveHidden, Nested, NestedAfterMainClicked };
+    enum class Before {
+        MainActive,
+        OtherActive,
+        ActiveHidden,
+        Nested,
+        NestedAfterMainClicked,
+        // The main window hides while another window ("other") works in its place.
+        MainHiddenAFormOfTheOtherHid,
+        MainHiddenAModalFormOfTheOtherClosed,
+        // Both show; a form shown from the other window came and went.
+        AFormOfTheOtherHidMainBehind,
+        MainClickedAfterTheOtherAFormHid,
+        // A modal chooser over the other window hides and opens the next form from its loop.
+        AModalChooserOfTheOtherHidAndOpened,
+    };
     const struct Case {
         const char* name;
         Before before;
@@ -162,6 +176,14 @@ TEST(ModalForm, StaysAboveTheFormItCameFrom) {
         {"the active form hid itself", Before::ActiveHidden, TFormBorderStyle::bsDialog},
         {"nested over a modal form", Before::Nested, TFormBorderStyle::bsSizeable},
         {"nested after a click on the main window", Before::NestedAfterMainClicked, TFormBorderStyle::bsDialog},
+        {"main hidden, a box the other showed hid", Before::MainHiddenAFormOfTheOtherHid, TFormBorderStyle::bsDialog},
+        {"main hidden, a modal form of the other closed", Before::MainHiddenAModalFormOfTheOtherClosed,
+         TFormBorderStyle::bsSizeable},
+        {"a box the other showed hid, main behind", Before::AFormOfTheOtherHidMainBehind, TFormBorderStyle::bsDialog},
+        {"main clicked after a box of the other hid", Before::MainClickedAfterTheOtherAFormHid,
+         TFormBorderStyle::bsDialog},
+        {"a modal chooser of the other hid and opened", Before::AModalChooserOfTheOtherHidAndOpened,
+         TFormBorderStyle::bsDialog},
     };
     const auto windowOf = [](TCustomForm& f) { return f.Widget()->windowHandle(); };
     for (const Case& c : cases) {
@@ -175,15 +197,55 @@ TEST(ModalForm, StaysAboveTheFormItCameFrom) {
         TForm other;
         AskForm first, second;
         second.SetBorderStyle(c.border);
-        if (c.before == Before::OtherActive || c.before == Before::ActiveHidden) {
+        TForm passing;
+        ModalScript script;
+        QWindow* expected = windowOf(main);
+        switch (c.before) {
+        case Before::MainActive:
+        case Before::Nested:
+        case Before::NestedAfterMainClicked: break;
+        case Before::OtherActive:
+        case Before::ActiveHidden:
             FormDriver(other).Show();
             ASSERT_EQ(Screen->ActiveForm(), &other);
-            if (c.before == Before::ActiveHidden) other.Hide();
+            if (c.before == Before::ActiveHidden)
+                other.Hide();
+            else
+                expected = windowOf(other);
+            break;
+        case Before::MainHiddenAFormOfTheOtherHid:
+        case Before::AFormOfTheOtherHidMainBehind:
+        case Before::MainClickedAfterTheOtherAFormHid:
+            FormDriver(other).Show();
+            if (c.before == Before::MainHiddenAFormOfTheOtherHid) main.Hide();
+            // A box the other window shows (a progress box) takes the activation and hides again.
+            FormDriver(passing).Show();
+            ASSERT_EQ(Screen->ActiveForm(), &passing);
+            if (c.before == Before::MainClickedAfterTheOtherAFormHid) {
+                // The teacher clicks the main window: the window system activates it.
+                QApplication::setActiveWindow(main.Widget());
+                ASSERT_EQ(Screen->ActiveForm(), &main);
+            }
+            passing.Hide();
+            expected = windowOf(c.before == Before::MainClickedAfterTheOtherAFormHid ? main : other);
+            break;
+        case Before::AModalChooserOfTheOtherHidAndOpened:
+            FormDriver(other).Show();
+            main.Hide();
+            expected = windowOf(other);
+            break;
+        case Before::MainHiddenAModalFormOfTheOtherClosed:
+            FormDriver(other).Show();
+            main.Hide();
+            script.Then([](FormDriver& d) { d.Click("OkButton"); });
+            EXPECT_EQ(first.ShowModal(), mrOk);
+            ASSERT_EQ(Screen->ActiveForm(), nullptr);
+            expected = windowOf(other);
+            break;
         }
-        QWindow* expected = c.before == Before::OtherActive ? windowOf(other) : windowOf(main);
+        ASSERT_NE(expected, nullptr);
         QWindow* seen = nullptr;
         Qt::WindowType type = Qt::Widget;
-        ModalScript script;
         const auto readSecond = [&](FormDriver& d) {
             seen = windowOf(d.Form())->transientParent();
             // Only a dialog is kept above its transient parent.
@@ -200,6 +262,14 @@ TEST(ModalForm, StaysAboveTheFormItCameFrom) {
             });
             script.Then(readSecond);
             EXPECT_EQ(first.ShowModal(), mrCancel);
+        } else if (c.before == Before::AModalChooserOfTheOtherHidAndOpened) {
+            script.Then([&](FormDriver& d) {
+                d.Form().Hide();
+                EXPECT_EQ(second.ShowModal(), mrOk);
+                d.Form().SetModalResult(mrOk);
+            });
+            script.Then(readSecond);
+            EXPECT_EQ(first.ShowModal(), mrOk);
         } else {
             script.Then(readSecond);
             EXPECT_EQ(second.ShowModal(), mrOk);

@@ -388,6 +388,7 @@ ModalScript& ModalScript::Then(std::function<void(FormDriver&)> step) {
 
 void ModalScript::Start(fw::TCustomForm& form) {
     shown_.push_back(form.ClassName());
+    if (Watch) Watch(form);
     std::function<void(FormDriver&)> step;
     if (!steps_.empty()) {
         step = std::move(steps_.front());

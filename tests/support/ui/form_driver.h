@@ -104,6 +104,8 @@ public:
     ModalScript(const ModalScript&) = delete;
     ModalScript& operator=(const ModalScript&) = delete;
     ModalScript& Then(std::function<void(FormDriver&)> step);
+    // Called with each form as its modal loop starts, before its step runs.
+    std::function<void(fw::TCustomForm&)> Watch;
     // Forms seen so far, by class name.
     const std::vector<std::string>& FormsShown() const { return shown_; }
 
