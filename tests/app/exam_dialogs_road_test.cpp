@@ -344,7 +344,8 @@ TEST_F(ExamDialogsRoad, TheSpellCheckersButtonsShowTheirPictures) {
             std::function<void()> whileWaiting = [&] {
                 if (done) return;
                 auto* box = dynamic_cast<spell::TSpellDialogForm*>(question.WPSpellDlg1->Dialog());
-                if (box && box->Visible() && box->lblFound->Caption() == "Not found:" && box->ButtonCode == spell::bcNone) {
+                if (box && box->Visible() && box->lblFound->Caption() == "Not found:" &&
+                    box->ButtonCode == spell::bcNone) {
                     if (!looked) {
                         looked = true;
                         EXPECT_EQ(box->Caption(), "Spell Checker");
@@ -352,14 +353,7 @@ TEST_F(ExamDialogsRoad, TheSpellCheckersButtonsShowTheirPictures) {
                         for (fw::TBitBtn* button : {box->btnReplace, box->btnAdd, box->btnSkip, box->btnSkipAll,
                                                     box->btnSuggest, box->btnClose}) {
                             // The face, frame and caption are grey and black; the picture is coloured.
-                            const std::unique_ptr<fw::TBitmap> picture = testsupport::Snapshot(*button);
-                            int coloured = 0;
-                            for (int y = 0; y < picture->Height(); ++y)
-                                for (int x = 0; x < picture->Width(); ++x) {
-                                    const fw::TColor c = picture->Canvas().Pixels(x, y);
-                                    const int r = c & 0xFF, g = (c >> 8) & 0xFF, bl = (c >> 16) & 0xFF;
-                                    coloured += std::max({r, g, bl}) - std::min({r, g, bl}) > 80;
-                                }
+                            const int coloured = testsupport::ColouredPixels(*testsupport::Snapshot(*button));
                             if (coloured > 20) seen.push_back(button->Name());
                         }
                         Screenshot(*box, "spell-checker-box");

@@ -216,18 +216,8 @@ TEST(SpellDialogForms, TheSpellCheckersButtonsShowTheirPictures) {
     driver.Show();
     const std::vector<fw::TBitBtn*> buttons = {form.btnReplace, form.btnAdd,     form.btnSkip,
                                                form.btnSkipAll, form.btnSuggest, form.btnClose};
-    // Pixels of a strong colour: the button face, its frame and its caption are all grey.
-    auto coloured = [](fw::TBitBtn& b) {
-        const std::unique_ptr<fw::TBitmap> picture = testsupport::Snapshot(b);
-        int n = 0;
-        for (int y = 0; y < picture->Height(); ++y)
-            for (int x = 0; x < picture->Width(); ++x) {
-                const fw::TColor c = picture->Canvas().Pixels(x, y);
-                const int r = c & 0xFF, g = (c >> 8) & 0xFF, bl = (c >> 16) & 0xFF;
-                n += std::max({r, g, bl}) - std::min({r, g, bl}) > 80;
-            }
-        return n;
-    };
+    // The button face, its frame and its caption are grey and black; a picture is coloured.
+    auto coloured = [](fw::TBitBtn& b) { return testsupport::ColouredPixels(*testsupport::Snapshot(b)); };
     std::set<std::vector<uint8_t>> distinct;
     for (fw::TBitBtn* b : buttons) {
         ASSERT_FALSE(b->Glyph().Empty()) << b->Name();
