@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
-#include <functional>
 
 #include "app/app_road.h"
 #include "app/road_helpers.h"
@@ -340,10 +339,13 @@ TEST_F(ExamDialogsRoad, TheSpellCheckersButtonsShowTheirPictures) {
             q.TypeKeys("Which planett is the largest");
             // While the box waits for the teacher its buttons are looked at once and Close is
             // pressed (again, should the check still be setting the box up for the word).
-            bool done = false, looked = false;
-            std::function<void()> whileWaiting = [&] {
-                if (done) return;
+            bool looked = false, busy = false;
+            QTimer whileWaiting;
+            whileWaiting.setInterval(10);
+            QObject::connect(&whileWaiting, &QTimer::timeout, [&] {
                 auto* box = dynamic_cast<spell::TSpellDialogForm*>(question.WPSpellDlg1->Dialog());
+                if (busy) return;  // the look below runs the messages too
+                busy = true;
                 if (box && box->Visible() && box->lblFound->Caption() == "Not found:" &&
                     box->ButtonCode == spell::bcNone) {
                     if (!looked) {
@@ -360,11 +362,11 @@ TEST_F(ExamDialogsRoad, TheSpellCheckersButtonsShowTheirPictures) {
                     }
                     Drive(*box).Click("btnClose");
                 }
-                QTimer::singleShot(10, whileWaiting);
-            };
-            QTimer::singleShot(0, whileWaiting);
+                busy = false;
+            });
+            whileWaiting.start();
             q.Click("SpellButton");
-            done = true;
+            whileWaiting.stop();
             EXPECT_TRUE(looked) << "the spell checker's box showed the misspelled word";
             EXPECT_EQ(question.WPSpellDlg1->Dialog()->ButtonCode, spell::bcClose) << "Close ended the check";
             q.Click("CancelButton");
