@@ -8,6 +8,7 @@
 #include "data/class_object.h"
 #include "data/common_helpers.h"
 #include "data/damaged_documents.h"
+#include "data/grade_computation.h"
 #include "data/grade_scales.h"
 #include "data/html_export.h"
 #include "data/ini_store.h"
@@ -760,6 +761,23 @@ void TExamTextSink::Add(const std::string& line) {
     if (Lines) Lines->push_back(line);
 }
 
+namespace {
+
+// The grade the gradebook gives the exam's score: through the grading method of the assignment
+// the exam is merged into, else (no such assignment, or a class without categories whose
+// assignment has no curve) through the class's own final grade scale.
+std::string ExamGradeInClass(const examresulttype& exam, const gradebooktype& cls) {
+    const int j = FindAssignment(cls, exam.ExamTestName);
+    if (j >= 1) {
+        int category = 0;
+        GetAssignmentGradeMethod(cls, j, category);
+        if (category != -1) return ScoreToGradeText(cls, j, exam.RawScore);
+    }
+    return GradeForScore(GlobalScales, FindClassGradeScale(cls.IDNOC, cls.FGRADMETH), exam.RawScore, exam.MaxPoints);
+}
+
+}  // namespace
+
 void WriteExamResultText(const examresulttype& exam, bool byName, TExamTextSink sink, int student,
                          const gradebooktype& cls) {
     if (FieldOf(cls, student, "Student Email Address").empty()) return;
@@ -776,7 +794,7 @@ void WriteExamResultText(const examresulttype& exam, bool byName, TExamTextSink 
     }
     add(exam.ExamTestName);
     add(FormatUpTo2Decimals(exam.RawScore));
-    add(GradeForScore(GlobalScales, 1, exam.RawScore, exam.MaxPoints));
+    add(ExamGradeInClass(exam, cls));
     add("\x07---");
     for (sectiontype* section : SectionList(CurrentTest)) {
         for (questiontype* q : QuestionList(*section)) {
@@ -843,7 +861,7 @@ void GradedExamEmailText(const examresulttype& exam, TExamTextSink sink, const g
     sink.Add("");
     sink.Add("Exam: " + exam.ExamTestName);
     sink.Add("Raw Score: " + FormatUpTo2Decimals(exam.RawScore));
-    sink.Add("Grade: " + GradeForScore(GlobalScales, 1, exam.RawScore, exam.MaxPoints));
+    sink.Add("Grade: " + ExamGradeInClass(exam, cls));
     sink.Add("");
     sink.Add("You can login automatically and view your exam on-line at " + ServerUrl + "?FX=A&T=" +
              fw::IntToStr(GlobalSetup.CLASSID) + "&C=" + (st ? st->LoginId : std::string()) +

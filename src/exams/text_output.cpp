@@ -21,8 +21,19 @@ void WrapText(const std::string& text, int32_t x, int32_t wrapWidth,
               const std::function<void(const std::string&)>& emit) {
     std::string line;
     int32_t right = x;
+    // Set when a blank that did not fit ended the line: the blanks after it and a line break
+    // right behind them belong to the line already emitted.
+    bool endedAtBlank = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (endedAtBlank && (c == ' ' || c == '\r')) {
+            if (c == '\r') {
+                if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+                endedAtBlank = false;
+            }
+            continue;
+        }
+        endedAtBlank = false;
         if (c == '\r') {
             emit(line);
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
@@ -35,6 +46,16 @@ void WrapText(const std::string& text, int32_t x, int32_t wrapWidth,
         if (right + w < wrapWidth || line.empty()) {
             line += c;
             right += w;
+            continue;
+        }
+        // A blank that does not fit ends the line where its last word ends: that word fits, so
+        // it stays, and the next line starts with the next word.
+        if (c == ' ') {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            emit(line);
+            line.clear();
+            right = x;
+            endedAtBlank = true;
             continue;
         }
         // The line breaks after its last blank: the word after it (nothing when the line ended

@@ -28,8 +28,9 @@ inline constexpr int32_t kWrapGap = 10;
 
 // Word wrapping with the width of every character: text is broken into lines that start at x
 // and whose right end stays below wrapWidth. A CR ends a line (a directly following LF is
-// skipped); a line is broken after its last blank, and a word longer than a line is split
-// where it reaches the width. emit gets each line.
+// skipped); a line is broken after its last blank, or where it stands when the blank that
+// does not fit follows a word, and a word longer than a line is split where it reaches the
+// width. emit gets each line.
 void WrapText(const std::string& text, int32_t x, int32_t wrapWidth,
               const std::function<int32_t(const std::string&)>& widthOf,
               const std::function<void(const std::string&)>& emit);

@@ -1,7 +1,12 @@
-// The dialog forms: shared controls and handlers, then the three layouts and label tables.
+// The dialog forms: the pictures of the buttons, shared controls and handlers, then the three
+// layouts and label tables.
 #include "spell/spell_dialogs.h"
 
+#include <utility>
+#include <vector>
+
 #include "framework/core/pascal.h"
+#include "framework/graphics/bitmap.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/keys.h"
 #include "spell/dictionary.h"
@@ -56,6 +61,53 @@ void TNewListBox::KeyUp(uint16_t& Key, fw::TShiftState Shift) {
     fw::TListBox::KeyUp(Key, Shift);
     Changed();
 }
+
+// ---------------------------------------------------------------- button pictures
+
+namespace {
+
+// The pictures of the "Spell Checker" buttons, drawn here: replace (a tick), add (a plus),
+// skip once (one arrowhead), skip always (two), suggest (a light bulb) and close (a cross).
+enum class TSpellGlyph : uint8_t { sgReplace, sgAdd, sgSkip, sgSkipAll, sgSuggest, sgClose };
+
+struct TGlyphShape {
+    fw::TColor Color;
+    std::vector<fw::TPoint> Points;
+};
+
+const std::vector<TGlyphShape>& SpellGlyphShapes(TSpellGlyph which) {
+    constexpr fw::TColor kGreen = 0x00A000, kBlue = 0xC06000, kOrange = 0x0080FF, kRed = 0x0000D0;
+    // In the order of TSpellGlyph.
+    static const std::vector<TGlyphShape> shapes[] = {
+        {{kGreen, {{1, 8}, {3, 6}, {6, 9}, {12, 2}, {14, 4}, {6, 13}}}},
+        {{kBlue,
+          {{6, 2}, {10, 2}, {10, 6}, {14, 6}, {14, 10}, {10, 10}, {10, 14}, {6, 14}, {6, 10}, {2, 10}, {2, 6}, {6, 6}}}},
+        {{kOrange, {{4, 2}, {12, 8}, {4, 14}}}},
+        {{kOrange, {{1, 2}, {8, 8}, {1, 14}}}, {kOrange, {{8, 2}, {15, 8}, {8, 14}}}},
+        {{fw::clYellow, {{5, 1}, {10, 1}, {13, 4}, {13, 8}, {10, 11}, {5, 11}, {2, 8}, {2, 4}}},
+         {fw::clGray, {{5, 12}, {10, 12}, {10, 14}, {5, 14}}}},
+        {{kRed,
+          {{2, 4}, {4, 2}, {8, 6}, {12, 2}, {14, 4}, {10, 8}, {14, 12}, {12, 14}, {8, 10}, {4, 14}, {2, 12}, {6, 8}}}},
+    };
+    return shapes[static_cast<size_t>(which)];
+}
+
+// A 16 x 16 picture of filled shapes outlined in black on a clear ground: the bottom-left pixel
+// stays clear, so a bitmap button leaves the ground out.
+fw::TBitmap SpellButtonGlyph(TSpellGlyph which) {
+    fw::TBitmap glyph(16, 16, fw::TPixelFormat::pf24bit);
+    fw::TCanvas& c = glyph.Canvas();
+    c.Brush().SetColor(fw::clFuchsia);
+    c.FillRect(fw::Rect(0, 0, 16, 16));
+    c.Pen().SetColor(fw::clBlack);
+    for (const TGlyphShape& shape : SpellGlyphShapes(which)) {
+        c.Brush().SetColor(shape.Color);
+        c.Polygon(shape.Points);
+    }
+    return glyph;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- TAbsSpellDialog
 
@@ -247,6 +299,10 @@ TWPSpellDlgForm::TWPSpellDlgForm(fw::TComponent* owner) : TSpellDialogForm(owner
     btnSuggest = MakeButton("btnSuggest", "&Suggest", this, 304, 152, 97, 26, &TSpellDialogForm::btnSuggestClick);
     btnClose = MakeButton("btnClose", "Close", this, 304, 184, 97, 26, &TSpellDialogForm::btnCloseClick);
     btnClose->SetCancel(true);
+    const std::pair<fw::TBitBtn*, TSpellGlyph> pictures[] = {
+        {btnReplace, TSpellGlyph::sgReplace}, {btnAdd, TSpellGlyph::sgAdd},         {btnSkip, TSpellGlyph::sgSkip},
+        {btnSkipAll, TSpellGlyph::sgSkipAll}, {btnSuggest, TSpellGlyph::sgSuggest}, {btnClose, TSpellGlyph::sgClose}};
+    for (const auto& [button, picture] : pictures) button->SetGlyph(SpellButtonGlyph(picture));
     pnlIcons = MakeIconPanel(this, 120, 48);
     lblFound = MakeLabel("lblFound", "Not found:", this, 8, 8, 100);
     lblFound->SetAlignment(fw::TAlignment::taRightJustify);

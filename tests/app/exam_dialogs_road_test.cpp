@@ -4,6 +4,8 @@
 // the test. The .TST file is read back as any INI reader would.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "app/app_road.h"
 #include "app/road_helpers.h"
 #include "data/program_paths.h"
@@ -20,6 +22,10 @@
 #include "framework/widgets/stdctrls.h"
 #include "richtext/editor/component/rich_text.h"
 #include "shell/main_window.h"
+#include "spell/dictionary_builder.h"
+#include "spell/spell_check.h"
+#include "spell/spell_dialogs.h"
+#include "spell/wp_spell_check.h"
 
 namespace exam_dialogs_road_test {
 
@@ -308,6 +314,66 @@ TEST_F(ExamDialogsRoad, TheOpenTestsOptionsTakeTheNameTypedAtOnce) {
         ASSERT_TRUE(TheMainForm->Visible());
         EXPECT_EQ(IniValues(file, {"Main/TestName", "Main/TestHeader"}),
                   "Five Kinds Quiz Final,Answer every question. Show your work on the essay.");
+        CloseMainWindow();
+    });
+}
+
+// The question dialog's "Spell Check" stops on a misspelled word in the spell checker's box:
+// each of its six buttons shows its picture beside its caption, and Close ends the check.
+TEST_F(ExamDialogsRoad, TheSpellCheckersButtonsShowTheirPictures) {
+    Seed("five_kinds");
+    // The dictionary the program ships, cut down to the words of the question.
+    testsupport::WriteFile(Folder.File("ENGLISH.DCT"), spell::BuildDictionary({"which", "is", "the", "largest"}));
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        exams::TEditTest* opened = OpenTest(d, 0);
+        ASSERT_NE(opened, nullptr);
+        testsupport::FormDriver e = Drive(*opened);
+        std::vector<std::string> seen;
+        Modals.Then([&](testsupport::FormDriver& q) {
+            auto& question = static_cast<exams::TEditQuestion&>(q.Form());
+            question.WPSpellDlg1->DictionaryPath = Folder.Path();
+            question.SpellDlg1->DictionaryPath = Folder.Path();
+            q.TypeKeys("Which planett is the largest");
+            // While the box waits for the teacher its buttons are looked at once and Close is
+            // pressed (again, should the check still be setting the box up for the word).
+            bool looked = false, busy = false;
+            QTimer whileWaiting;
+            whileWaiting.setInterval(10);
+            QObject::connect(&whileWaiting, &QTimer::timeout, [&] {
+                auto* box = dynamic_cast<spell::TSpellDialogForm*>(question.WPSpellDlg1->Dialog());
+                if (busy) return;  // the look below runs the messages too
+                busy = true;
+                if (box && box->Visible() && box->lblFound->Caption() == "Not found:" &&
+                    box->ButtonCode == spell::bcNone) {
+                    if (!looked) {
+                        looked = true;
+                        EXPECT_EQ(box->Caption(), "Spell Checker");
+                        EXPECT_EQ(box->lblNotFound->Caption(), "planett");
+                        for (fw::TBitBtn* button : {box->btnReplace, box->btnAdd, box->btnSkip, box->btnSkipAll,
+                                                    box->btnSuggest, box->btnClose}) {
+                            // The face, frame and caption are grey and black; the picture is coloured.
+                            const int coloured = testsupport::ColouredPixels(*testsupport::Snapshot(*button));
+                            if (coloured > 20) seen.push_back(button->Name());
+                        }
+                        Screenshot(*box, "spell-checker-box");
+                    }
+                    Drive(*box).Click("btnClose");
+                }
+                busy = false;
+            });
+            whileWaiting.start();
+            q.Click("SpellButton");
+            whileWaiting.stop();
+            EXPECT_TRUE(looked) << "the spell checker's box showed the misspelled word";
+            EXPECT_EQ(question.WPSpellDlg1->Dialog()->ButtonCode, spell::bcClose) << "Close ended the check";
+            q.Click("CancelButton");
+        });
+        e.Click("AddQuestion");
+        EXPECT_EQ(seen, (std::vector<std::string>{"btnReplace", "btnAdd", "btnSkip", "btnSkipAll", "btnSuggest",
+                                                  "btnClose"}));
         CloseMainWindow();
     });
 }

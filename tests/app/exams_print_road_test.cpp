@@ -9,11 +9,14 @@
 #include <regex>
 
 #include "app/app_road.h"
+#include "app/exam_road_helpers.h"
+#include "app/road_helpers.h"
 #include "data/maths_questions.h"
 #include "data/test_model.h"
 #include "exams/crossword_object.h"
 #include "exams/edit_test.h"
 #include "exams/print_options.h"
+#include "exams/text_output.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/random.h"
 #include "framework/graphics/printer.h"
@@ -63,7 +66,111 @@ std::vector<std::string> ExamTexts(const std::string& text) {
     return out;
 }
 
+// The first line of a header whose last word ends where the blank after it no longer fits
+// before the page's wrap width: every word of it fits, the blank after it does not. Widths are
+// the bold header font's, character by character, as the page measures a line.
+std::string LineWhoseBlankDoesNotFit(exams::TTestPage& page) {
+    const int32_t wrap = page.UsableWidth() - exams::kWrapGap;
+    page.ResetPageFont();
+    page.SetBold(true);
+    auto width = [&](const std::string& text) {
+        int32_t w = 0;
+        for (char c : text) w += page.TextWidthOf(std::string(1, c));
+        return w;
+    };
+    const std::vector<std::string> words = {"a",    "an",   "as",    "at",    "be",    "by",    "do",   "if",   "in",
+                                            "is",   "it",   "no",   "of",    "on",    "or",    "so",    "to",   "up",
+                                            "we",   "all",  "and",  "any",   "are",   "but",   "can",   "for",  "has",
+                                            "may",  "not",  "one",  "our",   "the",   "use",   "was",   "way",  "who",
+                                            "you",  "also", "each", "have",  "into",  "more",  "only",  "that", "them",
+                                            "then", "this", "time", "what",  "when",  "with",  "word",  "your", "about",
+                                            "after", "every", "first", "given", "other", "their", "there", "which"};
+    std::vector<int32_t> wordWidth;
+    for (const std::string& w : words) wordWidth.push_back(width(" " + w));
+    std::string base = "Answer";
+    while (width(base + " question") < wrap - 60) base += " question";
+    const int32_t start = width(base), blank = width(" ");
+    // Three more words: the first line ends with the last of them.
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t j = 0; j < words.size(); ++j)
+            for (size_t k = 0; k < words.size(); ++k) {
+                const int32_t end = start + wordWidth[i] + wordWidth[j] + wordWidth[k];
+                if (end < wrap && end + blank >= wrap) {
+                    page.ResetPageFont();
+                    return base + " " + words[i] + " " + words[j] + " " + words[k];
+                }
+            }
+    page.ResetPageFont();
+    return std::string();
+}
+
 }  // namespace
+
+// The teacher types a header whose first line ends with a word that just fits, the blank after
+// it not: the page keeps the word on the first line and starts the second with the next word,
+// and the printed exam carries the whole header.
+TEST_F(ExamsPrintRoad, AHeaderWordThatFitsStaysOnItsLine) {
+    Seed("print_exam");
+    const std::string pdf = Folder.File("header.pdf");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        fw::Printer().SetFileName(pdf);
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        exams::TEditTest* opened = OpenTest(d, 0);
+        ASSERT_NE(opened, nullptr);
+        exams::TEditTest& editor = *opened;
+        testsupport::FormDriver e = Drive(editor);
+        editor.RedrawTest();
+        const std::string first = LineWhoseBlankDoesNotFit(editor.Page());
+        ASSERT_FALSE(first.empty()) << "no line of these words ends where its blank no longer fits";
+        const std::string rest = "Show your work. Write your answers in ink, inside the lines given for each "
+                                 "question, and hand the paper in when the bell rings.";
+        const std::string header = first + " " + rest;
+        Modals.Then([&](testsupport::FormDriver& o) {
+            ASSERT_EQ(o.Form().ClassName(), "TTestConfig");
+            o.Find<fw::TMemo>("TestHeader").SetText("");
+            approad::TypeInto(o, "TestHeader", header);
+            o.Click("OkButton");
+        });
+        e.Click("TestOptions");
+        ASSERT_EQ(data::CurrentTest.TestHeader, header);
+        std::vector<std::string> lines;
+        for (const exams::TDrawnText& t : approad::PageTexts(editor))
+            if (t.Bold && (lines.empty() ? t.Text.rfind("Answer", 0) == 0 : lines.size() < 2)) lines.push_back(t.Text);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], first);
+        EXPECT_EQ(lines[1].rfind("Show your work. ", 0), 0u) << "the second line starts with the next word";
+        EXPECT_EQ(lines[1], rest.substr(0, lines[1].size()));
+        Screenshot(editor, "print-header-wrapped");
+
+        // Printed: one copy, the header's words all there.
+        Dialogs.Answer(fw::IDNO);  // save the changed test first? No
+        Dialogs.AnswerPrinterSetup({});
+        Modals.Then([&](testsupport::FormDriver& f) {
+            ASSERT_EQ(f.Form().ClassName(), "TPrintOptions");
+            f.Click("OkButton");
+        });
+        Dialogs.Answer(fw::IDNO);  // randomize the matching answers first? No
+        Dialogs.AnswerPrint({});
+        Dialogs.Answer(fw::IDNO);  // add this exam to the gradebooks? No
+        e.Click("PrintItOut");
+        Advance(0);
+        ASSERT_TRUE(testsupport::FileExists(pdf));
+        if (PdfToolsPresent()) {
+            std::string text = testsupport::CommandOutput("pdftotext " + Quoted(pdf) + " -");
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            EXPECT_NE(text.find(first.substr(first.rfind(' ', first.rfind(' ') - 1) + 1)), std::string::npos) << text;
+            EXPECT_NE(text.find("hand the paper in when the bell rings."), std::string::npos) << text;
+            testsupport::CommandOutput("pdftoppm -r 60 -png -f 1 -l 1 " + Quoted(pdf) + " " +
+                                       Quoted(testsupport::SnapshotFolder() + "app/ExamsPrintRoad-header"));
+        }
+        Dialogs.Answer(fw::IDNO);
+        editor.Close();
+        Advance(0);
+        CloseMainWindow();
+    });
+}
 
 TEST_F(ExamsPrintRoad, ThreeVersionsFiveCopiesWithKeys) {
     Seed("print_exam");

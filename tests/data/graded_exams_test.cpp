@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "class_fixture.h"
 #include "data/class_object.h"
 #include "data/grade_scales.h"
 #include "data/maths_questions.h"
@@ -595,3 +596,58 @@ TEST(GradedExams, AControlByteInAnAnswerIsKeptAndReadBack) {
 
 }  // namespace graded_exams_test
 
+
+namespace graded_exams_test {
+
+// The grade a student reads in the posted results and in the e-mail is the one the gradebook
+// gives the score: through the grading method of the assignment the exam is merged into, else
+// through the class's own final grade scale. 7.5 of 10 is 75 percent: "C" on the default scale,
+// "PASS" on the pass/fail one (the gradebook upper-cases a scale's symbols whenever it computes
+// grades, so a scale a class uses holds them so).
+TEST(GradedExams, TheGradeComesFromTheClasssOwnScale) {
+    struct Row {
+        const char* classScale;
+        const char* categoryScale;  // nullptr: a class without categories
+        bool merged;                // the exam has its assignment in the class
+        const char* grade;
+    } rows[] = {
+        {"Pass/Fail GradeScale", "Pass/Fail GradeScale", true, "PASS"},
+        {"Pass/Fail GradeScale", "Pass/Fail GradeScale", false, "PASS"},
+        {"Pass/Fail GradeScale", nullptr, true, "PASS"},
+        {"Default GradeScale", "Default GradeScale", true, "C"},
+        {"Default GradeScale", "Default GradeScale", false, "C"},
+        {"Default GradeScale", nullptr, true, "C"},
+        // The assignment's scale goes before the class's.
+        {"Pass/Fail GradeScale", "Default GradeScale", true, "C"},
+        {"Default GradeScale", "Pass/Fail GradeScale", true, "PASS"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.classScale) + " / " + (r.categoryScale ? r.categoryScale : "no categories") +
+                     (r.merged ? " / merged" : " / not merged"));
+        datatest::ClassFixture f(r.categoryScale ? datatest::Cats{{"Exams", "100"}} : datatest::Cats{});
+        gradebooktype& cls = *f.cls;
+        cls.FGRADMETH = r.classScale;
+        if (r.categoryScale) cls.CategoryScales[0] = r.categoryScale;
+        cls.StudentFieldNames = {"Name", "Student Email Address"};
+        if (r.merged) f.Assignment("Unit Quiz", r.categoryScale ? "Exams" : "", 10);
+        NormalizeGradeSymbols(GlobalScales);
+        auto student = std::make_unique<studenttype>();
+        student->FieldValues = {"Jane Doe", "jane@school.test"};
+        cls.Students.push_back(std::move(student));
+
+        examresulttype exam;
+        exam.ExamTestName = "Unit Quiz";
+        exam.RawScore = 7.5;
+        exam.MaxPoints = 10;
+        std::vector<std::string> block, email;
+        WriteExamResultText(exam, false, TExamTextSink{nullptr, &block}, 1, cls);
+        GradedExamEmailText(exam, TExamTextSink{nullptr, &email}, cls, 1);
+        ASSERT_GE(block.size(), 7u);
+        EXPECT_EQ(block[5], "7.5");
+        EXPECT_EQ(block[6], r.grade);
+        ASSERT_GE(email.size(), 7u);
+        EXPECT_EQ(email[6], std::string("Grade: ") + r.grade);
+    }
+}
+
+}  // namespace graded_exams_test

@@ -42,6 +42,54 @@ TEST(WrapText, BreaksAtBlanksAndSplitsOverlongWords) {
     for (const Row& r : rows) EXPECT_EQ(Wrap(r.text, r.x, r.width), r.lines) << r.text;
 }
 
+// A word that fits stays on its line even when the blank after it does not: the line ends
+// there and the next one starts with the next word. Widths 71-80 leave no room for the blank
+// after "aaa bbb" (10-pixel letters); 81-90 hold the blank but not the "c" after it.
+TEST(WrapText, AWordThatFitsStaysWhenTheBlankAfterItDoesNot) {
+    using L = std::vector<std::string>;
+    for (int32_t width = 71; width <= 90; ++width)
+        EXPECT_EQ(Wrap("aaa bbb ccc", 0, width), (L{"aaa bbb", "ccc"})) << "width " << width;
+    struct Row {
+        const char* text;
+        int32_t x, width;
+        L lines;
+    } rows[] = {
+        // The same from an indent: "aaa bbb" ends at 90, its blank would reach 100.
+        {"aaa bbb ccc", 20, 95, L{"aaa bbb", "ccc"}},
+        // Blanks that follow the one that did not fit start no line of their own.
+        {"aaa bbb   ccc", 0, 75, L{"aaa bbb", "ccc"}},
+        // A line break right after them ends the line already ended: no empty line.
+        {"aaa bbb \r\nccc", 0, 75, L{"aaa bbb", "ccc"}},
+        {"aaa bbb  \rccc\r\rddd", 0, 75, L{"aaa bbb", "ccc", "", "ddd"}},
+        // A line without a blank ends at the blank that does not fit.
+        {"aaaaaaa bbb", 0, 75, L{"aaaaaaa", "bbb"}},
+        // The last word of the text: nothing follows the line.
+        {"aaa bbb ", 0, 75, L{"aaa bbb"}},
+        // A word that reaches the width moves whole to the next line.
+        {"aaa bbb ccc ddd", 0, 100, L{"aaa bbb", "ccc ddd"}},
+    };
+    for (const Row& r : rows) EXPECT_EQ(Wrap(r.text, r.x, r.width), r.lines) << r.text << " in " << r.width;
+}
+
+// Through a whole sentence and every wrap width from 100 to 130: each line holds every word
+// that fits on it, so the first word of the next line never had room after it.
+TEST(WrapText, NoLineEndsAWordEarly) {
+    const std::string sentence = "The quick brown fox jumps over the lazy dog and keeps running across the field.";
+    for (int32_t width = 100; width <= 130; ++width) {
+        const std::vector<std::string> lines = Wrap(sentence, 0, width);
+        std::string joined;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            joined += (i ? " " : "") + lines[i];
+            EXPECT_LT(static_cast<int32_t>(lines[i].size()) * 10, width) << lines[i] << " in " << width;
+            if (i + 1 == lines.size()) continue;
+            const std::string next = lines[i + 1].substr(0, lines[i + 1].find(' '));
+            EXPECT_GE(static_cast<int32_t>((lines[i] + " " + next).size()) * 10, width)
+                << "\"" << lines[i] << "\" could hold \"" << next << "\" in " << width;
+        }
+        EXPECT_EQ(joined, sentence) << width;
+    }
+}
+
 struct TextOutput : ::testing::Test {
     TScreenSurface surface{400, 300};
     TTextOutput out;

@@ -300,12 +300,16 @@ TEST_F(SpellCheckTest, SettingsReachTheDialog) {
     c.SetAccentIcons(spell::TAccentSet{spell::TAccents::acSpanish});
     c.SetHelpContext(42);
     EXPECT_EQ(c.Dialog()->HelpContext(), 42);
+    auto buttons = [](spell::TSpellDialogForm& f) {
+        return std::vector<fw::TBitBtn*>{f.btnReplace, f.btnAdd, f.btnSkip, f.btnSkipAll, f.btnSuggest, f.btnClose};
+    };
+    for (fw::TBitBtn* b : buttons(c.Form())) EXPECT_FALSE(b->Glyph().Empty()) << b->Name() << " has its picture";
     c.ShowGlyphs = false;
     c.SetDialogStyle(spell::TDialogTypes::dtWordPerfect);
     auto& f = c.Form();
     EXPECT_EQ(f.SuggestionCount, 7);
     EXPECT_TRUE(f.pnlIcons->Visible());
-    EXPECT_TRUE(f.btnReplace->Glyph().Empty());
+    for (fw::TBitBtn* b : buttons(f)) EXPECT_TRUE(b->Glyph().Empty()) << b->Name() << " has no picture";
 }
 
 TEST_F(SpellCheckTest, OneComponentGoingAwayLeavesTheOthersDictionary) {

@@ -1,6 +1,11 @@
 // The dialog forms driven as the teacher would: keys, clicks and the replacement field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
 #include "framework/widgets/application.h"
 #include "framework/widgets/keys.h"
 #include "spell/dictionary.h"
@@ -200,6 +205,38 @@ TEST(W96SpellDialog, LeavingTheFieldSaysWhetherTheWordIsKnown) {
         }
     }
     spell::ReleaseSharedDictionary(&holder);
+}
+
+// The "Spell Checker" form's six buttons show a picture each, no two alike, beside their
+// captions; with the pictures removed the buttons show their captions alone.
+TEST(SpellDialogForms, TheSpellCheckersButtonsShowTheirPictures) {
+    fw::EnsureApplication();
+    spell::TWPSpellDlgForm form(nullptr);
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    const std::vector<fw::TBitBtn*> buttons = {form.btnReplace, form.btnAdd,     form.btnSkip,
+                                               form.btnSkipAll, form.btnSuggest, form.btnClose};
+    // The button face, its frame and its caption are grey and black; a picture is coloured.
+    auto coloured = [](fw::TBitBtn& b) { return testsupport::ColouredPixels(*testsupport::Snapshot(b)); };
+    std::set<std::vector<uint8_t>> distinct;
+    for (fw::TBitBtn* b : buttons) {
+        ASSERT_FALSE(b->Glyph().Empty()) << b->Name();
+        EXPECT_GT(coloured(*b), 20) << b->Name() << " shows its picture";
+        fw::TBitmap& g = b->Glyph();
+        std::vector<uint8_t> pixels;
+        for (int y = 0; y < g.Height(); ++y)
+            for (int x = 0; x < g.Width(); ++x) {
+                const fw::TColor c = g.Canvas().Pixels(x, y);
+                pixels.insert(pixels.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
+            }
+        distinct.insert(pixels);
+    }
+    EXPECT_EQ(distinct.size(), buttons.size()) << "each button has its own picture";
+    testsupport::SaveSnapshot(form, testsupport::SnapshotFolder() + "spell-checker-pictures.png");
+    form.RemoveGlyphs();
+    driver.ProcessMessages();
+    for (fw::TBitBtn* b : buttons) EXPECT_EQ(coloured(*b), 0) << b->Name() << " shows no picture";
+    testsupport::SaveSnapshot(form, testsupport::SnapshotFolder() + "spell-checker-no-pictures.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, SpellDialogTest, ::testing::Values(0, 1, 2));

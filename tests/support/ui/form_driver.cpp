@@ -458,6 +458,18 @@ int InkPixels(const fw::TBitmap& picture, const fw::TRect& r, int inset) {
     return total - most;
 }
 
+int ColouredPixels(const fw::TBitmap& picture) {
+    constexpr int kStrong = 80;
+    int n = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const fw::TColor c = picture.PixelColor(x, y);
+            const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+            n += std::max({r, g, b}) - std::min({r, g, b}) > kStrong;
+        }
+    return n;
+}
+
 std::string SnapshotFolder() {
     std::string dir = std::string(TALLIBAR_BINARY_DIR) + "/snapshots/";
     QDir().mkpath(QString::fromLocal8Bit(dir.c_str()));

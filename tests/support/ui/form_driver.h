@@ -125,6 +125,8 @@ fw::TRect RectOnSnapshot(fw::TControl& form, fw::TControl& control);
 // What is drawn on a background inside r shrunk by inset on every side (text, ticks, marks):
 // the pixels whose colour differs from the colour most of them have.
 int InkPixels(const fw::TBitmap& picture, const fw::TRect& r, int inset = 2);
+// The pixels of a strong colour: what a picture adds to grey faces, frames and black text.
+int ColouredPixels(const fw::TBitmap& picture);
 // Where a test may leave pictures for a person to look at (inside the build folder).
 std::string SnapshotFolder();
 
