@@ -265,6 +265,59 @@ TEST_F(MessagingRoad, TextTypedAfterAFieldGoesOutWithIt) {
     });
 }
 
+// "Send Email": the teacher clicks the "Name" field, types on, and clicks "Name" again, the
+// line still chosen in the list: the second click puts the field in at the caret as the first
+// did, and the keys typed after it go on into the message. Every e-mail carries both names.
+TEST_F(MessagingRoad, AFieldClickedAgainGoesInAgainAndTheTypingGoesOn) {
+    Seed("gradebook");
+    PlaceClass(Folder.File("GBOOKS/ALGEBRA.CSF"));
+    RegisteredForMessages();
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        controls::TUiLookOutBar& bar = *TheMainForm->UiLookOutBar1;
+        int x = 0, y = 0;
+        ASSERT_TRUE(PointOnItem(bar, 0, x, y));  // "Send Email"
+        Modals.Then([&](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.Form().ClassName(), "TSendEmailForm");
+            f.Find<fw::TCheckListBox>("SelectClassLB").SetChecked(0, true);
+            f.Click("Subject");
+            f.TypeKeys("Name tags");
+            f.Click("MsgMemo");
+            f.TypeKeys("Hello ");
+            auto& fields = f.Find<fw::TListBox>("FieldsLB");
+            ASSERT_EQ(fields.Items()[0], "Name");
+            const fw::TRect name = fields.ItemRect(0);
+            f.ClickAt(fields, (name.Left + name.Right) / 2, (name.Top + name.Bottom) / 2);
+            f.TypeKeys(", your tag reads ");
+            ASSERT_EQ(fields.ItemIndex(), 0);
+            f.ClickAt(fields, (name.Left + name.Right) / 2, (name.Top + name.Bottom) / 2);
+            EXPECT_EQ(f.TextOf("MsgMemo"), "Hello <STUDF:Name>, your tag reads <STUDF:Name>");
+            f.TypeKeys(". Yours, Mr Doe");
+            EXPECT_EQ(f.TextOf("MsgMemo"), "Hello <STUDF:Name>, your tag reads <STUDF:Name>. Yours, Mr Doe");
+            // Once more at once, the list's line chosen: in it goes again.
+            f.PressKey(fw::VK_RETURN);
+            f.ClickAt(fields, (name.Left + name.Right) / 2, (name.Top + name.Bottom) / 2);
+            f.TypeKeys("Y");
+            EXPECT_EQ(f.TextOf("MsgMemo"),
+                      "Hello <STUDF:Name>, your tag reads <STUDF:Name>. Yours, Mr Doe\r\n<STUDF:Name>Y");
+            f.PressKey(fw::VK_BACK);
+            Screenshot(f.Form(), "messaging-field-clicked-again");
+            Modals.Then([&](testsupport::FormDriver& c) { c.Click("BitBtn1"); });
+            f.Click("OkButton");
+        });
+        const size_t before = Server.RequestCount();
+        main.ClickAt(bar, x, y);
+        Advance(0);
+        ASSERT_EQ(Server.RequestCount(), before + 1);
+        EXPECT_EQ(Server.LastRequest().Field("SENDEMAILS"),
+                  "\x08---\rann.lee@school.example\rName tags\rHello Ann Lee, your tag reads Ann Lee. Yours, Mr Doe\rAnn Lee\r"
+                  "\x08---\rbo.chan@school.example\rName tags\rHello Bo Chan, your tag reads Bo Chan. Yours, Mr Doe\rBo Chan\r");
+        CloseMainWindow();
+    });
+}
+
 // A student whose name was pasted with a line break ("Ben", CR LF, "Baker Jr", kept so in the
 // class file): "Send Email" to the class gives him his subject on one line, with the message
 // and the password records in their places, and a report posted for the class names him on
