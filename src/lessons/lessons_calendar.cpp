@@ -53,7 +53,11 @@ std::vector<std::string> TLessons::OverlayOn(int day, int month, int year) const
     return list;
 }
 
-int TLessons::DayAtPoint(int x, int y) const { return grid_.DayAtPoint(x, y); }
+TMonthGrid TLessons::MonthGrid() const {
+    return MakeMonthGrid(Calendar->Width(), Calendar->Height(), TitleHeight(), HeaderHeight(), month_, year_);
+}
+
+int TLessons::DayAtPoint(int x, int y) const { return MonthGrid().DayAtPoint(x, y); }
 
 void TLessons::DrawSunkenCell(fw::TCanvas& c, const fw::TRect& r, fw::TColor fill) {
     c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
@@ -80,9 +84,35 @@ void TLessons::CalendarPaint() {
     PaintMonth(c);
 }
 
-void TLessons::PaintMonth(fw::TCanvas& c) {
-    grid_ = MakeMonthGrid(Calendar->Width(), Calendar->Height(), TitleHeight(), HeaderHeight(), month_, year_);
+std::vector<TLessons::TMonthLine> TLessons::LayOutMonth(fw::TCanvas& c) {
+    const TMonthGrid grid = MonthGrid();
+    std::vector<TMonthLine> lines;
     monthLines_.clear();
+    c.SetFont(textFont_);
+    const int textHeight = std::max(1, c.TextHeight("ABCDEFGgjytZ"));
+    const int available = (grid.CellHeight - 4) / textHeight;
+    // The lines start right of the day number, which is drawn in bold.
+    c.Font().SetStyle(kBold);
+    const int numberWidth = c.TextWidth("33 ");
+    for (int day = 1; day <= grid.Days; ++day) {
+        const fw::TRect cell = grid.DayCell(day);
+        const int lineLeft = cell.Left + 2 + numberWidth;
+        for (const TCellLine& line : DayCellLines(available, OverlayOn(day, month_, year_), LessonsOn(day, month_, year_))) {
+            const int top = cell.Top + 2 + (line.line - 1) * textHeight;
+            const fw::TRect r = fw::Rect(lineLeft, top, cell.Right - 1, std::min(top + textHeight, cell.Bottom - 1));
+            int recorded = -1;
+            if (line.index != kOverlayLine) {
+                recorded = static_cast<int>(monthLines_.size());
+                monthLines_.push_back({line.index, r, line.text});
+            }
+            lines.push_back({day, r, line.text, recorded});
+        }
+    }
+    return lines;
+}
+
+void TLessons::PaintMonth(fw::TCanvas& c) {
+    const TMonthGrid grid = MonthGrid();
 
     // Title.
     c.SetFont(titleFont_);
@@ -94,53 +124,51 @@ void TLessons::PaintMonth(fw::TCanvas& c) {
     const int headerHeight = HeaderHeight();
     const int sampleHeight = c.TextHeight("ABCDEFGgjytZ");
     for (int column = 1; column <= 7; ++column) {
-        const fw::TRect r = fw::Rect((column - 1) * grid_.CellWidth, grid_.GridTop - headerHeight,
-                                     column * grid_.CellWidth - 1, grid_.GridTop - 1);
+        const fw::TRect r = fw::Rect((column - 1) * grid.CellWidth, grid.GridTop - headerHeight,
+                                     column * grid.CellWidth - 1, grid.GridTop - 1);
         DrawSunkenCell(c, r, kNavy);
         const std::string name = fw::FormatSettings().ShortDayNames[size_t(column - 1)];
         const int width = c.TextWidth(name);
-        const int dx = width < grid_.CellWidth - 2 ? (grid_.CellWidth - width) / 2 : 1;
+        const int dx = width < grid.CellWidth - 2 ? (grid.CellWidth - width) / 2 : 1;
         const int dy = sampleHeight < r.Height() - 2 ? (r.Height() - sampleHeight) / 2 : 1;
         c.Brush().SetStyle(fw::TBrushStyle::bsClear);
         c.TextOut(r.Left + dx, r.Top + dy, name);
     }
 
-    // Days.
-    c.SetFont(textFont_);
-    const int textHeight = std::max(1, c.TextHeight("ABCDEFGgjytZ"));
-    const int available = (grid_.CellHeight - 4) / textHeight;
-    for (int day = 1; day <= grid_.Days; ++day) {
-        const fw::TRect cell = grid_.DayCell(day);
-        const fw::TColor fill = IsNonSchoolDay(year_, month_, day) ? kGrey : fw::clWhite;
-        DrawSunkenCell(c, cell, fill);
+    // Days: each cell with its number, then its lines as laid out for the lessons of now.
+    const std::vector<TMonthLine> lines = LayOutMonth(c);
+    std::vector<fw::TColor> fills(size_t(grid.Days) + 1, fw::clWhite);
+    for (int day = 1; day <= grid.Days; ++day) {
+        const fw::TRect cell = grid.DayCell(day);
+        fills[size_t(day)] = IsNonSchoolDay(year_, month_, day) ? kGrey : fw::clWhite;
+        DrawSunkenCell(c, cell, fills[size_t(day)]);
         c.SetFont(textFont_);
         c.Font().SetStyle(kBold);
         c.Font().SetColor(day == day_ ? kRed : kNavy);
         c.Brush().SetStyle(fw::TBrushStyle::bsClear);
         c.TextOut(cell.Left + 2, cell.Top + 2, fw::IntToStr(day));
-        const int lineLeft = cell.Left + 2 + c.TextWidth("33 ");
-
-        for (const TCellLine& line : DayCellLines(available, OverlayOn(day, month_, year_), LessonsOn(day, month_, year_))) {
-            const int top = cell.Top + 2 + (line.line - 1) * textHeight;
-            const fw::TRect r = fw::Rect(lineLeft, top, cell.Right - 1, std::min(top + textHeight, cell.Bottom - 1));
-            const bool recorded = line.index != kOverlayLine;
-            const bool hovered = recorded && monthHover_ == static_cast<int>(monthLines_.size());
-            c.SetFont(textFont_);
-            c.Font().SetSize(8);
-            c.Font().SetColor(fw::clGreen);
-            c.Font().SetStyle(hovered ? kBold : fw::TFontStyles{});
-            c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
-            c.Brush().SetColor(fill);
-            // Clipped to the line's rectangle at a whole character: no glyph shows cut.
-            std::string shown = line.text;
-            while (!shown.empty() && c.TextWidth(shown) > r.Width()) shown.pop_back();
-            c.TextRect(r, r.Left, r.Top, shown);
-            if (recorded) monthLines_.push_back({line.index, r, line.text});
-        }
+    }
+    for (const TMonthLine& line : lines) {
+        const fw::TRect& r = line.rect;
+        const bool hovered = line.recorded >= 0 && monthHover_ == line.recorded;
+        c.SetFont(textFont_);
+        c.Font().SetSize(8);
+        c.Font().SetColor(fw::clGreen);
+        c.Font().SetStyle(hovered ? kBold : fw::TFontStyles{});
+        c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
+        c.Brush().SetColor(fills[size_t(line.day)]);
+        // Clipped to the line's rectangle at a whole character: no glyph shows cut.
+        std::string shown = line.text;
+        while (!shown.empty() && c.TextWidth(shown) > r.Width()) shown.pop_back();
+        c.TextRect(r, r.Left, r.Top, shown);
     }
 }
 
 void TLessons::CalendarMouseMove(int x, int y) {
+    // The lines as the lessons stand now: a post or a sort since the last paint may have
+    // moved the lessons the painted lines point at.
+    fw::TCanvas measure;
+    LayOutMonth(measure);
     const int line = LineAt(monthLines_, x, y);
     if (line == monthHover_) return;
     monthHover_ = line;
@@ -209,7 +237,7 @@ void TLessons::DayCalendarPaint() {
     c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
     c.Brush().SetColor(fw::clWhite);
     c.FillRect(fw::Rect(0, 0, DayCalendar->Width(), DayCalendar->Height()));
-    dayLines_.clear();
+    dayLines_ = DayLessonLines(rows, top, textHeight);
 
     // Header: the weekday name and the day number.
     const int32_t date = data::DMYToDayNumber(day_, month_, year_, 0);
@@ -222,6 +250,7 @@ void TLessons::DayCalendarPaint() {
     const std::string number = fw::IntToStr(day_);
     c.TextOut(DayCalendar->Width() - 3 - c.TextWidth(number), 2, number);
 
+    size_t lesson = 0;
     for (const TDayRow& row : rows) {
         const int y = top + row.line * textHeight;
         c.Font().SetSize(8);
@@ -237,21 +266,36 @@ void TLessons::DayCalendarPaint() {
                 c.TextOut(12, y, row.text);
                 break;
             case TDayRowKind::Lesson: {
-                const fw::TRect r = fw::Rect(12, y, DayCalendar->Width() - 3, y + textHeight);
+                const fw::TRect r = dayLines_[lesson].rect;
                 c.Font().SetStyle(kBold);
-                c.Font().SetColor(dayHover_ == static_cast<int>(dayLines_.size()) ? kRed : kBlue);
+                c.Font().SetColor(dayHover_ == static_cast<int>(lesson) ? kRed : kBlue);
                 c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
                 c.Brush().SetColor(fw::clWhite);
                 c.TextRect(r, r.Left, r.Top, row.text);
                 c.Brush().SetStyle(fw::TBrushStyle::bsClear);
-                dayLines_.push_back({row.index, r, row.text});
+                ++lesson;
                 break;
             }
         }
     }
 }
 
+std::vector<DisplayedEvents> TLessons::DayLessonLines(const std::vector<TDayRow>& rows, int top, int textHeight) const {
+    std::vector<DisplayedEvents> lines;
+    for (const TDayRow& row : rows) {
+        if (row.kind != TDayRowKind::Lesson) continue;
+        const int y = top + row.line * textHeight;
+        lines.push_back({row.index, fw::Rect(12, y, DayCalendar->Width() - 3, y + textHeight), row.text});
+    }
+    return lines;
+}
+
 void TLessons::DayCalendarMouseMove(int x, int y) {
+    // The lines as the lessons of the day stand now (see CalendarMouseMove).
+    fw::TCanvas measure;
+    int top = 0, textHeight = 1;
+    DayViewFonts(measure, top, textHeight);
+    dayLines_ = DayLessonLines(DayViewRows(planner_, overlay_, day_, month_, year_), top, textHeight);
     const int line = LineAt(dayLines_, x, y);
     if (line == dayHover_) return;
     dayHover_ = line;

@@ -71,7 +71,7 @@ public:
     // The assignments of the attached class shown on their dates.
     void LoadAssignmentEvents();
     const std::vector<EventData>& AssignmentOverlay() const { return overlay_; }
-    // The lines laid out by the last paint of each view, for hit-testing.
+    // The lines laid out by the last paint or mouse pass over each view, for hit-testing.
     const std::vector<DisplayedEvents>& MonthLines() const { return monthLines_; }
     const std::vector<DisplayedEvents>& DayLines() const { return dayLines_; }
     data::gradebooktype* AttachedClass() const { return class_; }
@@ -126,6 +126,22 @@ private:
     // Sizes the day view's paint box to its lines and repaints it.
     void RefreshDayView();
     void DayViewFonts(fw::TCanvas& c, int& top, int& textHeight) const;
+    // One line of a month cell as laid out: its day, where it goes and what it shows, and its
+    // place among the lines the mouse can point at (-1 for an assignment's line).
+    struct TMonthLine {
+        int day = 0;
+        fw::TRect rect;
+        std::string text;
+        int recorded = -1;
+    };
+    // The cells of the shown month as the paint box's size gives them now.
+    TMonthGrid MonthGrid() const;
+    // Lays out the lines of every day cell for the lessons as they stand, measured on c, and
+    // keeps the lesson lines (with "More...") for the mouse. The mouse lays them out afresh
+    // before it looks: the lessons may have been reordered since the last paint.
+    std::vector<TMonthLine> LayOutMonth(fw::TCanvas& c);
+    // The selected day's lesson lines in the day view, for the mouse and for painting.
+    std::vector<DisplayedEvents> DayLessonLines(const std::vector<TDayRow>& rows, int top, int textHeight) const;
     void PaintMonth(fw::TCanvas& c);
     void DrawSunkenCell(fw::TCanvas& c, const fw::TRect& r, fw::TColor fill);
     int HeaderHeight() const;
@@ -137,7 +153,6 @@ private:
 
     TPlannerData planner_;
     int month_ = 1, year_ = 2000, day_ = 1;
-    TMonthGrid grid_;
     std::vector<DisplayedEvents> monthLines_, dayLines_;
     int monthHover_ = -1, dayHover_ = -1;  // index into the lines, -1 for none
     data::gradebooktype* class_ = nullptr;

@@ -6,9 +6,15 @@
 // written at exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
 #include "app/app_road.h"
 #include "app/road_helpers.h"
 #include "data/date_routines.h"
+#include "data/ini_store.h"
 #include "framework/core/files.h"
 #include "framework/core/random.h"
 #include "framework/widgets/keys.h"
@@ -30,6 +36,24 @@ using shell::TheMainForm;
 namespace {
 
 class LessonsRoad : public AppRoad {};
+
+// The cell of a day as the month view shows it: the box of the calendar's points on that day.
+fw::TRect DayCellOnScreen(lessons::TLessons& planner, int day) {
+    fw::TRect r = fw::Rect(planner.Calendar->Width(), planner.Calendar->Height(), -1, -1);
+    for (int y = 0; y < planner.Calendar->Height(); y += 2)
+        for (int x = 0; x < planner.Calendar->Width(); x += 2)
+            if (planner.DayAtPoint(x, y) == day) {
+                r.Left = std::min(r.Left, x);
+                r.Top = std::min(r.Top, y);
+                r.Right = std::max(r.Right, x + 1);
+                r.Bottom = std::max(r.Bottom, y + 1);
+            }
+    return r;
+}
+
+// The weekdays of December 2026 (1 December is a Tuesday; the Thursdays are 3, 10, 17, 24, 31).
+const std::vector<int> kDecemberWeekdays = {1,  2,  3,  4,  7,  8,  9,  10, 11, 14, 15, 16,
+                                            17, 18, 21, 22, 23, 24, 25, 28, 29, 30, 31};
 
 }  // namespace
 
@@ -199,6 +223,205 @@ TEST_F(LessonsRoad, EachAddEventOpensWithTheCursorInTitle) {
         });
         main.Click("NewLessons");
         Advance(0);
+        CloseMainWindow();
+    });
+}
+// A month of lessons at a brisk pace, then lessons opened from both views after a post: on a
+// planner that holds a lesson on 17 December, the teacher adds a lesson to every weekday of
+// December 2026, each by a click on the day in the month view, "Add Event", its title and
+// overview typed and OK, with no pause between the days beyond what the clicks take. Every day
+// gets its own lesson on screen. "Post To Internet" orders the lessons by date; a click on a
+// lesson's line afterwards, in the month view and in the day view, opens that lesson, so the
+// title typed there lands on it and on no other day's lesson. The planner file holds every
+// lesson on its date with its title and overview.
+TEST_F(LessonsRoad, AMonthOfLessonsLandsEachOnItsDayAndEachLineOpensItsOwnLesson) {
+    constexpr int kMonth = 12, kYear = 2026;
+    auto title = [](int day) { return "Plan for day " + std::to_string(day) + "."; };
+    auto overview = [](int day) { return "Overview for day " + std::to_string(day) + "."; };
+    // A registered teacher, so the planner can be posted.
+    Setting("WR", "1");
+    Setting("WN", "JOHN DOE");
+    Setting("WP", "SECRET");
+    Setting("CLASSID", "17");
+    Setting("LBAKUD", StoredDate(0));
+    Run([&] {
+        FinishStartup();
+        // The sharing tip may come with any OK.
+        Dialogs.SetAutoOk(true);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageLessons);
+        Modals.Then([&](testsupport::FormDriver& p) {
+            lessons::TLessons& planner = *lessons::Lessons;
+            planner.LessonName->SetText("");
+            approad::TypeInto(p, "LessonName", "December");
+            approad::ChooseText(p, "YearLB", std::to_string(kYear));
+            p.ChooseItem("MonthLB", kMonth - 1);
+            Advance(0);
+            ASSERT_EQ(planner.ShownMonth(), kMonth);
+            ASSERT_EQ(planner.ShownYear(), kYear);
+            // A click on the day already chosen adds a lesson at once: the walk starts elsewhere.
+            auto chooseDay = [&](int day) {
+                const fw::TRect cell = DayCellOnScreen(planner, day);
+                ASSERT_LT(cell.Left, cell.Right) << day;
+                // Bottom right, below the day's lines: the click only chooses the day.
+                p.ClickAt(*planner.Calendar, cell.Right - 3, cell.Bottom - 3);
+                EXPECT_EQ(planner.SelectedDay(), day);
+            };
+            if (planner.SelectedDay() == 17) chooseDay(6);
+            // "Thursday, December 10th": the weekday, the month and the day with its suffix.
+            auto expectDate = [](lessons::TLessonsObj& editor, int day) {
+                static const char* const names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                    "Thursday", "Friday", "Saturday"};
+                const std::string date = std::string(names[(day + 1) % 7]) + ", December " + std::to_string(day);
+                const std::string shown = editor.DateEvent->Caption();
+                EXPECT_TRUE(shown.size() == date.size() + 2 && shown.compare(0, date.size(), date) == 0)
+                    << shown << " for day " << day;
+            };
+            // The teacher clicks the day's cell where it shows and adds a lesson to it.
+            auto addLesson = [&](int day, const std::string& lessonTitle, const std::string& lessonOverview) {
+                const fw::TRect cell = DayCellOnScreen(planner, day);
+                ASSERT_LT(cell.Left, cell.Right) << day;
+                p.ClickAt(*planner.Calendar, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+                Modals.Then([&, day, lessonTitle, lessonOverview](testsupport::FormDriver& e) {
+                    lessons::TLessonsObj& editor = *lessons::LessonsObj;
+                    EXPECT_EQ(editor.Label1->Caption(), "New Event") << day;
+                    expectDate(editor, day);
+                    e.TypeKeys(lessonTitle);
+                    ASSERT_FALSE(editor.FieldEditors().empty());
+                    e.Focus(*editor.FieldEditors()[0]);
+                    e.TypeKeys(lessonOverview);
+                    e.Click("OkButton");
+                });
+                p.Click("AddEvent");
+            };
+            // The teacher opens a lesson by its line and gives it a new title.
+            auto retitle = [&](fw::TControl& view, const lessons::DisplayedEvents& line, int day,
+                               const std::string& newTitle) {
+                Modals.Then([&, day, line, newTitle](testsupport::FormDriver& e) {
+                    lessons::TLessonsObj& editor = *lessons::LessonsObj;
+                    EXPECT_EQ(editor.Label1->Caption(), "Edit Event");
+                    EXPECT_EQ(editor.Descr->Text(), line.text);
+                    expectDate(editor, day);
+                    editor.Descr->SetText("");
+                    approad::TypeInto(e, "Descr", newTitle);
+                    e.Click("OkButton");
+                });
+                p.ClickAt(view, line.rect.Left + 4, (line.rect.Top + line.rect.Bottom) / 2);
+                Advance(0);
+            };
+            // "Post To Internet": the changes saved on Yes, all classes, the server's success.
+            auto post = [&] {
+                Dialogs.Answer(fw::mrYes).AnswerOk();
+                Modals.Then([](testsupport::FormDriver& s) { s.Click("OkButton"); });
+                p.Click("PostToNet");
+            };
+            auto lineIn = [&](const std::vector<lessons::DisplayedEvents>& lines, const std::string& text) {
+                const auto at = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.text == text; });
+                EXPECT_NE(at, lines.end()) << text;
+                return at == lines.end() ? lessons::DisplayedEvents{} : *at;
+            };
+
+            addLesson(17, "Winter concert", "Songs for the concert.");
+            for (int day : kDecemberWeekdays) addLesson(day, title(day), overview(day));
+            Advance(0);
+            Screenshot(planner, "planner-december-weekdays");
+
+            // On screen: each day's cell holds its title, and so does its day view.
+            ASSERT_EQ(planner.Planner().Events.size(), kDecemberWeekdays.size() + 1);
+            auto cellTexts = [&](int day) {
+                std::vector<std::string> texts;
+                for (const lessons::DisplayedEvents& line : planner.MonthLines())
+                    if (planner.DayAtPoint(line.rect.Left, line.rect.Top) == day) texts.push_back(line.text);
+                return texts;
+            };
+            for (int day : kDecemberWeekdays) {
+                const std::vector<std::string> expected =
+                    day == 17 ? std::vector<std::string>{"Winter concert", title(day)} : std::vector<std::string>{title(day)};
+                EXPECT_EQ(cellTexts(day), expected) << day;
+            }
+            for (int day : {3, 17, 10}) {
+                chooseDay(day);
+                Advance(0);
+                std::vector<std::string> lines;
+                for (const lessons::DisplayedEvents& line : planner.DayLines()) lines.push_back(line.text);
+                const std::vector<std::string> expected =
+                    day == 17 ? std::vector<std::string>{"Winter concert", title(day)} : std::vector<std::string>{title(day)};
+                EXPECT_EQ(lines, expected) << day;
+            }
+            Screenshot(planner, "planner-december-thursday");
+
+            // The post orders the lessons by date; the 17 December lesson's line still opens it.
+            post();
+            retitle(*planner.Calendar, lineIn(planner.MonthLines(), "Winter concert"), 17, "Winter concert rehearsal");
+            EXPECT_EQ(cellTexts(17), (std::vector<std::string>{"Winter concert rehearsal", title(17)}));
+
+            // A lesson added on 2 December goes to the end until the next post orders it; the
+            // day view of 10 December, shown since before that post, opens its own lesson.
+            addLesson(2, "Assembly", "Hall at nine.");
+            chooseDay(10);
+            Advance(0);
+            post();
+            retitle(*planner.DayCalendar, lineIn(planner.DayLines(), title(10)), 10, "Fractions for day 10.");
+            Screenshot(planner, "planner-december-after-post");
+            EXPECT_EQ(cellTexts(10), std::vector<std::string>{"Fractions for day 10."});
+            EXPECT_EQ(cellTexts(2), (std::vector<std::string>{title(2), "Assembly"}));
+            p.Click("OkButton");
+        });
+        main.Click("NewLessons");
+        Advance(0);
+
+        // In the planner file, read by another program: each lesson on its date with its title;
+        // its overview (the first field) read through the data layer.
+        const std::string file = Folder.File("LESSONS/DECEMBER.LSN");
+        ASSERT_TRUE(fw::FileExists(file));
+        const size_t count = kDecemberWeekdays.size() + 2;
+        ASSERT_EQ(IniValues(file, {"Lesson/NumL"}), std::to_string(count));
+        std::vector<std::string> names;
+        for (size_t i = 1; i <= count; ++i) {
+            names.push_back("Lesson" + std::to_string(i) + "/Date");
+            names.push_back("Lesson" + std::to_string(i) + "/Desc");
+        }
+        std::map<std::string, std::vector<std::string>> titlesOn;
+        std::map<std::string, size_t> sectionOf;
+        {
+            std::stringstream values(IniValues(file, names));
+            std::string date, desc;
+            for (size_t i = 1; std::getline(values, date, ',') && std::getline(values, desc, ','); ++i) {
+                titlesOn[date].push_back(desc);
+                sectionOf[desc] = i;
+            }
+        }
+        data::TMemIniFile store(file);
+        auto overviewOf = [&](const std::string& lessonTitle) {
+            const auto at = sectionOf.find(lessonTitle);
+            if (at == sectionOf.end()) return std::string("(no lesson)");
+            return data::ReadEscapedString(store, "Lesson" + std::to_string(at->second), "FREC1", "");
+        };
+        struct Expected {
+            int day;
+            std::vector<std::string> titles;  // in the order the day holds them
+            std::vector<std::string> overviews;
+        };
+        std::vector<Expected> expected;
+        for (int day : kDecemberWeekdays) expected.push_back({day, {title(day)}, {overview(day)}});
+        for (Expected& e : expected) {
+            if (e.day == 2) {
+                e.titles.push_back("Assembly");
+                e.overviews.push_back("Hall at nine.");
+            } else if (e.day == 10) {
+                e.titles = {"Fractions for day 10."};
+            } else if (e.day == 17) {
+                e.titles.insert(e.titles.begin(), "Winter concert rehearsal");
+                e.overviews.insert(e.overviews.begin(), "Songs for the concert.");
+            }
+        }
+        for (const Expected& e : expected) {
+            char date[16];
+            std::snprintf(date, sizeof date, "%02d-%02d-%04d", kMonth, e.day, kYear);
+            EXPECT_EQ(titlesOn[date], e.titles) << date;
+            for (size_t k = 0; k < e.titles.size(); ++k)
+                EXPECT_NE(overviewOf(e.titles[k]).find(e.overviews[k]), std::string::npos) << date << " " << e.titles[k];
+        }
         CloseMainWindow();
     });
 }

@@ -7,6 +7,10 @@
 // empty afterwards (read back by Python's configparser).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/app_road.h"
 #include "app/road_helpers.h"
 #include "controls/lookout_bar.h"
@@ -63,6 +67,48 @@ protected:
     void ClickAt(testsupport::FormDriver& d, fw::TControl& c, const fw::TRect& r) {
         d.ClickAt(c, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
         Advance(0);
+    }
+    // "Send Email" from the main window's look-out bar to the students of the class: the class
+    // ticked, the subject typed, the caret put in the message for write to write it, OK, and
+    // Yes to the list of recipients (kept in recipients); the SENDEMAILS value the stand-in
+    // received.
+    std::string SendToTheClassStudents(const std::string& subject,
+                                       const std::function<void(testsupport::FormDriver&)>& write,
+                                       std::vector<std::string>& recipients) {
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        controls::TUiLookOutBar& bar = *TheMainForm->UiLookOutBar1;
+        int x = 0, y = 0;
+        EXPECT_TRUE(PointOnItem(bar, 0, x, y));  // "Send Email"
+        Modals.Then([&](testsupport::FormDriver& f) {
+            EXPECT_EQ(f.Form().ClassName(), "TSendEmailForm");
+            f.Find<fw::TCheckListBox>("SelectClassLB").SetChecked(0, true);
+            EXPECT_TRUE(f.Find<fw::TCheckListBox>("PeopleSelect").Checked(0));  // "Students"
+            f.Click("Subject");
+            f.TypeKeys(subject);
+            f.Click("MsgMemo");
+            write(f);
+            Modals.Then([&](testsupport::FormDriver& c) {
+                recipients = Items(c.Find<fw::TListBox>("ListBox1").Items());
+                c.Click("BitBtn1");
+            });
+            f.Click("OkButton");
+        });
+        const size_t before = Server.RequestCount();
+        main.ClickAt(bar, x, y);
+        Advance(0);
+        EXPECT_EQ(Server.RequestCount(), before + 1);
+        if (Server.RequestCount() == before) return {};
+        const testsupport::RecordedRequest r = Server.LastRequest();
+        EXPECT_EQ(r.Mode, "SENDEMAILS");
+        return r.Field("SENDEMAILS");
+    }
+    // The teacher clicks the line of the "Student Fields" list that names field.
+    static void ClickField(testsupport::FormDriver& f, const std::string& field) {
+        auto& fields = f.Find<fw::TListBox>("FieldsLB");
+        const int line = fields.Items().IndexOf(field);
+        ASSERT_GE(line, 0) << field;
+        const fw::TRect r = fields.ItemRect(line);
+        f.ClickAt(fields, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     }
 };
 
@@ -226,41 +272,55 @@ TEST_F(MessagingRoad, TextTypedAfterAFieldGoesOutWithIt) {
     Run([&] {
         FinishStartup();
         Dialogs.SetAutoOk(true);
-        testsupport::FormDriver main = Drive(*TheMainForm);
-        controls::TUiLookOutBar& bar = *TheMainForm->UiLookOutBar1;
-        int x = 0, y = 0;
-        ASSERT_TRUE(PointOnItem(bar, 0, x, y));  // "Send Email"
-        Modals.Then([&](testsupport::FormDriver& f) {
-            EXPECT_EQ(f.Form().ClassName(), "TSendEmailForm");
-            f.Find<fw::TCheckListBox>("SelectClassLB").SetChecked(0, true);
-            EXPECT_TRUE(f.Find<fw::TCheckListBox>("PeopleSelect").Checked(0));  // "Students"
-            f.Click("Subject");
-            f.TypeKeys("Field trip");
-            f.Click("MsgMemo");
+        std::vector<std::string> recipients;
+        const std::string sent = SendToTheClassStudents("Field trip", [&](testsupport::FormDriver& f) {
             f.TypeKeys("Hello ");
-            auto& fields = f.Find<fw::TListBox>("FieldsLB");
-            ASSERT_EQ(fields.Items()[0], "Name");
-            const fw::TRect name = fields.ItemRect(0);
-            f.ClickAt(fields, (name.Left + name.Right) / 2, (name.Top + name.Bottom) / 2);
+            ASSERT_EQ(f.Find<fw::TListBox>("FieldsLB").Items()[0], "Name");
+            ClickField(f, "Name");
             f.TypeKeys(", the field trip is on Friday.");
             EXPECT_EQ(f.TextOf("MsgMemo"), "Hello <STUDF:Name>, the field trip is on Friday.");
             Screenshot(f.Form(), "messaging-field-then-text");
-            Modals.Then([&](testsupport::FormDriver& c) {
-                EXPECT_EQ(Items(c.Find<fw::TListBox>("ListBox1").Items()),
-                          (std::vector<std::string>{"Ann Lee", "Bo Chan"}));
-                c.Click("BitBtn1");
-            });
-            f.Click("OkButton");
-        });
-        const size_t before = Server.RequestCount();
-        main.ClickAt(bar, x, y);
-        Advance(0);
-        ASSERT_EQ(Server.RequestCount(), before + 1);
-        const testsupport::RecordedRequest r = Server.LastRequest();
-        EXPECT_EQ(r.Mode, "SENDEMAILS");
-        EXPECT_EQ(r.Field("SENDEMAILS"),
+        }, recipients);
+        EXPECT_EQ(recipients, (std::vector<std::string>{"Ann Lee", "Bo Chan"}));
+        EXPECT_EQ(sent,
                   "\x08---\rann.lee@school.example\rField trip\rHello Ann Lee, the field trip is on Friday.\r"
                   "\x08---\rbo.chan@school.example\rField trip\rHello Bo Chan, the field trip is on Friday.\r");
+        CloseMainWindow();
+    });
+}
+
+// "Send Email": the teacher clicks the "Name" field, types on, and clicks "Name" again, the
+// line still chosen in the list: the second click puts the field in at the caret as the first
+// did, and the keys typed after it go on into the message. Every e-mail carries both names.
+TEST_F(MessagingRoad, AFieldClickedAgainGoesInAgainAndTheTypingGoesOn) {
+    Seed("gradebook");
+    PlaceClass(Folder.File("GBOOKS/ALGEBRA.CSF"));
+    RegisteredForMessages();
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        std::vector<std::string> recipients;
+        const std::string sent = SendToTheClassStudents("Name tags", [&](testsupport::FormDriver& f) {
+            f.TypeKeys("Hello ");
+            ClickField(f, "Name");
+            f.TypeKeys(", your tag reads ");
+            ASSERT_EQ(f.Find<fw::TListBox>("FieldsLB").ItemIndex(), 0);
+            ClickField(f, "Name");
+            EXPECT_EQ(f.TextOf("MsgMemo"), "Hello <STUDF:Name>, your tag reads <STUDF:Name>");
+            f.TypeKeys(". Yours, Mr Doe");
+            EXPECT_EQ(f.TextOf("MsgMemo"), "Hello <STUDF:Name>, your tag reads <STUDF:Name>. Yours, Mr Doe");
+            // Once more at once, the list's line chosen: in it goes again.
+            f.PressKey(fw::VK_RETURN);
+            ClickField(f, "Name");
+            f.TypeKeys("Y");
+            EXPECT_EQ(f.TextOf("MsgMemo"),
+                      "Hello <STUDF:Name>, your tag reads <STUDF:Name>. Yours, Mr Doe\r\n<STUDF:Name>Y");
+            f.PressKey(fw::VK_BACK);
+            Screenshot(f.Form(), "messaging-field-clicked-again");
+        }, recipients);
+        EXPECT_EQ(sent,
+                  "\x08---\rann.lee@school.example\rName tags\rHello Ann Lee, your tag reads Ann Lee. Yours, Mr Doe\rAnn Lee\r"
+                  "\x08---\rbo.chan@school.example\rName tags\rHello Bo Chan, your tag reads Bo Chan. Yours, Mr Doe\rBo Chan\r");
         CloseMainWindow();
     });
 }

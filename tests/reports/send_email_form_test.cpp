@@ -191,6 +191,8 @@ TEST_F(Messaging, AClickedFieldGoesInAtTheCaretAndTheTypingGoesOnAfterIt) {
         // The caret moved back into the text: the tag goes in there and the typing goes on there.
         {{"Hi !", "{Left}", "<Name>", " and family"}, "Hi <STUDF:Name> and family!"},
         {{"Dear ", "<Name>", " (", "<ID Number>", "),"}, "Dear <STUDF:Name> (<STUDF:ID Number>),"},
+        // The line still chosen in the list, clicked again: the field goes in again.
+        {{"Dear ", "<Name>", " and ", "<Name>", "Y"}, "Dear <STUDF:Name> and <STUDF:Name>Y"},
     };
     testsupport::FormDriver d(*form);
     for (const Case& k : cases) {

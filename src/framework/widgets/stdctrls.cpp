@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
+#include <functional>
 
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
@@ -1199,12 +1201,23 @@ namespace {
 
 // A list box's widget. When it gets the focus with no line current, the widget makes its
 // first line current on its own; a list box keeps its choice as it was (nothing chosen, no
-// click), so that change is marked as the widget's own.
+// click), so that change is marked as the widget's own. A press on the line that is current
+// already changes nothing the widget reports, yet a list box hears every click on a line as a
+// click: that press is passed on by itself.
 class ListBoxWidget : public QListWidget {
 public:
     bool TakingFocus() const { return takingFocus_; }
+    std::function<void()> OnPressOnCurrentLine;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        const int before = currentRow();
+        QListWidget::mousePressEvent(event);
+        if (event->button() != Qt::LeftButton || before < 0 || currentRow() != before) return;
+        QListWidgetItem* line = itemAt(event->position().toPoint());
+        if (line && line == item(before) && (line->flags() & Qt::ItemIsEnabled) && OnPressOnCurrentLine)
+            OnPressOnCurrentLine();
+    }
     void focusInEvent(QFocusEvent* event) override {
         takingFocus_ = true;
         QListWidget::focusInEvent(event);
@@ -1238,6 +1251,7 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
         if (!multiSelect_ && row >= 0 && l->item(row) && !l->item(row)->isSelected()) l->item(row)->setSelected(true);
         Guarded(this, [this] { Click(); });
     });
+    l->OnPressOnCurrentLine = [this] { Guarded(this, [this] { Click(); }); };
     AttachWidget(l);
     Bridge()->Watch(l->viewport());
     SetTabStop(true);

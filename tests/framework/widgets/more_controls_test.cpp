@@ -9,6 +9,9 @@
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 
+#include <string>
+#include <vector>
+
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
 #include "framework/widgets/application.h"
@@ -232,6 +235,59 @@ TEST(ListBox, TakingTheFocusChoosesNoLineAndTheTeachersChoiceIsAClick) {
     EXPECT_EQ(list->ItemIndex(), 2);
     EXPECT_EQ(clicks, 1);
     form.Hide();
+}
+
+// A click on a line is a click whether or not that line was chosen already; choosing by code
+// stays silent. Rows: the list's selection kind, then the lines clicked (-1 sets ItemIndex to
+// 1 by code in between), the clicks heard and the line chosen at the end.
+TEST(ListBox, EveryClickOnALineIsAClickEvenOnTheChosenOne) {
+    struct Case {
+        bool multiSelect;
+        std::vector<int> steps;
+        int clicks;
+        int itemIndex;
+    } cases[] = {
+        {false, {0, 0}, 2, 0},
+        {false, {1, 2, 2, 2}, 4, 2},
+        {false, {-1, 1}, 1, 1},
+        {false, {2, -1, 1, 1}, 3, 1},
+        {true, {1, 1}, 2, 1},
+    };
+    for (const Case& k : cases) {
+        TForm form;
+        form.SetBounds(0, 0, 200, 150);
+        auto* list = new TListBox(&form);
+        list->SetName("List");
+        list->SetParent(&form);
+        list->SetBounds(0, 0, 120, 100);
+        list->SetMultiSelect(k.multiSelect);
+        for (const char* s : {"Algebra 1", "Biology", "Chemistry"}) list->Items().Add(s);
+        int clicks = 0;
+        std::vector<int> seen;
+        list->OnClick = [&](TObject*) {
+            ++clicks;
+            seen.push_back(list->ItemIndex());
+        };
+        FormDriver d(form);
+        d.Show();
+        std::vector<int> expectedSeen;
+        for (int step : k.steps) {
+            if (step < 0) {
+                list->SetItemIndex(1);
+                continue;
+            }
+            const TRect r = list->ItemRect(step);
+            d.ClickAt(*list, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            if (!k.multiSelect) expectedSeen.push_back(step);
+        }
+        EXPECT_EQ(clicks, k.clicks) << ::testing::PrintToString(k.steps);
+        EXPECT_EQ(list->ItemIndex(), k.itemIndex) << ::testing::PrintToString(k.steps);
+        // The handler sees the clicked line as the chosen one.
+        if (!k.multiSelect) {
+            EXPECT_EQ(seen, expectedSeen) << ::testing::PrintToString(k.steps);
+        }
+        form.Hide();
+    }
 }
 
 TEST(Label, AutoSizeFollowsTheTextAndTheAcceleratorFocusesItsControl) {
