@@ -494,10 +494,10 @@ TEST_F(RtfReader, BytesBeforeTheFirstGroupAreText) {
     const Case cases[] = {
         {"ab{\\rtf1 c}", "abc"},
         {"no rtf at all", "no rtf at all"},
-        {"x\\par y{\\rtf1 z}", "x\r\nyz"},          // control words act there too
+        {"x\\par y{\\rtf1 z}", "x\r\nyz"},      // control words act there too
         {"a\\'e9{\\rtf1 b}", "a\xe9" "b"},
-        {"ab}cd", "ab"},                              // a group end before any group ends the read
-        {std::string("abc\0def", 7), "abc"},         // a buffer's closing NUL ends the text
+        {"ab}cd", "ab"},                        // a group end before any group ends the read
+        {std::string("abc\0def", 7), "abc"},    // a buffer's closing NUL ends the text
         {"", ""},
     };
     for (const Case& c : cases) {
