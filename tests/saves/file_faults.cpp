@@ -23,6 +23,7 @@ int64_t gWritten = 0;
 bool gStruck = false;
 std::vector<WriteCall> gWrites;
 std::vector<std::string> gUnsyncedFolders;  // folders of renames not yet flushed
+int gFlushes = 0, gRenames = 0;
 
 // The path an open file descriptor refers to; empty when unknown.
 std::string PathOfFd(int fd) {
@@ -74,12 +75,15 @@ void Arm(const FaultPlan& plan) {
     gStruck = false;
     gWrites.clear();
     gUnsyncedFolders.clear();
+    gFlushes = gRenames = 0;
 }
 void Disarm() { gPlan = FaultPlan{}; }
 int64_t BytesWritten() { return gWritten; }
 const std::vector<WriteCall>& WritesMade() { return gWrites; }
 bool FaultStruck() { return gStruck; }
 int RenamesNotSynced() { return static_cast<int>(gUnsyncedFolders.size()); }
+int FlushesMade() { return gFlushes; }
+int RenamesMade() { return gRenames; }
 
 }  // namespace saves
 
@@ -120,7 +124,9 @@ extern "C" int fsync(int fd) {
         std::erase(gUnsyncedFolders, folder);
         return FlushRecorded(fd);
     }
-    if ((gPlan.Kind == FaultKind::FailSync || gPlan.Kind == FaultKind::KillAtSync) && WatchedFd(fd)) {
+    if (!WatchedFd(fd)) return FlushRecorded(fd);
+    const int n = gFlushes++;
+    if ((gPlan.Kind == FaultKind::FailSync || gPlan.Kind == FaultKind::KillAtSync) && n >= gPlan.Nth) {
         gStruck = true;
         if (gPlan.Kind == FaultKind::KillAtSync) KillSelf();
         errno = EIO;
@@ -130,7 +136,8 @@ extern "C" int fsync(int fd) {
 }
 
 extern "C" int rename(const char* oldName, const char* newName) {
-    if ((gPlan.Kind == FaultKind::FailRename || gPlan.Kind == FaultKind::KillAtRename) && InFolder(newName)) {
+    const int n = InFolder(newName) ? gRenames++ : -1;
+    if ((gPlan.Kind == FaultKind::FailRename || gPlan.Kind == FaultKind::KillAtRename) && n >= gPlan.Nth) {
         gStruck = true;
         if (gPlan.Kind == FaultKind::KillAtRename) KillSelf();
         errno = EIO;

@@ -1,8 +1,9 @@
 #pragma once
 // The file layer under test control: while a folder is watched, every write, flush and rename
 // of a file in it is counted, and a planned fault strikes at a chosen point: the write that
-// reaches byte N fails (a full disk), the flush or the rename fails, or the process kills
-// itself there with SIGKILL (a crash or power cut, seen from the disk). Renames into the
+// reaches byte N fails (a full disk), the n-th flush or rename fails, or the process kills
+// itself there with SIGKILL (a crash or power cut, seen from the disk). A save that writes
+// several files flushes and renames each, so the n-th is that of its n-th file. Renames into the
 // folder are remembered until their folder is flushed, since until then a power cut can undo
 // them. The program's own code
 // is untouched: the test program provides write, fsync and rename itself, which the file
@@ -18,6 +19,9 @@ enum class FaultKind { None, FailAtByte, FailSync, FailRename, KillAtByte, KillA
 struct FaultPlan {
     FaultKind Kind = FaultKind::None;
     int64_t Byte = 0;  // FailAtByte / KillAtByte: bytes that reach the disk before the fault
+    // The flushes (FailSync / KillAtSync) or renames (FailRename / KillAtRename) that go
+    // through before the fault; like a full disk, the failing one fails every one after it.
+    int Nth = 0;
 };
 
 // Watches files under folder (ending in "/"); an empty folder watches nothing.
@@ -38,5 +42,9 @@ struct WriteCall {
 const std::vector<WriteCall>& WritesMade();
 // Renames into the watched folder since Arm whose folder was not flushed after them.
 int RenamesNotSynced();
+// Flushes of watched files and renames into the watched folder since Arm, those that failed
+// included.
+int FlushesMade();
+int RenamesMade();
 
 }  // namespace saves

@@ -1,11 +1,13 @@
 // Every save under failure. The failure harness makes the file layer fail at byte N of what
 // the save writes (in a save of up to 4 KB at the first, second and last byte of each of its
-// writes; 64 points spread over a longer one), at the flush and at the rename: the old file must stay whole, no new file may be left in the folder
-// but those a good save makes, and the failure must reach the caller. The kill harness lets a
-// child process die by SIGKILL at 64 points spread over the save, at the flush and at the
-// rename: the old file must be whole on disk, and the next save must succeed and leave nothing
-// behind. A good save flushes the folder after each rename, so the new name survives a power
-// cut.
+// writes; 64 points spread over a longer one), at each flush and at each rename (a save of
+// several files flushes and renames every one of them, and the fault strikes each file in
+// turn, the files before it written whole): the old file must stay whole, no new file may be
+// left in the folder but those a good save makes, and the failure must reach the caller. The
+// kill harness lets a child process die by SIGKILL at 64 points spread over the save, at each
+// flush and at each rename: the old file must be whole on disk, and the next save must succeed
+// and leave nothing behind. A good save flushes the folder after each rename, so the new name
+// survives a power cut.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -77,10 +79,10 @@ std::string Describe(const FaultPlan& p) {
     switch (p.Kind) {
         case FaultKind::FailAtByte: return "failing at byte " + std::to_string(p.Byte);
         case FaultKind::KillAtByte: return "killed at byte " + std::to_string(p.Byte);
-        case FaultKind::FailSync: return "failing flush";
-        case FaultKind::KillAtSync: return "killed at the flush";
-        case FaultKind::FailRename: return "failing rename";
-        case FaultKind::KillAtRename: return "killed at the rename";
+        case FaultKind::FailSync: return "failing flush " + std::to_string(p.Nth + 1);
+        case FaultKind::KillAtSync: return "killed at flush " + std::to_string(p.Nth + 1);
+        case FaultKind::FailRename: return "failing rename " + std::to_string(p.Nth + 1);
+        case FaultKind::KillAtRename: return "killed at rename " + std::to_string(p.Nth + 1);
         default: return "no fault";
     }
 }
@@ -190,27 +192,36 @@ bool PassesInChild(Body body) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Runs body in this process and answers whether it passed; its failures are held back, not
-// reported, so the caller can try the point again in a child process of a fresh preparation;
-// why gets the first of them.
+// Runs body in this process with its failures held back, not reported, and answers their
+// messages; a child process forked meanwhile counts the failures made after the fork as its own.
 template <class Body>
-bool PassesInProcess(Body body, std::string& why) {
+std::vector<std::string> FailuresHeldBack(Body body) {
     ::testing::TestPartResultArray results;
     {
         ::testing::ScopedFakeTestPartResultReporter reporter(
             ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
         struct Intercepting {
+            const ::testing::TestPartResultArray* outer = gIntercepted;
             explicit Intercepting(const ::testing::TestPartResultArray* r) { gIntercepted = r; }
-            ~Intercepting() { gIntercepted = nullptr; }
+            ~Intercepting() { gIntercepted = outer; }
         } intercepting(&results);
         body();
     }
+    std::vector<std::string> failures;
     for (int i = 0; i < results.size(); ++i)
-        if (results.GetTestPartResult(i).failed()) {
-            why = results.GetTestPartResult(i).message();
-            return false;
-        }
-    return true;
+        if (results.GetTestPartResult(i).failed()) failures.push_back(results.GetTestPartResult(i).message());
+    return failures;
+}
+
+// Runs body in this process and answers whether it passed; its failures are held back, so the
+// caller can try the point again in a child process of a fresh preparation; why gets the first
+// of them.
+template <class Body>
+bool PassesInProcess(Body body, std::string& why) {
+    const std::vector<std::string> failures = FailuresHeldBack(body);
+    if (failures.empty()) return true;
+    why = failures.front();
+    return false;
 }
 
 // After a failed or killed save the file is the old one whole, or (when the fault struck a
@@ -270,11 +281,13 @@ private:
 };
 
 // What the prepared save writes when nothing fails: its byte count (generated secrets make
-// sizes vary between preparations, so it is this preparation's) and the file it leaves, made
-// in a child process so the prepared state stays unsaved.
+// sizes vary between preparations, so it is this preparation's), its flushes and renames (one
+// of each per file it writes) and the file it leaves, made in a child process so the prepared
+// state stays unsaved.
 struct CleanOutput {
     int64_t Bytes = -1;
     std::vector<WriteCall> Writes;
+    int64_t Flushes = 0, Renames = 0;
     std::string File;
     bool operator==(const CleanOutput&) const = default;
 };
@@ -291,9 +304,12 @@ CleanOutput CleanOutputOf(SaveRun& run, const std::string& home) {
         const bool failed = SaveReportsFailure(run);
         const int64_t n = failed ? -1 : BytesWritten();
         const std::vector<WriteCall> writes = failed ? std::vector<WriteCall>() : WritesMade();
+        const int64_t flushes = FlushesMade(), renames = RenamesMade();
         const std::string file = failed ? std::string() : ReadFile(run.File());
         const int64_t count = static_cast<int64_t>(writes.size());
         std::string out(reinterpret_cast<const char*>(&n), sizeof n);
+        out.append(reinterpret_cast<const char*>(&flushes), sizeof flushes);
+        out.append(reinterpret_cast<const char*>(&renames), sizeof renames);
         out.append(reinterpret_cast<const char*>(&count), sizeof count);
         for (const WriteCall& w : writes) {
             out.append(reinterpret_cast<const char*>(&w.Start), sizeof w.Start);
@@ -323,7 +339,7 @@ CleanOutput CleanOutputOf(SaveRun& run, const std::string& home) {
         return true;
     };
     int64_t bytes = -1, count = 0;
-    if (!take(bytes) || !take(count) || count < 0) return clean;
+    if (!take(bytes) || !take(clean.Flushes) || !take(clean.Renames) || !take(count) || count < 0) return clean;
     for (int64_t k = 0; k < count; ++k) {
         WriteCall w;
         if (!take(w.Start) || !take(w.Count)) return clean;
@@ -385,10 +401,16 @@ struct PreparedSave {
     CleanOutput Clean;
     std::vector<int64_t> Points;
 
-    size_t PointCount() const { return Points.size() + 2; }
+    // Every flush and every rename of the save is a point; a save that makes none still has
+    // one of each, which it must meet.
+    size_t Flushes() const { return size_t(std::max<int64_t>(Clean.Flushes, 1)); }
+    size_t Renames() const { return size_t(std::max<int64_t>(Clean.Renames, 1)); }
+    size_t PointCount() const { return Points.size() + Flushes() + Renames(); }
     FaultPlan PlanAt(size_t k, FaultKinds kinds) const {
         if (k < Points.size()) return FaultPlan{kinds.AtByte, Points[k]};
-        return FaultPlan{k == Points.size() ? kinds.AtSync : kinds.AtRename, 0};
+        k -= Points.size();
+        if (k < Flushes()) return FaultPlan{kinds.AtSync, 0, int(k)};
+        return FaultPlan{kinds.AtRename, 0, int(k - Flushes())};
     }
 };
 
@@ -482,19 +504,61 @@ bool SaveWithFault(SaveRun& run, const std::string& home, const FaultPlan& plan,
     return failed;
 }
 
+// A failed save: the fault struck, the caller heard of it, nothing is left over and the file
+// is the old one whole (or the new one, when the fault struck a later file).
+void ExpectFailureToldAndOldFileWhole(const FaultRun& f, const FaultPlan& plan) {
+    bool struck = false;
+    const bool failed = SaveWithFault(f.Run, f.Home, plan, &struck);
+    EXPECT_TRUE(struck);
+    EXPECT_TRUE(failed) << "the failure did not reach the caller";
+    EXPECT_EQ(Leftovers(f.Run.Folder(), f.Expected), std::vector<std::string>{});
+    ExpectOldOrNewWhole(f, false);
+}
+
+// A save of two files, FIRST.TXT and then its own file SECOND.TXT. Unless it reports every
+// failure, it is broken on purpose: a failed flush or rename of the second file goes
+// unreported (a full disk is still reported).
+struct TwoFileRun : SaveRun {
+    TwoFileRun(std::string home, bool reportsEveryFailure) : Home(std::move(home)), ReportsAll(reportsEveryFailure) {
+        testsupport::WriteFile(Home + "FIRST.TXT", "old first\r\n");
+        testsupport::WriteFile(File(), "old second\r\n");
+    }
+    std::string File() const override { return Home + "SECOND.TXT"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override {
+        if (!fw::WriteFileAtomic(Home + "FIRST.TXT", "new first\r\n")) return true;
+        if (fw::WriteFileAtomic(File(), "new second\r\n")) return false;
+        return ReportsAll || fw::LastWriteFailure() == fw::TWriteFailure::wfNoSpace;
+    }
+    std::string Home;
+    bool ReportsAll;
+};
+
+SaveCase TwoFileCase(bool reportsEveryFailure) {
+    return {"TwoFiles", [reportsEveryFailure](const std::string& home) -> std::unique_ptr<SaveRun> {
+                return std::make_unique<TwoFileRun>(home, reportsEveryFailure);
+            }};
+}
+
 class SaveUnderFailure : public ::testing::TestWithParam<SaveCase> {};
 
 }  // namespace
 
 TEST_P(SaveUnderFailure, OldFileStaysWholeAndTheCallerHears) {
-    ForEachFault(GetParam(), kFailures, [](const FaultRun& f, const FaultPlan& plan) {
-        bool struck = false;
-        const bool failed = SaveWithFault(f.Run, f.Home, plan, &struck);
-        EXPECT_TRUE(struck);
-        EXPECT_TRUE(failed) << "the failure did not reach the caller";
-        EXPECT_EQ(Leftovers(f.Run.Folder(), f.Expected), std::vector<std::string>{});
-        ExpectOldOrNewWhole(f, false);
-    });
+    ForEachFault(GetParam(), kFailures, ExpectFailureToldAndOldFileWhole);
+}
+
+// The flush and rename faults reach every file a save writes, not only the first: a save that
+// loses the failure of its second file's flush is caught there, and one that reports it passes
+// with every flush and rename struck.
+TEST(SaveHarness, FaultsReachTheSecondFileOfASave) {
+    ForEachFault(TwoFileCase(true), kFailures, ExpectFailureToldAndOldFileWhole);
+    // The broken save's failures (printed by the child process that meets them) are held back
+    // here and looked at.
+    const std::vector<std::string> failures =
+        FailuresHeldBack([] { ForEachFault(TwoFileCase(false), kFailures, ExpectFailureToldAndOldFileWhole); });
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("failing flush 2 of"), std::string::npos) << failures[0];
 }
 
 TEST_P(SaveUnderFailure, KilledWriterLeavesTheOldFileWhole) {

@@ -1669,6 +1669,11 @@ private:
     TCellCoord_gd downCell_{-1, -1}, upCell_{-1, -1};
     int32_t dragStart_ = -1, sizingStartPos_ = 0;
     bool restoreSize_ = false, silentResize_ = false;
+    // While a scaling step sets the widths (heights) of many columns (rows), their
+    // announcements wait, and the step announces the change once at its end, also when it
+    // raised.
+    bool holdColResized_ = false, holdRowResized_ = false;
+    void AnnounceResizeOnceAfter(bool& hold, void (TgdBaseGrid::*fire)(int32_t), const std::function<void()>& step);
     // Every column's width or row's height set at once by the user or a reset: the program's
     // design sizes stay, and the callers send one notification for all lines themselves.
     void SetEveryColWidthKeepingDesign(int32_t w);

@@ -199,13 +199,31 @@ void TgdBaseGrid::ReplaceShownEditor() {
 
 void TgdBaseGrid::FireColResized(int32_t) {
     // The event names no column: -1 means the widths changed.
-    if (!constructing_ && !silentResize_) DoColResized(-1);
+    if (!constructing_ && !silentResize_ && !holdColResized_) DoColResized(-1);
     SyncScrollRanges();
 }
 
 void TgdBaseGrid::FireRowResized(int32_t) {
-    if (!constructing_ && !silentResize_) DoRowResized(-1);
+    if (!constructing_ && !silentResize_ && !holdRowResized_) DoRowResized(-1);
     SyncScrollRanges();
+}
+
+void TgdBaseGrid::AnnounceResizeOnceAfter(bool& hold, void (TgdBaseGrid::*fire)(int32_t),
+                                          const std::function<void()>& step) {
+    if (hold) {  // an outer step announces
+        step();
+        return;
+    }
+    hold = true;
+    try {
+        step();
+    } catch (...) {
+        hold = false;
+        (this->*fire)(-1);
+        throw;
+    }
+    hold = false;
+    (this->*fire)(-1);
 }
 
 }  // namespace grid

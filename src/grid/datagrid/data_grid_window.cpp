@@ -290,43 +290,57 @@ void TgdBaseGrid::ScaleComboList(TgdLineCombo* combo, int32_t m, int32_t d) {
 void TgdBaseGrid::ScaleRows(int32_t m, int32_t d) { ScaleRows(m, d, true, true); }
 void TgdBaseGrid::ScaleCols(int32_t m, int32_t d) { ScaleCols(m, d, true, true); }
 
+// A step that scales sizes sets the default and then every line's own size, each of which
+// would announce itself; the change is announced once, at the end of the step.
 void TgdBaseGrid::ScaleRows(int32_t m, int32_t d, bool sizes, bool fonts) {
     if (m == d || d == 0) return;
-    std::vector<std::pair<int32_t, int32_t>> heights;
-    for (int32_t r = 0; r < RowCount(); ++r)
-        if (TgdRow* row = rows_.Row(r)) heights.emplace_back(r, row->Height());
-    if (sizes) {
-        SetDefaultRowHeight(MulDiv(DefaultRowHeight(), m, d));
-        for (auto [r, h] : heights) {
-            if (r == 0)
-                rows_.Row(0)->SetHeight(MulDiv(h, m, d));
-            else
-                SetRowHeightOf(r, MulDiv(h, m, d));
+    const auto step = [&] {
+        std::vector<std::pair<int32_t, int32_t>> heights;
+        for (int32_t r = 0; r < RowCount(); ++r)
+            if (TgdRow* row = rows_.Row(r)) heights.emplace_back(r, row->Height());
+        if (sizes) {
+            SetDefaultRowHeight(MulDiv(DefaultRowHeight(), m, d));
+            for (auto [r, h] : heights) {
+                if (r == 0)
+                    rows_.Row(0)->SetHeight(MulDiv(h, m, d));
+                else
+                    SetRowHeightOf(r, MulDiv(h, m, d));
+            }
         }
-    }
-    for (auto [r, h] : heights) {
-        TgdRow* row = rows_.Row(r);
-        if (!row) continue;
-        if (fonts && !row->ParentFont()) ScaleOwnFont(row->Font(), false, m, d);
-        ScaleComboList(row->OwnCombo(), m, d);
-    }
+        for (auto [r, h] : heights) {
+            TgdRow* row = rows_.Row(r);
+            if (!row) continue;
+            if (fonts && !row->ParentFont()) ScaleOwnFont(row->Font(), false, m, d);
+            ScaleComboList(row->OwnCombo(), m, d);
+        }
+    };
+    if (sizes)
+        AnnounceResizeOnceAfter(holdRowResized_, &TgdBaseGrid::FireRowResized, step);
+    else
+        step();
 }
 
 void TgdBaseGrid::ScaleCols(int32_t m, int32_t d, bool sizes, bool fonts) {
     if (m == d || d == 0) return;
-    if (sizes) {
-        std::vector<int32_t> widths;
-        for (int32_t c = 0; c < ColCount(); ++c) widths.push_back(cols_.Col(c) ? cols_.Col(c)->Width() : 0);
-        SetDefaultColWidth(MulDiv(DefaultColWidth(), m, d));
-        for (int32_t c = 0; c < ColCount(); ++c)
-            if (TgdCol* col = cols_.Col(c)) col->SetWidth(MulDiv(widths[static_cast<size_t>(c)], m, d));
-    }
-    for (int32_t c = 0; c < ColCount(); ++c) {
-        TgdCol* col = cols_.Col(c);
-        if (!col) continue;
-        if (fonts && !col->ParentFont()) ScaleOwnFont(col->Font(), false, m, d);
-        ScaleComboList(col->OwnCombo(), m, d);
-    }
+    const auto step = [&] {
+        if (sizes) {
+            std::vector<int32_t> widths;
+            for (int32_t c = 0; c < ColCount(); ++c) widths.push_back(cols_.Col(c) ? cols_.Col(c)->Width() : 0);
+            SetDefaultColWidth(MulDiv(DefaultColWidth(), m, d));
+            for (int32_t c = 0; c < ColCount(); ++c)
+                if (TgdCol* col = cols_.Col(c)) col->SetWidth(MulDiv(widths[static_cast<size_t>(c)], m, d));
+        }
+        for (int32_t c = 0; c < ColCount(); ++c) {
+            TgdCol* col = cols_.Col(c);
+            if (!col) continue;
+            if (fonts && !col->ParentFont()) ScaleOwnFont(col->Font(), false, m, d);
+            ScaleComboList(col->OwnCombo(), m, d);
+        }
+    };
+    if (sizes)
+        AnnounceResizeOnceAfter(holdColResized_, &TgdBaseGrid::FireColResized, step);
+    else
+        step();
 }
 
 void TgdBaseGrid::ScaleCells(int32_t m, int32_t d, bool fonts) {

@@ -1296,14 +1296,6 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
                 nextStep = ReadPosition() + 4096;
             }
             if (binSkip_ > 0) { --binSkip_; continue; }
-            if (!started) {
-                // text before the first group is not part of the document
-                if (c == '{') { started = true; }
-                else if (c == 0) break;
-                else continue;
-                g_.Attr = CurrentAttr;
-                continue;
-            }
             if (rtfCode_) {
                 static const char marker[] = "\\wprtf0";
                 if (c == marker[rtfCodeMatch_]) {
@@ -1367,6 +1359,12 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
                 }
             } else if (c == '\\') {
                 r = ReadControl();
+            } else if (c == '{' && !started) {
+                // The first "{" opens the outermost group, whose "}" ends the read. Bytes before
+                // it are read as the bytes inside it are.
+                started = true;
+                g_.Attr = CurrentAttr;
+                continue;
             } else if (c == '{') {
                 r = BeginGroup();
             } else if (c == '}') {
@@ -1378,7 +1376,9 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
             } else if (c == 10 || c == 13) {
                 continue;
             } else if (c == 0) {
-                Result = 5;  // a NUL inside the text is damage, not an end
+                // A NUL inside a group is damage; before the first group it ends a text handed
+                // over in a buffer (which ends with one), as the end of the stream does.
+                if (started) Result = 5;
                 break;
             } else if (!g_.Skip) {
                 r = TakeChar(c);
@@ -1418,7 +1418,6 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
     }
     EndBorderBlockBefore(CurPar);
     for (TParagraph* p = first_; p; p = p->Next) p->Flags |= parChanged;
-    if (!started && Result == 0) Result = 6;  // nothing that looks like RTF
     ReadFinished(first_);
     Document->EndProgress();
     SyncPosition();

@@ -1,13 +1,18 @@
 // The data grid as a window: the delay between automatic scroll steps, the hover and spin
-// timers on the fake clock, scaling, scroll-bar messages with the editor, dialog keys.
+// timers on the fake clock, scaling and its one announcement per step, scroll-bar messages
+// with the editor, dialog keys.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "framework/core/clock.h"
+#include "framework/core/exception.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/messages.h"
 #include "framework/widgets/timers.h"
 #include "framework/widgets/window_api.h"
+#include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
 #include "support/ui/form_driver.h"
@@ -123,6 +128,75 @@ TEST(DataGridWindow, ScalingWithAutoScaleDoublesWidthsAndHeights) {
     EXPECT_EQ(g.RowHeight(4), rowHeight * 2);
     g.ScaleGrid(3, 3);
     EXPECT_EQ(g.GetCol(2)->Width(), 200);
+}
+
+// A scaling step sets the default size and then every line's own size; it announces the change
+// once, at its end, when every size is final, also when the step raised.
+TEST(DataGridWindow, AScalingStepAnnouncesItsSizeChangeOnce) {
+    struct Case {
+        const char* name;
+        void (*step)(TgdGrid&);
+        size_t colAnnouncements, rowAnnouncements;
+        int32_t scale;  // the factor the sizes took
+    };
+    const Case cases[] = {
+        {"columns", [](TgdGrid& g) { g.ScaleCols(2, 1); }, 1, 0, 2},
+        {"rows", [](TgdGrid& g) { g.ScaleRows(2, 1); }, 0, 1, 2},
+        {"grid with AutoScale",
+         [](TgdGrid& g) {
+             g.SetAutoScale(true);
+             g.ScaleGrid(2, 1);
+         },
+         1, 1, 2},
+        {"fonts only",
+         [](TgdGrid& g) {
+             g.ScaleCols(2, 1, false, true);
+             g.ScaleRows(2, 1, false, true);
+         },
+         0, 0, 1},
+        {"multiplier equal to the divisor",
+         [](TgdGrid& g) {
+             g.ScaleCols(3, 3);
+             g.ScaleRows(3, 3);
+         },
+         0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TgdGrid& g = *f.grid;
+        g.SetCols(4);
+        g.SetRows(6);
+        for (int32_t r = 1; r <= 6; ++r) g.SetRowHeightOf(r, 20 + r);  // six row objects
+        g.GetCol(2)->SetWidth(100);
+        const int32_t colWidth = g.DefaultColWidth(), rowHeight = g.DefaultRowHeight();
+        std::vector<int32_t> colSeen, rowSeen;  // the last line's size at each announcement
+        g.OnColResized = [&](fw::TObject*, int32_t RowColnr) {
+            EXPECT_EQ(RowColnr, -1);
+            colSeen.push_back(g.GetCol(4)->Width());
+        };
+        g.OnRowResized = [&](fw::TObject*, int32_t RowColnr) {
+            EXPECT_EQ(RowColnr, -1);
+            rowSeen.push_back(g.RowHeight(6));
+        };
+        c.step(g);
+        EXPECT_EQ(colSeen, std::vector<int32_t>(c.colAnnouncements, colWidth * c.scale));
+        EXPECT_EQ(rowSeen, std::vector<int32_t>(c.rowAnnouncements, 26 * c.scale));
+        EXPECT_EQ(g.DefaultColWidth(), colWidth * (c.colAnnouncements ? c.scale : 1));
+        EXPECT_EQ(g.GetCol(2)->Width(), 100 * (c.colAnnouncements ? c.scale : 1));
+        EXPECT_EQ(g.DefaultRowHeight(), rowHeight * (c.rowAnnouncements ? c.scale : 1));
+        EXPECT_EQ(g.RowHeight(1), 21 * (c.rowAnnouncements ? c.scale : 1));
+    }
+    // A row's combo list whose own announcement raises: the grid's step still announces once,
+    // and the exception passes on.
+    Fixture f;
+    TgdGrid& g = *f.grid;
+    g.SetRows(6);
+    g.RowCombo(3)->ListGrid()->OnRowResized = [](fw::TObject*, int32_t) { throw fw::Exception("list"); };
+    int rowAnnouncements = 0;
+    g.OnRowResized = [&](fw::TObject*, int32_t) { ++rowAnnouncements; };
+    EXPECT_THROW(g.ScaleRows(2, 1), fw::Exception);
+    EXPECT_EQ(rowAnnouncements, 1);
 }
 
 TEST(DataGridWindow, ScrollBarMessagesMoveTheEditorAside) {

@@ -486,6 +486,45 @@ TEST_F(RtfReader, ParserRules) {
     }
 }
 
+// The reader reads from the first byte: what stands before the first group is text as what
+// stands inside it, and a text without any group is all text. The first group is the
+// outermost one, whose end ends the read.
+TEST_F(RtfReader, BytesBeforeTheFirstGroupAreText) {
+    struct Case { std::string rtf, text; };
+    const Case cases[] = {
+        {"ab{\\rtf1 c}", "abc"},
+        {"no rtf at all", "no rtf at all"},
+        {"x\\par y{\\rtf1 z}", "x\r\nyz"},      // control words act there too
+        {"a\\'e9{\\rtf1 b}", "a\xe9" "b"},
+        {"ab}cd", "ab"},                        // a group end before any group ends the read
+        {std::string("abc\0def", 7), "abc"},    // a buffer's closing NUL ends the text
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Read(c.rtf), c.text) << c.rtf;
+        EXPECT_EQ(d.LastIOResult, 0) << c.rtf;
+    }
+    fw::TMemoryStream ms(std::string("ab{\\rtf1 c}tail"));
+    d.TextLoadFormat = "RTF";
+    d.LoadFromStream(ms);
+    EXPECT_EQ(d.PlainText(), "abc");
+    EXPECT_EQ(ms.Position(), 11);
+}
+
+// A file named .rtf or .doc goes to the RTF reader whatever it holds; one without a group
+// comes up as its text.
+TEST_F(RtfReader, ATextFileNamedAsRtfOpensAsItsText) {
+    testsupport::TempProgramFolder folder;
+    for (const char* name : {"notes.rtf", "notes.doc", "NOTES.RTF"}) {
+        const std::string path = folder.File(name);
+        testsupport::WriteFile(path, "Bring the signed form");
+        TRtRTFTextIo e;
+        e.LoadFromFile(path);
+        EXPECT_EQ(e.PlainText(), "Bring the signed form") << name;
+        EXPECT_EQ(e.LastIOResult, 0) << name;
+    }
+}
+
 TEST_F(RtfReader, BytesAfterTheClosingBraceStayUnread) {
     fw::TMemoryStream ms(std::string("{\\rtf1 a}tail"));
     d.TextLoadFormat = "RTF";
@@ -574,7 +613,6 @@ TEST_F(RtfReader, DamagedInputEndsAsAFailure) {
         {std::string("{\\rtf1 ab\0cd}", 13), "ab"},
         {"{\\rtf1 ab\\'4", "ab"},  // cut short inside an escape
         {"{\\rtf1 ab\\'", "ab"},
-        {"no rtf at all", ""},
     };
     for (const auto& c : cases) {
         d.LoadFromString(c.rtf, "RTF");
