@@ -16,6 +16,8 @@
 #include "app/server_road.h"
 #include "data/graded_exams.h"
 #include "data/program_paths.h"
+#include "data/server_ports.h"
+#include "data/server_replies.h"
 #include "data/setup_file.h"
 #include "data/test_file.h"
 #include "exams/edit_test.h"
@@ -523,6 +525,144 @@ TEST_F(OnlineExamsRoad, PostingThatCouldNotWriteAClassLeavesItsResultsUnposted) 
         Advance(0);
         ASSERT_EQ(Modals.FormsShown(), (std::vector<std::string>{"TEditTest", "TPostExams", "TPostExamsResults",
                                                                  "TPostExams", "TPostExamsResults"}));
+        CloseMainWindow();
+    });
+}
+
+// The download as a retrieval stores it: each data line of the reply, then the empty last line.
+std::string StoredDownload(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes + "\r\n";
+}
+
+// Ann's and Bo's exams as the stand-in hands them in; Bo's record number cut to "3x" when the
+// download is to be unreadable.
+std::vector<std::string> AnnAndBo(bool unreadable) {
+    std::vector<std::string> lines = HandedIn("31", "Ann Lee", "S12I1001", {{"QNAME_QN1_1", "2"}, {"QNAME_QN1_2", "1"}});
+    for (const std::string& line :
+         HandedIn(unreadable ? "3x" : "32", "Bo Chan", "S7I2002", {{"QNAME_QN2", "Venus has a thick atmosphere."}}))
+        lines.push_back(line);
+    return lines;
+}
+
+// A download with one record that cannot be read merges nothing and is kept aside byte for
+// byte under a name of its own, said in the one message; the last retrieved mark stays. The
+// server's next reply, good again, merges at once from an empty download.
+TEST_F(OnlineExamsRoad, AnUnreadableDownloadIsKeptAsideAndTheNextRetrievalMergesAtOnce) {
+    Seed("online_exams");
+    Registered();
+    const std::string download = Folder.File("TempAns.ANS");
+    const std::string kept = download + ".DAMAGED";
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo(true)));
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, 1);
+        main.Click("BitBtn1");
+        Advance(0);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"The handed-in exams in " + download +
+                                                        " could not be read; nothing was merged. They were kept as " +
+                                                        kept + ". Please retrieve them again."}));
+        EXPECT_FALSE(testsupport::FileExists(download));
+        EXPECT_EQ(testsupport::ReadFile(kept), StoredDownload(AnnAndBo(true)));
+        EXPECT_FALSE(testsupport::FileExists(data::ExamsFilePath()));
+        EXPECT_EQ(data::GlobalSetup.LEL, "-1");
+        EXPECT_EQ(TheMainForm->SelectGradedExamLB->Items().Count(), 0);
+        Screenshot(*TheMainForm, "unreadable-download-kept-aside");
+
+        Dialogs.ClearRecords();
+        Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo(false)));
+        main.Click("BitBtn1");
+        Advance(0);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Done Retrieving Exams."}));
+        ASSERT_EQ(Items(TheMainForm->SelectGradedExamLB->Items()), (std::vector<std::string>{"Planet Quiz"}));
+        data::TestData stored;
+        ASSERT_TRUE(stored.ReadResultsFile(data::ExamsFilePath()));
+        ASSERT_EQ(stored.ExamCount(), 2);
+        EXPECT_EQ(stored.ExamAt(1)->EnteredName, "Ann Lee");
+        EXPECT_EQ(stored.ExamAt(2)->EnteredName, "Bo Chan");
+        EXPECT_EQ(data::GlobalSetup.LEL, "32");
+        EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/LEL"}), "32");
+        EXPECT_FALSE(testsupport::FileExists(download));
+        EXPECT_EQ(testsupport::ReadFile(kept), StoredDownload(AnnAndBo(true)));
+        Screenshot(*TheMainForm, "next-retrieval-merged");
+        CloseMainWindow();
+    });
+}
+
+// An unreadable download an earlier run left waiting (the teacher answers the server's "new
+// exams" question at start-up): the server's good reply does not join its unreadable record.
+// The waiting download is kept aside and said so, and the new exams merge on this first
+// retrieval, with "Done Retrieving Exams." said only then.
+TEST_F(OnlineExamsRoad, AnUnreadableDownloadLeftWaitingDoesNotHoldBackTheNextRetrieval) {
+    Seed("online_exams");
+    Registered();
+    const std::string download = Folder.File("TempAns.ANS");
+    const std::string waiting = StoredDownload(AnnAndBo(true));
+    testsupport::WriteFile(download, waiting);
+    Server.SetModeReply("STARTUP", testsupport::ReplyCommand("GEX", ""));
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo(false)));
+    Run([&] {
+        Dialogs.SetAutoOk(true);
+        Dialogs.Answer(fw::IDYES);  // receive new exams posted by students? Yes
+        FinishStartup();
+        EXPECT_EQ(Dialogs.Records().at(0).Text, "Would you like to receive new exams posted by students?");
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"The handed-in exams in " + download +
+                                                        " could not be read; nothing was merged. They were kept as " +
+                                                        download + ".DAMAGED. Please retrieve them again.",
+                                                        "Done Retrieving Exams."}));
+        EXPECT_EQ(testsupport::ReadFile(download + ".DAMAGED"), waiting);
+        EXPECT_FALSE(testsupport::FileExists(download));
+        data::TestData stored;
+        ASSERT_TRUE(stored.ReadResultsFile(data::ExamsFilePath()));
+        ASSERT_EQ(stored.ExamCount(), 2);
+        EXPECT_EQ(stored.ExamAt(2)->EnteredName, "Bo Chan");
+        EXPECT_EQ(data::GlobalSetup.LEL, "32");
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, 1);
+        ASSERT_EQ(Items(TheMainForm->SelectGradedExamLB->Items()), (std::vector<std::string>{"Planet Quiz"}));
+        Screenshot(*TheMainForm, "waiting-download-kept-aside");
+        CloseMainWindow();
+    });
+}
+
+// A student's answer holding a pasted manual line break (a vertical tab) is data like any
+// other: the reply is taken and both students merge, the answer kept byte for byte. A reply
+// that is plainly not the server's (a web page without any of its marks) is still refused.
+TEST_F(OnlineExamsRoad, AnAnswerWithAControlByteIsRetrievedWithEveryOther) {
+    Seed("online_exams");
+    Registered();
+    std::vector<std::string> download =
+        HandedIn("31", "Ann Lee", "S12I1001", {{"QNAME_QN1_1", "2"}, {"QNAME_QN1_2", "1"}});
+    for (const std::string& line :
+         HandedIn("32", "Bo Chan", "S7I2002", {{"QNAME_QN2", "Venus is hot.\x0bIts air holds the heat."}}))
+        download.push_back(line);
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(download));
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, 1);
+        Server.QueueReply("<html><body>Service unavailable</body></html>");
+        main.Click("BitBtn1");
+        Advance(0);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{data::kUnreadableReplyText}));
+        EXPECT_FALSE(testsupport::FileExists(data::TempAnswersPath()));
+        EXPECT_FALSE(testsupport::FileExists(data::ExamsFilePath()));
+
+        Dialogs.ClearRecords();
+        main.Click("BitBtn1");
+        Advance(0);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Done Retrieving Exams."}));
+        ASSERT_EQ(Items(TheMainForm->SelectGradedExamLB->Items()), (std::vector<std::string>{"Planet Quiz"}));
+        data::TestData stored;
+        ASSERT_TRUE(stored.ReadResultsFile(data::ExamsFilePath()));
+        ASSERT_EQ(stored.ExamCount(), 2);
+        EXPECT_EQ(stored.ExamAt(2)->AnswerTexts.at(0), "Venus is hot.\x0bIts air holds the heat.");
+        EXPECT_EQ(data::GlobalSetup.LEL, "32");
+        Screenshot(*TheMainForm, "answer-with-control-byte-retrieved");
         CloseMainWindow();
     });
 }

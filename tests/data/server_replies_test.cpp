@@ -514,13 +514,33 @@ TEST(ServerReplies, EnrolmentRepliesWithLinesBeforeTheFirstRecord) {
     }
 }
 
+// A reply is the server's when it carries at least one of its marks (a data, message or
+// command mark) and no byte that is not text. Any other control byte is data a field may hold:
+// a student's answer with a pasted manual line break (a vertical tab), a bell or an escape.
 TEST(ServerReplies, OnlyTextWithTheServersMarksIsAReply) {
-    EXPECT_TRUE(IsServerReplyText(""));
-    EXPECT_TRUE(IsServerReplyText("\tSUCCESS\r\n\t"));
-    EXPECT_TRUE(IsServerReplyText("\x07" "Caf\xe9 closed\r\n\x07"));
-    EXPECT_TRUE(IsServerReplyText("\x06RUN1\x07\x07"));
-    EXPECT_FALSE(IsServerReplyText("SUCCESS"));
-    EXPECT_FALSE(IsServerReplyText(std::string("\tSUCC\0ESS\t", 10)));
-    EXPECT_FALSE(IsServerReplyText("\t\x1b[2J\t"));
+    const std::string handIn = "\t-------------\r\n5\r\nQuiz\r\nAnn Lee\r\nS12\r\n1\r\nAnn Lee\r\n31\r\n"
+                               "12-02-2026\r\n14:05:00\r\nQNAME_QN1\r\n ";
+    const struct {
+        const char* what;
+        std::string reply;
+        bool accepted;
+    } rows[] = {
+        {"nothing (a failed post)", "", true},
+        {"a status word", "\tSUCCESS\r\n\t", true},
+        {"a message", "\x07" "Caf\xe9 closed\r\n\x07", true},
+        {"a command", "\x06RUN1\x07\x07", true},
+        {"an answer with a pasted manual line break", handIn + "one\x0btwo\r\n\t", true},
+        {"an answer of a vertical tab alone", handIn + "\x0b\r\n\t", true},
+        {"an escape in a field", "\t\x1b[2J\t", true},
+        {"a word without any mark", "SUCCESS", false},
+        {"a NUL in a field", std::string("\tSUCC\0ESS\t", 10), false},
+        {"a NUL in an answer", handIn + std::string("one\0two\r\n\t", 10), false},
+        {"a page of the web server", "<html><body>Internal error</body></html>", false},
+        {"a page of the web server with a form feed", "<html>\r\n<body>\x0cInternal error</body>\r\n</html>", false},
+    };
+    for (const auto& r : rows) EXPECT_EQ(IsServerReplyText(r.reply), r.accepted) << r.what;
+    // Every control byte but NUL, as one field's byte.
+    for (int c = 1; c < 0x20; ++c)
+        EXPECT_TRUE(IsServerReplyText(handIn + std::string(1, static_cast<char>(c)) + "\r\n\t")) << c;
 }
 }  // namespace server_replies_test
