@@ -60,6 +60,23 @@ std::vector<std::string> HandedIn(const std::string& id, const std::string& name
     return lines;
 }
 
+// Ann's matching answers and Bo's essay as the stand-in hands them in, Bo's record under the
+// number given ("3x" makes a record that cannot be read).
+std::vector<std::string> AnnAndBo(const std::string& boId = "32",
+                                  const std::string& essay = "Venus has a thick carbon dioxide atmosphere.") {
+    std::vector<std::string> lines =
+        HandedIn("31", "Ann Lee", "S12I1001", {{"QNAME_QN1_1", "2"}, {"QNAME_QN1_2", "1"}});
+    for (const std::string& line : HandedIn(boId, "Bo Chan", "S7I2002", {{"QNAME_QN2", essay}})) lines.push_back(line);
+    return lines;
+}
+
+// The download as a retrieval stores it: each data line of the reply, then the empty last line.
+std::string StoredDownload(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes + "\r\n";
+}
+
 // What the grading view's page draws now, in drawing order.
 std::vector<exams::TDrawnText> PageTexts(exams::TEditTest& view) {
     std::vector<exams::TDrawnText> trace;
@@ -204,11 +221,7 @@ TEST_F(OnlineExamsRoad, PostRetrieveGradeAndPostGrades) {
     Seed("online_exams");
     Registered();
     const std::string testFile = Folder.File("TEST/PLANETS.TST");
-    std::vector<std::string> download = HandedIn("31", "Ann Lee", "S12I1001", {{"QNAME_QN1_1", "2"}, {"QNAME_QN1_2", "1"}});
-    for (const std::string& line :
-         HandedIn("32", "Bo Chan", "S7I2002", {{"QNAME_QN2", "Venus has a thick carbon dioxide atmosphere."}}))
-        download.push_back(line);
-    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(download));
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo()));
     Run([&] {
         FinishStartup();
         Dialogs.SetAutoOk(true);
@@ -529,23 +542,6 @@ TEST_F(OnlineExamsRoad, PostingThatCouldNotWriteAClassLeavesItsResultsUnposted) 
     });
 }
 
-// The download as a retrieval stores it: each data line of the reply, then the empty last line.
-std::string StoredDownload(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return bytes + "\r\n";
-}
-
-// Ann's and Bo's exams as the stand-in hands them in; Bo's record number cut to "3x" when the
-// download is to be unreadable.
-std::vector<std::string> AnnAndBo(bool unreadable) {
-    std::vector<std::string> lines = HandedIn("31", "Ann Lee", "S12I1001", {{"QNAME_QN1_1", "2"}, {"QNAME_QN1_2", "1"}});
-    for (const std::string& line :
-         HandedIn(unreadable ? "3x" : "32", "Bo Chan", "S7I2002", {{"QNAME_QN2", "Venus has a thick atmosphere."}}))
-        lines.push_back(line);
-    return lines;
-}
-
 // A download with one record that cannot be read merges nothing and is kept aside byte for
 // byte under a name of its own, said in the one message; the last retrieved mark stays. The
 // server's next reply, good again, merges at once from an empty download.
@@ -554,7 +550,7 @@ TEST_F(OnlineExamsRoad, AnUnreadableDownloadIsKeptAsideAndTheNextRetrievalMerges
     Registered();
     const std::string download = Folder.File("TempAns.ANS");
     const std::string kept = download + ".DAMAGED";
-    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo(true)));
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo("3x")));
     Run([&] {
         FinishStartup();
         Dialogs.SetAutoOk(true);
@@ -566,14 +562,14 @@ TEST_F(OnlineExamsRoad, AnUnreadableDownloadIsKeptAsideAndTheNextRetrievalMerges
                                                         " could not be read; nothing was merged. They were kept as " +
                                                         kept + ". Please retrieve them again."}));
         EXPECT_FALSE(testsupport::FileExists(download));
-        EXPECT_EQ(testsupport::ReadFile(kept), StoredDownload(AnnAndBo(true)));
+        EXPECT_EQ(testsupport::ReadFile(kept), StoredDownload(AnnAndBo("3x")));
         EXPECT_FALSE(testsupport::FileExists(data::ExamsFilePath()));
         EXPECT_EQ(data::GlobalSetup.LEL, "-1");
         EXPECT_EQ(TheMainForm->SelectGradedExamLB->Items().Count(), 0);
         Screenshot(*TheMainForm, "unreadable-download-kept-aside");
 
         Dialogs.ClearRecords();
-        Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo(false)));
+        Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo()));
         main.Click("BitBtn1");
         Advance(0);
         EXPECT_EQ(Messages(), (std::vector<std::string>{"Done Retrieving Exams."}));
@@ -586,7 +582,7 @@ TEST_F(OnlineExamsRoad, AnUnreadableDownloadIsKeptAsideAndTheNextRetrievalMerges
         EXPECT_EQ(data::GlobalSetup.LEL, "32");
         EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/LEL"}), "32");
         EXPECT_FALSE(testsupport::FileExists(download));
-        EXPECT_EQ(testsupport::ReadFile(kept), StoredDownload(AnnAndBo(true)));
+        EXPECT_EQ(testsupport::ReadFile(kept), StoredDownload(AnnAndBo("3x")));
         Screenshot(*TheMainForm, "next-retrieval-merged");
         CloseMainWindow();
     });
@@ -600,10 +596,10 @@ TEST_F(OnlineExamsRoad, AnUnreadableDownloadLeftWaitingDoesNotHoldBackTheNextRet
     Seed("online_exams");
     Registered();
     const std::string download = Folder.File("TempAns.ANS");
-    const std::string waiting = StoredDownload(AnnAndBo(true));
+    const std::string waiting = StoredDownload(AnnAndBo("3x"));
     testsupport::WriteFile(download, waiting);
     Server.SetModeReply("STARTUP", testsupport::ReplyCommand("GEX", ""));
-    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo(false)));
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo()));
     Run([&] {
         Dialogs.SetAutoOk(true);
         Dialogs.Answer(fw::IDYES);  // receive new exams posted by students? Yes
@@ -634,12 +630,7 @@ TEST_F(OnlineExamsRoad, AnUnreadableDownloadLeftWaitingDoesNotHoldBackTheNextRet
 TEST_F(OnlineExamsRoad, AnAnswerWithAControlByteIsRetrievedWithEveryOther) {
     Seed("online_exams");
     Registered();
-    std::vector<std::string> download =
-        HandedIn("31", "Ann Lee", "S12I1001", {{"QNAME_QN1_1", "2"}, {"QNAME_QN1_2", "1"}});
-    for (const std::string& line :
-         HandedIn("32", "Bo Chan", "S7I2002", {{"QNAME_QN2", "Venus is hot.\x0bIts air holds the heat."}}))
-        download.push_back(line);
-    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(download));
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo("32", "Venus is hot.\x0bIts air holds the heat.")));
     Run([&] {
         FinishStartup();
         Dialogs.SetAutoOk(true);
