@@ -24,6 +24,7 @@
 #include "exams/grading_dialogs.h"
 #include "exams/post_exams.h"
 #include "exams/test_page.h"
+#include "controls/notebook.h"
 #include "framework/core/dialogs.h"
 #include "framework/graphics/printer.h"
 #include "framework/widgets/extctrls.h"
@@ -654,6 +655,65 @@ TEST_F(OnlineExamsRoad, AnAnswerWithAControlByteIsRetrievedWithEveryOther) {
         EXPECT_EQ(stored.ExamAt(2)->AnswerTexts.at(0), "Venus is hot.\x0bIts air holds the heat.");
         EXPECT_EQ(data::GlobalSetup.LEL, "32");
         Screenshot(*TheMainForm, "answer-with-control-byte-retrieved");
+        CloseMainWindow();
+    });
+}
+
+// The server's "new exams" command: answered Yes, the exams are retrieved and the main window,
+// showing, turns to its Graded Exams page with them listed. It comes with the start-up reply,
+// and later with the reply to another request while the teacher is on the Class/Gradebook page.
+// The class update command turns the main window to its Class/Gradebook page alike.
+TEST_F(OnlineExamsRoad, ServerCommandsTurnTheMainWindowToTheirPage) {
+    Seed("online_exams");
+    Registered();
+    Server.SetModeReply("STARTUP", testsupport::ReplyCommand("GEX", ""));
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo()));
+    Run([&] {
+        Dialogs.SetAutoOk(true);
+        Dialogs.Answer(fw::IDYES);  // receive new exams posted by students? Yes
+        ASSERT_TRUE(TheMainForm->Visible());
+        ASSERT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageExams);
+        FinishStartup();
+        EXPECT_EQ(Dialogs.Records().at(0).Text, "Would you like to receive new exams posted by students?");
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Done Retrieving Exams."}));
+        EXPECT_EQ(RequestsOf("GETEXAMS").size(), 1u);
+        EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageGradedExams);
+        EXPECT_TRUE(TheMainForm->SelectGradedExamLB->Showing());
+        EXPECT_EQ(Items(TheMainForm->SelectGradedExamLB->Items()), (std::vector<std::string>{"Planet Quiz"}));
+        Screenshot(*TheMainForm, "new-exams-at-startup");
+
+        // Later: the reply to "Check for new students who enrolled" brings the command.
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageGradebook);
+        ASSERT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageGradebook);
+        Dialogs.ClearRecords();
+        Dialogs.Answer(fw::IDYES);
+        Server.SetModeReply("GETENR", testsupport::ReplyCommand("GEX", "") + testsupport::ReplyData({}) +
+                                          testsupport::ReplyData({"20261214000100"}));
+        main.Click("Button2");
+        Advance(0);
+        EXPECT_EQ(Dialogs.Records().at(0).Text, "Would you like to receive new exams posted by students?");
+        EXPECT_EQ(RequestsOf("GETEXAMS").size(), 2u);
+        EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageGradedExams);
+        EXPECT_TRUE(TheMainForm->SelectGradedExamLB->Showing());
+        Screenshot(*TheMainForm, "new-exams-later");
+
+        // The class update command, in the reply to the next retrieval, turns it to the
+        // Class/Gradebook page the same way, here after Yes to its first question and No to
+        // overwriting (no class has that number).
+        ClickTab(main, shell::kPageGradedExams);
+        Dialogs.ClearRecords();
+        Dialogs.Answer(fw::IDYES);
+        Dialogs.Answer(fw::IDNO);
+        Server.SetModeReply("GETEXAMS", testsupport::ReplyCommand("EDCLASS", "999") + testsupport::ReplyData({}));
+        main.Click("BitBtn1");
+        Advance(0);
+        EXPECT_EQ(Dialogs.Records().at(0).Text,
+                  "Would you like to update your gradebook based on the changes you made on-line?");
+        EXPECT_EQ(RequestsOf("EDCLASS").size(), 1u);
+        EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageGradebook);
+        EXPECT_TRUE(TheMainForm->SelectGBookLB->Showing());
+        Screenshot(*TheMainForm, "class-update-later");
         CloseMainWindow();
     });
 }
