@@ -514,6 +514,53 @@ TEST(ServerReplies, EnrolmentRepliesWithLinesBeforeTheFirstRecord) {
     }
 }
 
+// What a student typed into the on-line enrolment page may hold any control byte but NUL (a
+// pasted manual line break, a bell): the reply is taken and the value stored byte for byte,
+// beside every other enrollee of the reply. A NUL there, or a class number that is no number,
+// still refuses the reply whole.
+TEST(ServerReplies, AnEnrolleesValuesMayHoldControlBytes) {
+    const std::string waiting = "-------------\r\n41\r\nCy Dee\r\ncy@home\r\n";
+    const std::string stamp = "\t\t20261214000100\r\n\t";
+    const auto record = [](const std::string& number, const std::string& name, const std::string& mail) {
+        return "-------------\r\n" + number + "\r\n" + name + "\r\n" + mail + "\r\n" + name + "\r\n" + mail + "\r\n";
+    };
+    const std::string bo = record("41", "Bo Chan", "bo@home");
+    struct Row {
+        std::string what;
+        std::string records;
+        bool accepted;
+    };
+    std::vector<Row> rows = {
+        {"a name with a pasted manual line break", record("41", "Ann\x0bLee", "ann@home") + bo, true},
+        {"a name of a vertical tab alone", record("41", "\x0b", "ann@home") + bo, true},
+        {"a NUL in a name", record("41", std::string("Ann\0Lee", 7), "ann@home") + bo, false},
+        {"a NUL in the second enrollee's address", bo + record("41", "Ann Lee", std::string("ann@\0home", 9)), false},
+        {"a vertical tab in the class number", record("4\x0b" "1", "Ann Lee", "ann@home") + bo, false},
+    };
+    // Every control byte that is no mark of the reply (TAB) and no line break, in an address.
+    for (int c = 1; c < 0x20; ++c)
+        if (c != '\t' && c != '\r' && c != '\n')
+            rows.push_back(
+                {"byte " + std::to_string(c), record("41", "Ann Lee", "ann" + std::string(1, char(c)) + "@home") + bo, true});
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ReplyScope scope;
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        WriteFile(TempEnrolmentPath(), waiting);
+        bool stored = !r.accepted;
+        EXPECT_EQ(SaveEnrolmentReply("\t" + r.records + stamp, &stored), r.accepted ? "20261214000100" : "");
+        EXPECT_EQ(stored, r.accepted);
+        EXPECT_EQ(ReadFile(TempEnrolmentPath()), r.accepted ? waiting + r.records : waiting);
+        if (r.accepted) {
+            EXPECT_EQ(dialogs.Records().size(), 0u);
+        } else {
+            ASSERT_EQ(dialogs.Records().size(), 1u);
+            EXPECT_EQ(dialogs.Records()[0].Text, kEnrolmentReplyUnreadableText);
+        }
+    }
+}
+
 // A reply is the server's when it carries at least one of its marks (a data, message or
 // command mark) and no byte that is not text. Any other control byte is data a field may hold:
 // a student's answer with a pasted manual line break (a vertical tab), a bell or an escape.
