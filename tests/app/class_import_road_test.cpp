@@ -213,12 +213,12 @@ TEST_F(ClassImportRoad, AnEnrolleeNameWithAManualLineBreakJoinsTheClassWithTheOt
         Modals.Then([&](testsupport::FormDriver& mail) { mail.Click("CancelButton"); });
         main.Click("Button2");
         Advance(0);
-        const std::vector<std::string> messages = Messages();
-        EXPECT_EQ(std::find(messages.begin(), messages.end(), data::kEnrolmentReplyUnreadableText), messages.end());
-        ASSERT_FALSE(Modals.FormsShown().empty());
-        EXPECT_EQ(Modals.FormsShown().front(), "TEnroll");
-        EXPECT_NE(std::find(messages.begin(), messages.end(), "Enrollees have been automatically added to your gradebook."),
-                  messages.end());
+        EXPECT_EQ(Messages(), (std::vector<std::string>{
+                                  "Enrollees have been automatically added to your gradebook.",
+                                  "For enrollees to access your site, Tallibar will now send ONLY THE NEW STUDENTS "
+                                  "their passwords.  It is suggested that you change the message if you like but not "
+                                  "the class settings."}));
+        EXPECT_EQ(Modals.FormsShown(), (std::vector<std::string>{"TEnroll", "TSendEmailForm"}));
         EXPECT_EQ(IniValues(AlgebraFile(), {"ClassHeaderFields/NUMST", "STUD3/NF1", "STUD3/NF3", "STUD4/NF1"}),
                   "4," + ann + ",2003,Di Eve");
         auto cls = data::NewClassObject();
