@@ -55,6 +55,27 @@ struct RecordingOpener : fw::IUrlOpener {
     fw::IUrlOpener* previous = nullptr;
 };
 
+// A GETENR reply saved over a stored enrolment file holding waiting: one that is taken returns
+// its stamp, leaves stored in the file and says nothing; one that is refused keeps the file
+// and says only that it could not be read.
+void ExpectEnrolmentReply(const std::string& waiting, const std::string& reply, bool accepted,
+                          const std::string& stored) {
+    ReplyScope scope;
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    WriteFile(TempEnrolmentPath(), waiting);
+    bool written = !accepted;
+    EXPECT_EQ(SaveEnrolmentReply(reply, &written), accepted ? "20261214000100" : "");
+    EXPECT_EQ(written, accepted);
+    EXPECT_EQ(ReadFile(TempEnrolmentPath()), stored);
+    if (accepted) {
+        EXPECT_EQ(dialogs.Records().size(), 0u);
+    } else {
+        ASSERT_EQ(dialogs.Records().size(), 1u);
+        EXPECT_EQ(dialogs.Records()[0].Text, kEnrolmentReplyUnreadableText);
+    }
+}
+
 }  // namespace
 
 TEST(ServerReplies, StatusWordsCountOnlyInsideDataWithALineBreak) {
@@ -497,20 +518,7 @@ TEST(ServerReplies, EnrolmentRepliesWithLinesBeforeTheFirstRecord) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        ReplyScope scope;
-        testsupport::ScriptedDialogs dialogs;
-        dialogs.SetAutoOk(true);
-        WriteFile(TempEnrolmentPath(), waiting);
-        bool stored = !r.accepted;
-        EXPECT_EQ(SaveEnrolmentReply(r.reply, &stored), r.accepted ? "20261214000100" : "");
-        EXPECT_EQ(stored, r.accepted);
-        EXPECT_EQ(ReadFile(TempEnrolmentPath()), r.stored);
-        if (r.accepted) {
-            EXPECT_EQ(dialogs.Records().size(), 0u);
-        } else {
-            ASSERT_EQ(dialogs.Records().size(), 1u);
-            EXPECT_EQ(dialogs.Records()[0].Text, kEnrolmentReplyUnreadableText);
-        }
+        ExpectEnrolmentReply(waiting, r.reply, r.accepted, r.stored);
     }
 }
 
@@ -544,20 +552,7 @@ TEST(ServerReplies, AnEnrolleesValuesMayHoldControlBytes) {
                 {"byte " + std::to_string(c), record("41", "Ann Lee", "ann" + std::string(1, char(c)) + "@home") + bo, true});
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        ReplyScope scope;
-        testsupport::ScriptedDialogs dialogs;
-        dialogs.SetAutoOk(true);
-        WriteFile(TempEnrolmentPath(), waiting);
-        bool stored = !r.accepted;
-        EXPECT_EQ(SaveEnrolmentReply("\t" + r.records + stamp, &stored), r.accepted ? "20261214000100" : "");
-        EXPECT_EQ(stored, r.accepted);
-        EXPECT_EQ(ReadFile(TempEnrolmentPath()), r.accepted ? waiting + r.records : waiting);
-        if (r.accepted) {
-            EXPECT_EQ(dialogs.Records().size(), 0u);
-        } else {
-            ASSERT_EQ(dialogs.Records().size(), 1u);
-            EXPECT_EQ(dialogs.Records()[0].Text, kEnrolmentReplyUnreadableText);
-        }
+        ExpectEnrolmentReply(waiting, "\t" + r.records + stamp, r.accepted, r.accepted ? waiting + r.records : waiting);
     }
 }
 
