@@ -1,7 +1,7 @@
 // Graded exams from outside: the first byte chooses between the results file EXAMS.DFF as
 // found on disk and a download of handed-in exams from the product server being merged into
 // it; the rest is the file. The exams read are then listed and written back, and what is
-// written must read back sound with every exam.
+// written must read back sound with every exam; a download that is not merged is kept whole.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
                 std::string merged;
                 fw::ReadFileBytes(ExamsFilePath(), merged);
                 if (CheckGradedExamsText(merged).Damaged()) std::abort();
+            } else {
+                // Nothing merged: the download's bytes are kept, in its place or set aside.
+                std::string kept, aside;
+                if (!fw::ReadFileBytes(download, kept) &&
+                    !(fw::ReadFileBytes(download + ".DAMAGED", aside) && aside == file))
+                    std::abort();
             }
         } else {
             fuzzsupport::WriteWhole(ExamsFilePath(), file);

@@ -401,6 +401,27 @@ bool TestData::WriteResultsFile(const std::string& path) {
     return true;
 }
 
+namespace {
+
+// A download that cannot be read is kept aside byte for byte under a name of its own, so that
+// the next retrieval starts from an empty download instead of adding the server's new reply
+// to the record that cannot be read; the same bytes kept already are not kept twice. Where
+// it cannot be set aside it stays in its place, and the teacher is told to move it away.
+void SetDownloadAside(const std::string& download, const std::string& bytes) {
+    const std::string what = "The handed-in exams in " + download + " could not be read; nothing was merged. ";
+    bool keptAlready = false;
+    const std::string aside = KeptCopyPath(download, kDamagedCopy, &bytes, &keptAlready);
+    if (!aside.empty() && (keptAlready ? fw::DeleteFile(download) : fw::RenameFile(download, aside))) {
+        fw::ShowMessage(what + "They were kept as " + aside + ". Please retrieve them again.");
+        return;
+    }
+    const std::string why = aside.empty() ? " (" + EveryCopyNameTaken(download, kDamagedCopy) + ")" : "";
+    fw::ShowMessage(what + "They could not be kept under another name" + why + ", so they stay in " + download +
+                    "; move that file away before you retrieve them again.");
+}
+
+}  // namespace
+
 bool TestData::MergeHandedInExams(const std::string& download) {
     ClearExams();
     if (!ReadResultsFile(ExamsFilePath())) return false;
@@ -465,8 +486,7 @@ bool TestData::MergeHandedInExams(const std::string& download) {
         AppendUnlessDuplicate(std::move(record));
     }
     if (damaged) {
-        fw::ShowMessage("The handed-in exams in " + download +
-                        " could not be read; nothing was merged. Please retrieve them again.");
+        SetDownloadAside(download, bytes);
         ClearExams();
         ReadResultsFile(ExamsFilePath());
         return false;

@@ -82,7 +82,9 @@ public:
     bool WriteResultsFile(const std::string& path);
     // Merges a download of handed-in exams into EXAMS.DFF. The results file is rewritten, LEL
     // advanced and the download deleted only when everything was read and written; a damaged
-    // download or results file changes nothing. True when merged.
+    // download or results file changes nothing, but a download that cannot be read is kept
+    // aside ("<download>.DAMAGED", numbered from 2) and the teacher told where. True when
+    // merged.
     bool MergeHandedInExams(const std::string& download);
     void RemoveTestExams(const std::string& name);
     void RemoveExam(const std::string& name, int k);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/ini_store.h"
 #include "data/program_paths.h"
 #include "data/server_ports.h"
@@ -259,10 +260,15 @@ bool IsEnrolmentReply(const std::string& reply) {
     // A record names its class and at least its first descriptive line.
     const auto isRecordEnd = [&] { return recordLine < 0 || recordLine >= 2; };
     TReplyScan scan = ScanReplyData(reply, [&](const std::string& line, int region) {
-        for (char ch : line)
-            if (static_cast<uint8_t>(ch) < 0x20) readable = false;
         if (region == 2) {
-            // The time stamp (or a separator line): taken whatever it holds.
+            // The time stamp (or a separator line): the server's own value, sent back with the
+            // next fetch, taken whatever its form but not with a control byte in it.
+            for (char ch : line)
+                if (static_cast<uint8_t>(ch) < 0x20) readable = false;
+        } else if (HoldsNotText(line)) {
+            // What a student typed may hold any other control byte (a pasted manual line break
+            // in a name), as every document's value may; only a byte that is not text spoils it.
+            readable = false;
         } else if (line == "-------------") {
             if (!isRecordEnd()) readable = false;
             recordLine = 0;

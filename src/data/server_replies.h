@@ -29,9 +29,11 @@ void SaveHandedInExamsReply(const std::string& reply);
 // Shows the messages of a GETENR reply, appends its enrolments to TempEnr.ANS and returns its
 // time stamp (the last line of the second region, whatever it holds). A reply that is not an
 // enrolment reply (records outside the second region, with nothing but empty lines before the
-// first; every region closed) is refused with a message after its own messages: nothing is
-// stored and the stamp is empty. The empty lines before the first record are not stored.
-// stored tells whether the enrolments were written.
+// first; every region closed; no byte that is not text in a record, no control byte in the
+// stamp) is refused with a message after its own messages: nothing is stored and the stamp is
+// empty. A record's value may hold any other control byte (a pasted manual line break). The
+// empty lines before the first record are not stored. stored tells whether the enrolments
+// were written.
 std::string SaveEnrolmentReply(const std::string& reply, bool* stored = nullptr);
 bool IsEnrolmentReply(const std::string& reply);
 inline constexpr const char* kEnrolmentReplyUnreadableText =

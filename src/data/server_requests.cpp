@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/program_paths.h"
 #include "data/server_replies.h"
 #include "data/setup_file.h"
@@ -260,13 +261,10 @@ std::string DecodePercentText(const char* buffer, size_t size) {
 
 bool IsServerReplyText(const std::string& reply) {
     if (reply.empty()) return true;
-    bool marked = false;
-    for (char ch : reply) {
-        const uint8_t c = static_cast<uint8_t>(ch);
-        if (c == '\t' || c == 6 || c == 7) marked = true;
-        else if (c < 0x20 && c != '\r' && c != '\n') return false;
-    }
-    return marked;
+    // A field may hold any other control byte (a pasted manual line break in an answer), as
+    // every document does; only a byte that is not text, or no mark at all, is not the server's.
+    if (HoldsNotText(reply)) return false;
+    return reply.find_first_of("\t\x06\x07") != std::string::npos;
 }
 
 std::string PostRequest(const std::string& body, const std::string& statusMessage, bool fromFile, bool* posted) {

@@ -59,12 +59,13 @@ void PostToServer(const std::string& mode, const std::string& text);
 // body from memory or (fromFile) through a temporary request file. Returns the reply body,
 // empty when the post failed (the client's handlers have told the teacher) or when the
 // temporary file could not be written; posted, when given, tells a failed post from an empty
-// reply. A reply that is not in the product server's form (bytes that are no text, or none
+// reply. A reply that is not in the product server's form (a byte that is not text, or none
 // of its marks) is told to the teacher as unreadable and counts as a failed post.
 std::string PostRequest(const std::string& body, const std::string& statusMessage, bool fromFile,
                         bool* posted = nullptr);
-// Whether a reply is in the product server's form: text, with at least one TAB, message or
-// command mark; an empty reply is.
+// Whether a reply is in the product server's form: no byte that is not text (IsNotTextByte:
+// any other control byte is data a field may hold) and at least one TAB, message or command
+// mark; an empty reply is.
 bool IsServerReplyText(const std::string& reply);
 // The same post to another script than the chosen server's (another teacher's server, the
 // e-card script).

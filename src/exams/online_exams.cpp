@@ -155,13 +155,16 @@ void TEditTest::RetrieveHandedInExams() {
         reply = data::PostRequest(FetchExamsBody(), "Sending to Server", false, &posted);
     } catch (const std::exception&) {
     }
+    data::TestData exams;
+    // A download an earlier run left waiting is merged first: one that cannot be read is then
+    // kept aside, and the new exams do not join its unreadable record.
+    if (posted && fw::FileExists(data::TempAnswersPath())) exams.MergeHandedInExams(data::TempAnswersPath());
     if (posted) data::SaveHandedInExamsReply(reply);
     // Exams an earlier fetch left unmerged are merged either way.
-    data::TestData exams;
-    exams.MergeHandedInExams(data::TempAnswersPath());
-    // A fetch that failed (no answer, an error, a cut or unreadable reply) has told the teacher
-    // so; it did not retrieve anything, and saying it is done would say it had.
-    if (posted) fw::ShowMessage("Done Retrieving Exams.");
+    const bool merged = exams.MergeHandedInExams(data::TempAnswersPath());
+    // A fetch that failed (no answer, an error, a cut or unreadable reply) or a download that
+    // was not merged has told the teacher so; saying it is done would say the exams arrived.
+    if (posted && merged) fw::ShowMessage("Done Retrieving Exams.");
 }
 
 void AddExamToGradebooks(bool asked) {

@@ -339,9 +339,12 @@ void TTheMainForm::ApplyServerLabels() {
     OldVersion->SetURL(data::ServerBase + "/dl.htm");
     LatestVer->SetCaption(l.LatestVer.empty() ? "The Latest Version Available is v" : l.LatestVer);
     LatestVer->SetVisible(l.LatestVerVisible);
-    if (l.NotebookPage > 0 && l.NotebookPage < kMainPageCount) {
+    // The page a server command asks for is taken once: read before it is cleared (l is the
+    // labels themselves), so the page turned to is the one asked for.
+    const int page = l.NotebookPage;
+    if (page > 0 && page < kMainPageCount) {
         data::MainWindowLabels.NotebookPage = 0;
-        UiNotebook1->SetPageIndex(l.NotebookPage);
+        UiNotebook1->SetPageIndex(page);
     }
 }
 

@@ -11,6 +11,10 @@
 #include <algorithm>
 
 #include "app/server_road.h"
+#include "data/class_file.h"
+#include "data/class_object.h"
+#include "data/damaged_documents.h"
+#include "data/ini_store.h"
 #include "data/program_paths.h"
 #include "data/server_replies.h"
 #include "data/setup_file.h"
@@ -174,6 +178,59 @@ TEST_F(ClassImportRoad, EnrolleesFetchedFromTheServerJoinTheirClass) {
         main.Click("Button2");
         Advance(0);
         EXPECT_EQ(Messages(), std::vector<std::string>{"Sorry, there is no one to enroll."});
+        CloseMainWindow();
+    });
+}
+// A student pasted a name with a manual line break (a vertical tab) into the on-line enrolment
+// page. "Check for new students who enrolled" takes the stand-in's reply with both students,
+// the teacher ticks both, and both join Algebra: the class file holds the name whole, read back
+// by the class reader and by any INI reader.
+TEST_F(ClassImportRoad, AnEnrolleeNameWithAManualLineBreakJoinsTheClassWithTheOther) {
+    PlaceClasses();
+    Registered();
+    Setting("LNRF", "20261201080000");
+    const std::string ann = "Ann\x0bLee";
+    const std::vector<std::string> records = {
+        "-------------", "41", ann,      "ann@home.example", ann,      "ann@home.example", "2003", "lee@home.example",
+        "-------------", "41", "Di Eve", "di@home.example",  "Di Eve", "di@home.example",  "2002", "eve@home.example"};
+    Server.SetModeReply("GETENR", testsupport::ReplyData(records) + testsupport::ReplyData({"20261213235900"}));
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageGradebook);
+        Dialogs.ClearRecords();
+        Modals.Then([&](testsupport::FormDriver& enroll) {
+            auto& list = enroll.Find<fw::TCheckListBox>("EnrollLB");
+            EXPECT_EQ(Items(list.Items()),
+                      (std::vector<std::string>{ann + " (ann@home.example)", "Di Eve (di@home.example)"}));
+            EXPECT_EQ(gradebook::Enroll->CellText(2, 2), ann);
+            list.SetChecked(0, true);
+            list.SetChecked(1, true);
+            Screenshot(enroll.Form(), "enroll-name-with-line-break");
+            enroll.Click("Button1");
+        });
+        Modals.Then([&](testsupport::FormDriver& mail) { mail.Click("CancelButton"); });
+        main.Click("Button2");
+        Advance(0);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{
+                                  "Enrollees have been automatically added to your gradebook.",
+                                  "For enrollees to access your site, Tallibar will now send ONLY THE NEW STUDENTS "
+                                  "their passwords.  It is suggested that you change the message if you like but not "
+                                  "the class settings."}));
+        EXPECT_EQ(Modals.FormsShown(), (std::vector<std::string>{"TEnroll", "TSendEmailForm"}));
+        EXPECT_EQ(IniValues(AlgebraFile(), {"ClassHeaderFields/NUMST", "STUD3/NF1", "STUD3/NF3", "STUD4/NF1"}),
+                  "4," + ann + ",2003,Di Eve");
+        auto cls = data::NewClassObject();
+        data::TMemIniFile store(AlgebraFile());
+        data::TDocumentCheck check;
+        data::LoadClassFile(*cls, store, &check);
+        EXPECT_FALSE(check.Damaged()) << check.Why;
+        ASSERT_EQ(data::StudentCount(*cls), 4);
+        EXPECT_EQ(data::GetStudentField(*cls, 1, 3), ann);
+        EXPECT_EQ(data::GetStudentField(*cls, 1, 4), "Di Eve");
+        EXPECT_FALSE(fw::FileExists(data::TempEnrolmentPath()));
+        EXPECT_EQ(data::GlobalSetup.LNRF, "20261213235900");
         CloseMainWindow();
     });
 }

@@ -16,12 +16,15 @@
 #include "app/server_road.h"
 #include "data/graded_exams.h"
 #include "data/program_paths.h"
+#include "data/server_ports.h"
+#include "data/server_replies.h"
 #include "data/setup_file.h"
 #include "data/test_file.h"
 #include "exams/edit_test.h"
 #include "exams/grading_dialogs.h"
 #include "exams/post_exams.h"
 #include "exams/test_page.h"
+#include "controls/notebook.h"
 #include "framework/core/dialogs.h"
 #include "framework/graphics/printer.h"
 #include "framework/widgets/extctrls.h"
@@ -56,6 +59,23 @@ std::vector<std::string> HandedIn(const std::string& id, const std::string& name
         lines.push_back(" " + value);
     }
     return lines;
+}
+
+// Ann's matching answers and Bo's essay as the stand-in hands them in, Bo's record under the
+// number given ("3x" makes a record that cannot be read).
+std::vector<std::string> AnnAndBo(const std::string& boId = "32",
+                                  const std::string& essay = "Venus has a thick carbon dioxide atmosphere.") {
+    std::vector<std::string> lines =
+        HandedIn("31", "Ann Lee", "S12I1001", {{"QNAME_QN1_1", "2"}, {"QNAME_QN1_2", "1"}});
+    for (const std::string& line : HandedIn(boId, "Bo Chan", "S7I2002", {{"QNAME_QN2", essay}})) lines.push_back(line);
+    return lines;
+}
+
+// The download as a retrieval stores it: each data line of the reply, then the empty last line.
+std::string StoredDownload(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes + "\r\n";
 }
 
 // What the grading view's page draws now, in drawing order.
@@ -202,11 +222,7 @@ TEST_F(OnlineExamsRoad, PostRetrieveGradeAndPostGrades) {
     Seed("online_exams");
     Registered();
     const std::string testFile = Folder.File("TEST/PLANETS.TST");
-    std::vector<std::string> download = HandedIn("31", "Ann Lee", "S12I1001", {{"QNAME_QN1_1", "2"}, {"QNAME_QN1_2", "1"}});
-    for (const std::string& line :
-         HandedIn("32", "Bo Chan", "S7I2002", {{"QNAME_QN2", "Venus has a thick carbon dioxide atmosphere."}}))
-        download.push_back(line);
-    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(download));
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo()));
     Run([&] {
         FinishStartup();
         Dialogs.SetAutoOk(true);
@@ -523,6 +539,181 @@ TEST_F(OnlineExamsRoad, PostingThatCouldNotWriteAClassLeavesItsResultsUnposted) 
         Advance(0);
         ASSERT_EQ(Modals.FormsShown(), (std::vector<std::string>{"TEditTest", "TPostExams", "TPostExamsResults",
                                                                  "TPostExams", "TPostExamsResults"}));
+        CloseMainWindow();
+    });
+}
+
+// A download with one record that cannot be read merges nothing and is kept aside byte for
+// byte under a name of its own, said in the one message; the last retrieved mark stays. The
+// server's next reply, good again, merges at once from an empty download.
+TEST_F(OnlineExamsRoad, AnUnreadableDownloadIsKeptAsideAndTheNextRetrievalMergesAtOnce) {
+    Seed("online_exams");
+    Registered();
+    const std::string download = Folder.File("TempAns.ANS");
+    const std::string kept = download + ".DAMAGED";
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo("3x")));
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, 1);
+        main.Click("BitBtn1");
+        Advance(0);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"The handed-in exams in " + download +
+                                                        " could not be read; nothing was merged. They were kept as " +
+                                                        kept + ". Please retrieve them again."}));
+        EXPECT_FALSE(testsupport::FileExists(download));
+        EXPECT_EQ(testsupport::ReadFile(kept), StoredDownload(AnnAndBo("3x")));
+        EXPECT_FALSE(testsupport::FileExists(data::ExamsFilePath()));
+        EXPECT_EQ(data::GlobalSetup.LEL, "-1");
+        EXPECT_EQ(TheMainForm->SelectGradedExamLB->Items().Count(), 0);
+        Screenshot(*TheMainForm, "unreadable-download-kept-aside");
+
+        Dialogs.ClearRecords();
+        Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo()));
+        main.Click("BitBtn1");
+        Advance(0);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Done Retrieving Exams."}));
+        ASSERT_EQ(Items(TheMainForm->SelectGradedExamLB->Items()), (std::vector<std::string>{"Planet Quiz"}));
+        data::TestData stored;
+        ASSERT_TRUE(stored.ReadResultsFile(data::ExamsFilePath()));
+        ASSERT_EQ(stored.ExamCount(), 2);
+        EXPECT_EQ(stored.ExamAt(1)->EnteredName, "Ann Lee");
+        EXPECT_EQ(stored.ExamAt(2)->EnteredName, "Bo Chan");
+        EXPECT_EQ(data::GlobalSetup.LEL, "32");
+        EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GLOBALSETUP/LEL"}), "32");
+        EXPECT_FALSE(testsupport::FileExists(download));
+        EXPECT_EQ(testsupport::ReadFile(kept), StoredDownload(AnnAndBo("3x")));
+        Screenshot(*TheMainForm, "next-retrieval-merged");
+        CloseMainWindow();
+    });
+}
+
+// An unreadable download an earlier run left waiting (the teacher answers the server's "new
+// exams" question at start-up): the server's good reply does not join its unreadable record.
+// The waiting download is kept aside and said so, and the new exams merge on this first
+// retrieval, with "Done Retrieving Exams." said only then.
+TEST_F(OnlineExamsRoad, AnUnreadableDownloadLeftWaitingDoesNotHoldBackTheNextRetrieval) {
+    Seed("online_exams");
+    Registered();
+    const std::string download = Folder.File("TempAns.ANS");
+    const std::string waiting = StoredDownload(AnnAndBo("3x"));
+    testsupport::WriteFile(download, waiting);
+    Server.SetModeReply("STARTUP", testsupport::ReplyCommand("GEX", ""));
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo()));
+    Run([&] {
+        Dialogs.SetAutoOk(true);
+        Dialogs.Answer(fw::IDYES);  // receive new exams posted by students? Yes
+        FinishStartup();
+        EXPECT_EQ(Dialogs.Records().at(0).Text, "Would you like to receive new exams posted by students?");
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"The handed-in exams in " + download +
+                                                        " could not be read; nothing was merged. They were kept as " +
+                                                        download + ".DAMAGED. Please retrieve them again.",
+                                                        "Done Retrieving Exams."}));
+        EXPECT_EQ(testsupport::ReadFile(download + ".DAMAGED"), waiting);
+        EXPECT_FALSE(testsupport::FileExists(download));
+        data::TestData stored;
+        ASSERT_TRUE(stored.ReadResultsFile(data::ExamsFilePath()));
+        ASSERT_EQ(stored.ExamCount(), 2);
+        EXPECT_EQ(stored.ExamAt(2)->EnteredName, "Bo Chan");
+        EXPECT_EQ(data::GlobalSetup.LEL, "32");
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, 1);
+        ASSERT_EQ(Items(TheMainForm->SelectGradedExamLB->Items()), (std::vector<std::string>{"Planet Quiz"}));
+        Screenshot(*TheMainForm, "waiting-download-kept-aside");
+        CloseMainWindow();
+    });
+}
+
+// A student's answer holding a pasted manual line break (a vertical tab) is data like any
+// other: the reply is taken and both students merge, the answer kept byte for byte. A reply
+// that is plainly not the server's (a web page without any of its marks) is still refused.
+TEST_F(OnlineExamsRoad, AnAnswerWithAControlByteIsRetrievedWithEveryOther) {
+    Seed("online_exams");
+    Registered();
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo("32", "Venus is hot.\x0bIts air holds the heat.")));
+    Run([&] {
+        FinishStartup();
+        Dialogs.SetAutoOk(true);
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, 1);
+        Server.QueueReply("<html><body>Service unavailable</body></html>");
+        main.Click("BitBtn1");
+        Advance(0);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{data::kUnreadableReplyText}));
+        EXPECT_FALSE(testsupport::FileExists(data::TempAnswersPath()));
+        EXPECT_FALSE(testsupport::FileExists(data::ExamsFilePath()));
+
+        Dialogs.ClearRecords();
+        main.Click("BitBtn1");
+        Advance(0);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Done Retrieving Exams."}));
+        ASSERT_EQ(Items(TheMainForm->SelectGradedExamLB->Items()), (std::vector<std::string>{"Planet Quiz"}));
+        data::TestData stored;
+        ASSERT_TRUE(stored.ReadResultsFile(data::ExamsFilePath()));
+        ASSERT_EQ(stored.ExamCount(), 2);
+        EXPECT_EQ(stored.ExamAt(2)->AnswerTexts.at(0), "Venus is hot.\x0bIts air holds the heat.");
+        EXPECT_EQ(data::GlobalSetup.LEL, "32");
+        Screenshot(*TheMainForm, "answer-with-control-byte-retrieved");
+        CloseMainWindow();
+    });
+}
+
+// The server's "new exams" command: answered Yes, the exams are retrieved and the main window,
+// showing, turns to its Graded Exams page with them listed. It comes with the start-up reply,
+// and later with the reply to another request while the teacher is on the Class/Gradebook page.
+// The class update command turns the main window to its Class/Gradebook page alike.
+TEST_F(OnlineExamsRoad, ServerCommandsTurnTheMainWindowToTheirPage) {
+    Seed("online_exams");
+    Registered();
+    Server.SetModeReply("STARTUP", testsupport::ReplyCommand("GEX", ""));
+    Server.SetModeReply("GETEXAMS", testsupport::ReplyData(AnnAndBo()));
+    Run([&] {
+        Dialogs.SetAutoOk(true);
+        Dialogs.Answer(fw::IDYES);  // receive new exams posted by students? Yes
+        ASSERT_TRUE(TheMainForm->Visible());
+        ASSERT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageExams);
+        FinishStartup();
+        EXPECT_EQ(Dialogs.Records().at(0).Text, "Would you like to receive new exams posted by students?");
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Done Retrieving Exams."}));
+        EXPECT_EQ(RequestsOf("GETEXAMS").size(), 1u);
+        EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageGradedExams);
+        EXPECT_TRUE(TheMainForm->SelectGradedExamLB->Showing());
+        EXPECT_EQ(Items(TheMainForm->SelectGradedExamLB->Items()), (std::vector<std::string>{"Planet Quiz"}));
+        Screenshot(*TheMainForm, "new-exams-at-startup");
+
+        // Later: the reply to "Check for new students who enrolled" brings the command.
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageGradebook);
+        ASSERT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageGradebook);
+        Dialogs.ClearRecords();
+        Dialogs.Answer(fw::IDYES);
+        Server.SetModeReply("GETENR", testsupport::ReplyCommand("GEX", "") + testsupport::ReplyData({}) +
+                                          testsupport::ReplyData({"20261214000100"}));
+        main.Click("Button2");
+        Advance(0);
+        EXPECT_EQ(Dialogs.Records().at(0).Text, "Would you like to receive new exams posted by students?");
+        EXPECT_EQ(RequestsOf("GETEXAMS").size(), 2u);
+        EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageGradedExams);
+        EXPECT_TRUE(TheMainForm->SelectGradedExamLB->Showing());
+        Screenshot(*TheMainForm, "new-exams-later");
+
+        // The class update command, in the reply to the next retrieval, turns it to the
+        // Class/Gradebook page the same way, here after Yes to its first question and No to
+        // overwriting (no class has that number).
+        ClickTab(main, shell::kPageGradedExams);
+        Dialogs.ClearRecords();
+        Dialogs.Answer(fw::IDYES);
+        Dialogs.Answer(fw::IDNO);
+        Server.SetModeReply("GETEXAMS", testsupport::ReplyCommand("EDCLASS", "999") + testsupport::ReplyData({}));
+        main.Click("BitBtn1");
+        Advance(0);
+        EXPECT_EQ(Dialogs.Records().at(0).Text,
+                  "Would you like to update your gradebook based on the changes you made on-line?");
+        EXPECT_EQ(RequestsOf("EDCLASS").size(), 1u);
+        EXPECT_EQ(TheMainForm->UiNotebook1->PageIndex(), shell::kPageGradebook);
+        EXPECT_TRUE(TheMainForm->SelectGBookLB->Showing());
+        Screenshot(*TheMainForm, "class-update-later");
         CloseMainWindow();
     });
 }

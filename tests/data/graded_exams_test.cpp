@@ -9,6 +9,7 @@
 #include "data/grade_scales.h"
 #include "data/maths_questions.h"
 #include "data/program_paths.h"
+#include "data/server_replies.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
 #include "data/test_export.h"
@@ -236,26 +237,34 @@ TEST(GradedExams, DamagedInputChangesNothing) {
     ASSERT_TRUE(first.MergeHandedInExams(download));
     const std::string before = ReadFile(ExamsFilePath());
 
+    // Each unreadable download is kept aside byte for byte under a name of its own, so that
+    // the next retrieval starts from an empty download.
     struct Case {
         const char* what;
         std::string bytes;
+        const char* keptAs;
     };
     const Case cases[] = {
-        {"id is no number", DownloadRecord("x19", "Ann", "12:00:00", {})},
-        {"field count far too large", "-------------\r\n6\r\nQuiz\r\nAnn\r\npw\r\n99999999\r\n"},
-        {"cut short", "-------------\r\n6\r\nQuiz\r\nAnn\r\n"},
+        {"id is no number", DownloadRecord("x19", "Ann", "12:00:00", {}), ".DAMAGED"},
+        {"field count far too large", "-------------\r\n6\r\nQuiz\r\nAnn\r\npw\r\n99999999\r\n", ".DAMAGED2"},
+        {"cut short", "-------------\r\n6\r\nQuiz\r\nAnn\r\n", ".DAMAGED3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteFile(download, kRecordA + DownloadRecord("20", "Ben", "13:00:00", {}) + c.bytes);
+        const std::string bytes = kRecordA + DownloadRecord("20", "Ben", "13:00:00", {}) + c.bytes;
+        WriteFile(download, bytes);
         testsupport::ScriptedDialogs dialogs;
         dialogs.SetAutoOk(true);
         TestData data;
         EXPECT_FALSE(data.MergeHandedInExams(download));
         EXPECT_EQ(ReadFile(ExamsFilePath()), before);
-        EXPECT_TRUE(std::filesystem::exists(download));  // kept for another try
+        EXPECT_FALSE(std::filesystem::exists(download));
+        EXPECT_EQ(ReadFile(download + c.keptAs), bytes);
         EXPECT_EQ(GlobalSetup.LEL, "17");
-        EXPECT_EQ(dialogs.Count(), 1u);
+        ASSERT_EQ(dialogs.Count(), 1u);
+        EXPECT_EQ(dialogs.Last().Text, "The handed-in exams in " + download +
+                                           " could not be read; nothing was merged. They were kept as " + download +
+                                           c.keptAs + ". Please retrieve them again.");
     }
 
     // A results file with a record that cannot be read: the merge keeps every exam that
@@ -278,6 +287,58 @@ TEST(GradedExams, DamagedInputChangesNothing) {
     EXPECT_EQ(back.ExamAt(1)->EnteredName, "Jane Doe");
     EXPECT_EQ(back.ExamAt(2)->EnteredName, "Cy");
     EXPECT_FALSE(std::filesystem::exists(download));
+}
+
+// The same unreadable download again (the server sent the same reply) is not kept twice; a
+// download that cannot be set aside stays where it is and the teacher is told to move it away;
+// and the next readable download merges at once, moving the last retrieved mark.
+TEST(GradedExams, AnUnreadableDownloadIsKeptOnceAndTheNextMergesAtOnce) {
+    ExamScope scope;
+    const std::string download = scope.home.File("TempAns.ANS");
+    const std::string unreadable = kRecordA + DownloadRecord("x19", "Ann", "12:00:00", {});
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    for (int time = 0; time < 2; ++time) {
+        WriteFile(download, unreadable);
+        TestData data;
+        EXPECT_FALSE(data.MergeHandedInExams(download));
+        EXPECT_FALSE(std::filesystem::exists(download));
+        EXPECT_EQ(ReadFile(download + ".DAMAGED"), unreadable);
+        EXPECT_FALSE(std::filesystem::exists(download + ".DAMAGED2"));
+        EXPECT_EQ(dialogs.Last().Text, "The handed-in exams in " + download +
+                                           " could not be read; nothing was merged. They were kept as " + download +
+                                           ".DAMAGED. Please retrieve them again.");
+    }
+    EXPECT_FALSE(std::filesystem::exists(ExamsFilePath()));
+    EXPECT_EQ(GlobalSetup.LEL, "-1");
+
+    // Every name taken: the download stays where it is, and the message says so.
+    std::filesystem::remove(download + ".DAMAGED");
+    WriteFile(download + ".DAMAGED", "another");
+    for (int n = 2; n <= 999; ++n) WriteFile(download + ".DAMAGED" + std::to_string(n), "another");
+    WriteFile(download, unreadable);
+    {
+        TestData data;
+        EXPECT_FALSE(data.MergeHandedInExams(download));
+    }
+    EXPECT_EQ(ReadFile(download), unreadable);
+    EXPECT_EQ(dialogs.Last().Text, "The handed-in exams in " + download +
+                                       " could not be read; nothing was merged. They could not be kept under another "
+                                       "name (every name from " + download + ".DAMAGED to " + download +
+                                       ".DAMAGED999 is taken), so they stay in " + download +
+                                       "; move that file away before you retrieve them again.");
+    for (int n = 1; n <= 999; ++n)
+        std::filesystem::remove(download + ".DAMAGED" + (n == 1 ? std::string() : std::to_string(n)));
+    std::filesystem::remove(download);
+
+    // The server's next reply, saved as a retrieval saves it, merges at once.
+    SaveHandedInExamsReply("\t" + kRecordA + DownloadRecord("18", "Sam Roe", "11:00:00", {}) + "\t");
+    TestData next;
+    ASSERT_TRUE(next.MergeHandedInExams(download));
+    ASSERT_EQ(next.ExamCount(), 2);
+    EXPECT_EQ(next.ExamAt(2)->EnteredName, "Sam Roe");
+    EXPECT_FALSE(std::filesystem::exists(download));
+    EXPECT_EQ(GlobalSetup.LEL, "18");
 }
 
 TEST(GradedExams, AnswerTextsAndStatistics) {

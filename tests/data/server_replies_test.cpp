@@ -55,6 +55,27 @@ struct RecordingOpener : fw::IUrlOpener {
     fw::IUrlOpener* previous = nullptr;
 };
 
+// A GETENR reply saved over a stored enrolment file holding waiting: one that is taken returns
+// its stamp, leaves stored in the file and says nothing; one that is refused keeps the file
+// and says only that it could not be read.
+void ExpectEnrolmentReply(const std::string& waiting, const std::string& reply, bool accepted,
+                          const std::string& stored) {
+    ReplyScope scope;
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    WriteFile(TempEnrolmentPath(), waiting);
+    bool written = !accepted;
+    EXPECT_EQ(SaveEnrolmentReply(reply, &written), accepted ? "20261214000100" : "");
+    EXPECT_EQ(written, accepted);
+    EXPECT_EQ(ReadFile(TempEnrolmentPath()), stored);
+    if (accepted) {
+        EXPECT_EQ(dialogs.Records().size(), 0u);
+    } else {
+        ASSERT_EQ(dialogs.Records().size(), 1u);
+        EXPECT_EQ(dialogs.Records()[0].Text, kEnrolmentReplyUnreadableText);
+    }
+}
+
 }  // namespace
 
 TEST(ServerReplies, StatusWordsCountOnlyInsideDataWithALineBreak) {
@@ -497,30 +518,71 @@ TEST(ServerReplies, EnrolmentRepliesWithLinesBeforeTheFirstRecord) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        ReplyScope scope;
-        testsupport::ScriptedDialogs dialogs;
-        dialogs.SetAutoOk(true);
-        WriteFile(TempEnrolmentPath(), waiting);
-        bool stored = !r.accepted;
-        EXPECT_EQ(SaveEnrolmentReply(r.reply, &stored), r.accepted ? "20261214000100" : "");
-        EXPECT_EQ(stored, r.accepted);
-        EXPECT_EQ(ReadFile(TempEnrolmentPath()), r.stored);
-        if (r.accepted) {
-            EXPECT_EQ(dialogs.Records().size(), 0u);
-        } else {
-            ASSERT_EQ(dialogs.Records().size(), 1u);
-            EXPECT_EQ(dialogs.Records()[0].Text, kEnrolmentReplyUnreadableText);
-        }
+        ExpectEnrolmentReply(waiting, r.reply, r.accepted, r.stored);
     }
 }
 
+// What a student typed into the on-line enrolment page may hold any control byte but NUL (a
+// pasted manual line break, a bell): the reply is taken and the value stored byte for byte,
+// beside every other enrollee of the reply. A NUL there, or a class number that is no number,
+// still refuses the reply whole.
+TEST(ServerReplies, AnEnrolleesValuesMayHoldControlBytes) {
+    const std::string waiting = "-------------\r\n41\r\nCy Dee\r\ncy@home\r\n";
+    const std::string stamp = "\t\t20261214000100\r\n\t";
+    const auto record = [](const std::string& number, const std::string& name, const std::string& mail) {
+        return "-------------\r\n" + number + "\r\n" + name + "\r\n" + mail + "\r\n" + name + "\r\n" + mail + "\r\n";
+    };
+    const std::string bo = record("41", "Bo Chan", "bo@home");
+    struct Row {
+        std::string what;
+        std::string records;
+        bool accepted;
+    };
+    std::vector<Row> rows = {
+        {"a name with a pasted manual line break", record("41", "Ann\x0bLee", "ann@home") + bo, true},
+        {"a name of a vertical tab alone", record("41", "\x0b", "ann@home") + bo, true},
+        {"a NUL in a name", record("41", std::string("Ann\0Lee", 7), "ann@home") + bo, false},
+        {"a NUL in the second enrollee's address", bo + record("41", "Ann Lee", std::string("ann@\0home", 9)), false},
+        {"a vertical tab in the class number", record("4\x0b" "1", "Ann Lee", "ann@home") + bo, false},
+    };
+    // Every control byte that is no mark of the reply (TAB) and no line break, in an address.
+    for (int c = 1; c < 0x20; ++c)
+        if (c != '\t' && c != '\r' && c != '\n')
+            rows.push_back(
+                {"byte " + std::to_string(c), record("41", "Ann Lee", "ann" + std::string(1, char(c)) + "@home") + bo, true});
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ExpectEnrolmentReply(waiting, "\t" + r.records + stamp, r.accepted, r.accepted ? waiting + r.records : waiting);
+    }
+}
+
+// A reply is the server's when it carries at least one of its marks (a data, message or
+// command mark) and no byte that is not text. Any other control byte is data a field may hold:
+// a student's answer with a pasted manual line break (a vertical tab), a bell or an escape.
 TEST(ServerReplies, OnlyTextWithTheServersMarksIsAReply) {
-    EXPECT_TRUE(IsServerReplyText(""));
-    EXPECT_TRUE(IsServerReplyText("\tSUCCESS\r\n\t"));
-    EXPECT_TRUE(IsServerReplyText("\x07" "Caf\xe9 closed\r\n\x07"));
-    EXPECT_TRUE(IsServerReplyText("\x06RUN1\x07\x07"));
-    EXPECT_FALSE(IsServerReplyText("SUCCESS"));
-    EXPECT_FALSE(IsServerReplyText(std::string("\tSUCC\0ESS\t", 10)));
-    EXPECT_FALSE(IsServerReplyText("\t\x1b[2J\t"));
+    const std::string handIn = "\t-------------\r\n5\r\nQuiz\r\nAnn Lee\r\nS12\r\n1\r\nAnn Lee\r\n31\r\n"
+                               "12-02-2026\r\n14:05:00\r\nQNAME_QN1\r\n ";
+    const struct {
+        const char* what;
+        std::string reply;
+        bool accepted;
+    } rows[] = {
+        {"nothing (a failed post)", "", true},
+        {"a status word", "\tSUCCESS\r\n\t", true},
+        {"a message", "\x07" "Caf\xe9 closed\r\n\x07", true},
+        {"a command", "\x06RUN1\x07\x07", true},
+        {"an answer with a pasted manual line break", handIn + "one\x0btwo\r\n\t", true},
+        {"an answer of a vertical tab alone", handIn + "\x0b\r\n\t", true},
+        {"an escape in a field", "\t\x1b[2J\t", true},
+        {"a word without any mark", "SUCCESS", false},
+        {"a NUL in a field", std::string("\tSUCC\0ESS\t", 10), false},
+        {"a NUL in an answer", handIn + std::string("one\0two\r\n\t", 10), false},
+        {"a page of the web server", "<html><body>Internal error</body></html>", false},
+        {"a page of the web server with a form feed", "<html>\r\n<body>\x0cInternal error</body>\r\n</html>", false},
+    };
+    for (const auto& r : rows) EXPECT_EQ(IsServerReplyText(r.reply), r.accepted) << r.what;
+    // Every control byte but NUL, as one field's byte.
+    for (int c = 1; c < 0x20; ++c)
+        EXPECT_TRUE(IsServerReplyText(handIn + std::string(1, static_cast<char>(c)) + "\r\n\t")) << c;
 }
 }  // namespace server_replies_test

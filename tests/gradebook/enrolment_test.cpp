@@ -256,6 +256,42 @@ TEST(Enroll, TickedEnrolleesBecomeStudentsOfTheirClasses) {
     EXPECT_EQ(left.Records[1].Line1, "Gone");
 }
 
+// A student who pasted a name with a manual line break (a vertical tab) into the on-line
+// enrolment page: the server's reply is stored with both enrollees, both are enrolled, and the
+// class reads the name back whole, as it reads any value the enrolment form writes.
+TEST(Enroll, AnEnrolleeNameWithAManualLineBreakFromTheServerJoinsTheClassWhole) {
+    EnrolSetup t;
+    const std::string ann = "Ann\x0bLee";
+    const std::vector<std::string> annValues = {ann, "ann@home", "7001"}, boValues = {"Bo Two", "bo@home", "7002"};
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.SetAutoOk(true);
+    bool stored = false;
+    EXPECT_EQ(data::SaveEnrolmentReply("\t" + Record("41", ann, "ann@home", annValues) +
+                                           Record("41", "Bo Two", "bo@home", boValues) + "\t\t20261214000100\r\n\t",
+                                       &stored),
+              "20261214000100");
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE(t.form.LoadEnrollees());
+    EXPECT_EQ(t.form.EnrollLB->Items()[0], ann + " (ann@home)");
+    EXPECT_EQ(t.form.CellText(2, 2), ann);
+    t.EnrollTicked({0, 1});
+
+    EXPECT_EQ(t.Value(t.algebra, "ClassHeaderFields", "NUMST"), "4");
+    EXPECT_EQ(t.Value(t.algebra, "STUD3", "NF1"), ann);
+    auto cls = data::NewClassObject();
+    data::TMemIniFile store(t.algebra);
+    data::TDocumentCheck check;
+    data::LoadClassFile(*cls, store, &check);
+    EXPECT_FALSE(check.Damaged()) << check.Why;
+    ASSERT_EQ(data::StudentCount(*cls), 4);
+    for (size_t f = 0; f < annValues.size(); ++f) {
+        EXPECT_EQ(data::GetStudentField(*cls, int(f) + 1, 3), annValues[f]) << f;
+        EXPECT_EQ(data::GetStudentField(*cls, int(f) + 1, 4), boValues[f]) << f;
+    }
+    EXPECT_EQ(Messages(dialogs).at(0), "Enrollees have been automatically added to your gradebook.");
+    EXPECT_FALSE(fw::FileExists(data::TempEnrolmentPath()));
+}
+
 TEST(Enroll, ClassOpenInTheGradebookIsNotWritten) {
     EnrolSetup t;
     t.Store(Record("41", "Cy Dee", "cy@home", {"Cy Dee"}) + Record("42", "Di Eve", "di@home", {"Di Eve"}));
