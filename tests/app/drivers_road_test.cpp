@@ -166,6 +166,64 @@ TEST_F(DriversRoad, TeacherDefinesADriverExportsAClassAndImportsANewOne) {
     EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GBOOKS2/N"}), "Room 14");
 }
 
+// A student whose name was pasted over two lines ("Ben", CR LF, "Baker Jr") and one pasted
+// with a word processor's manual line break go out on one line each of the program's own CSV
+// export (a record loop of the name in double quotes and a comma, then the e-mail address and
+// CR/LF), so Python's csv module reads one row a student; the same driver imports the file into
+// a new class as one student each, with his or her own address. The class exported keeps the
+// names as they were pasted.
+TEST_F(DriversRoad, AStudentWithABreakInHisNameIsExportedAndImportedBackAsOneStudent) {
+    SKIP_WITHOUT_PROGRAMS("python3");
+    Seed("drivers");
+    const std::string room12 = Folder.File("GBOOKS/ROOM12.CSF");
+    std::string text = testsupport::ReadFile(room12);
+    text = approad::Replaced(text, "NF1=Ann Lee\r\n", "NF1=Ben~!~@!a1~Baker Jr\r\nNF2=ben@school.example\r\n");
+    text = approad::Replaced(text, "NF1=Doe, \"Jo\"\r\n", "NF1=Doe, \"Jo\"\r\nNF2=jo@school.example\r\n");
+    text = approad::Replaced(text, "NF1=Cy\r\n", "NF1=Cy\x0b" "Dee\r\nNF2=cy@school.example\r\n");
+    testsupport::WriteFile(room12, text);
+    const std::string out = Folder.File("room12.csv");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        // Misc: 2 Loop, 3 End Loop, 4 Next Student; Student Fields: 0 Name, 1 Student Email
+        // Address; separators: 0 ",", 1 CR/LF.
+        Modals.Then([&](testsupport::FormDriver& d) {
+            EXPECT_EQ(d.Form().ClassName(), "TDriverSetup");
+            approad::AddDriverItem(d, 1, 2);            // Misc: Loop
+            approad::AddDriverItem(d, 0, 0, 0, true);   // Student Fields: Name, '"' and ","
+            approad::AddDriverItem(d, 0, 1, 1, false);  // Student Fields: Student Email Address, CR/LF
+            approad::AddDriverItem(d, 1, 4);            // Misc: Next Student
+            approad::AddDriverItem(d, 1, 3);            // Misc: End Loop
+            approad::NameDriver(d, "CSV roster", 3);
+            d.Click("OkButton");
+        });
+        ClickImportExport(main, 2);
+
+        ChooseLine("Select File", {"CSV roster"}, 0);
+        ChooseLine("Select Class", {"Room 12"}, 0);
+        Dialogs.AnswerFile(out).AnswerOk();
+        ClickImportExport(main, 1);
+        EXPECT_EQ(Dialogs.Last().Text, "Done Exporting");
+
+        ChooseLine("Select File", {"CSV roster"}, 0);
+        Dialogs.Answer(fw::IDYES).AnswerText("Room 14").AnswerFile(out).AnswerOk();
+        ClickImportExport(main, 0);
+        EXPECT_EQ(Dialogs.Last().Text, "Done Importing");
+        CloseMainWindow();
+    });
+    EXPECT_EQ(testsupport::ReadFile(out), "\"Ben Baker Jr\",ben@school.example\r\n"
+                                          "\"Doe, \"\"Jo\"\"\",jo@school.example\r\n"
+                                          "\"Cy Dee\",cy@school.example\r\n");
+    EXPECT_EQ(ReadCsv(out), "Ben Baker Jr|ben@school.example\nDoe, \"Jo\"|jo@school.example\nCy Dee|cy@school.example\n");
+    EXPECT_EQ(IniValues(Folder.File("GBOOKS/ROOM14.CSF"), {"ClassHeaderFields/NUMST", "STUD1/NF1", "STUD1/NF2",
+                                                           "STUD2/NF1", "STUD2/NF2", "STUD3/NF1", "STUD3/NF2"}),
+              "3,Ben Baker Jr,ben@school.example,Doe, \"Jo\",jo@school.example,Cy Dee,cy@school.example");
+    const std::string kept = testsupport::ReadFile(room12);
+    EXPECT_NE(kept.find("\r\nNF1=Ben~!~@!a1~Baker Jr\r\n"), std::string::npos);
+    EXPECT_NE(kept.find("\r\nNF1=Cy\x0b" "Dee\r\n"), std::string::npos);
+}
+
 // Records that name both a student and an assignment, in either column order, each find their
 // own (a student and an assignment the class lacks are added); an export with "Select Exam at
 // run" writes the chosen assignment's score for every student, and a "Next Exam" loop writes

@@ -191,6 +191,38 @@ TEST_F(ReportPosting, ALineBreakInANameOrTitleGoesOutAsOneBlank) {
     }
 }
 
+// A name pasted with a break, in a report named with one, goes out on one line wherever the
+// posted page holds it as one: the page record, the page's title and the table's cell, each
+// break (a CR LF pair, a lone CR or LF, a vertical tab, a form feed, a tab) as one blank.
+TEST_F(ReportPosting, ABreakInANameGoesOutAsOneBlankInThePagesTitleAndCell) {
+    ReportType& report = form->State.Report;
+    SetGridObject(report, -1, glmStudents, false, false, false, false, {"<STUDF:Name>"}, {"Name"});
+    for (const testsupport::PastedBreak& k : testsupport::PastedBreaks()) {
+        SCOPED_TRACE(testing::PrintToString(k.Break));
+        data::SetStudentField(*fx.cls, 1, 1, "Ben" + k.Break + "Baker Jr");
+        data::SaveClassFile(*fx.cls, fx.home.File("GBOOKS/ALGEBRA.CSF"));
+        ReportName = "Progress" + k.Break + "report";
+        dialogs.ClearRecords();
+        dialogs.AnswerOk().AnswerOk().AnswerOk();  // students and parents without passwords; the reply
+        http.Posts.clear();
+        http.Reply("\tSUCCESS\r\n\t");
+        form->PostReports();
+        ASSERT_EQ(http.Posts.size(), 1u);
+        const std::string body = http.Posts[0].FileBytes;
+        const size_t field = body.find("&POSTREPORT=");
+        ASSERT_NE(field, std::string::npos);
+        std::string value = body.substr(field + 12);
+        while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+        const auto records = reportstest::SplitPostedReport(reportstest::DecodePostedValue(value));
+        ASSERT_EQ(records.size(), 3u);
+        const std::string name = "Ben" + k.Blank + "Baker Jr", title = "Progress" + k.Blank + "report";
+        EXPECT_EQ(records[0].Lines, (std::vector<std::string>{name, "S123", "P456", title}));
+        const std::string& page = records[0].Page;
+        EXPECT_NE(page.find("<title>" + title + "</title>"), std::string::npos) << page;
+        EXPECT_NE(page.find("<td>" + name + "</td>"), std::string::npos) << page;
+    }
+}
+
 // A page loop over records the class does not have posts no page for it: a Teams report of a
 // class without team sets, a Students report of a class without students.
 TEST_F(ReportPosting, AClassWithoutRecordsOfThePageLoopPostsNoPage) {
