@@ -46,6 +46,7 @@ protected:
     }
     struct Item {
         int category, line, separator;
+        bool quoted = true;  // a data item with a separator stands in double quotes
     };
     // The teacher defines a driver in the driver editor ("New File. . ." when drivers exist).
     void DefineDriver(testsupport::FormDriver& main, const std::string& name, const std::vector<Item>& items) {
@@ -53,7 +54,7 @@ protected:
             Modals.Then([](testsupport::FormDriver& f) { f.Click("NewFile"); });
         Modals.Then([=](testsupport::FormDriver& d) {
             EXPECT_EQ(d.Form().ClassName(), "TDriverSetup");
-            for (const Item& k : items) approad::AddDriverItem(d, k.category, k.line, k.separator);
+            for (const Item& k : items) approad::AddDriverItem(d, k.category, k.line, k.separator, k.quoted);
             approad::NameDriver(d, name, 3);
             d.Click("OkButton");
         });
@@ -187,18 +188,8 @@ TEST_F(DriversRoad, AStudentWithABreakInHisNameIsExportedAndImportedBackAsOneStu
         FinishStartup();
         testsupport::FormDriver main = Drive(*TheMainForm);
         // Misc: 2 Loop, 3 End Loop, 4 Next Student; Student Fields: 0 Name, 1 Student Email
-        // Address; separators: 0 ",", 1 CR/LF.
-        Modals.Then([&](testsupport::FormDriver& d) {
-            EXPECT_EQ(d.Form().ClassName(), "TDriverSetup");
-            approad::AddDriverItem(d, 1, 2);            // Misc: Loop
-            approad::AddDriverItem(d, 0, 0, 0, true);   // Student Fields: Name, '"' and ","
-            approad::AddDriverItem(d, 0, 1, 1, false);  // Student Fields: Student Email Address, CR/LF
-            approad::AddDriverItem(d, 1, 4);            // Misc: Next Student
-            approad::AddDriverItem(d, 1, 3);            // Misc: End Loop
-            approad::NameDriver(d, "CSV roster", 3);
-            d.Click("OkButton");
-        });
-        ClickImportExport(main, 2);
+        // Address; separators: 0 ",", 1 CR/LF. The name in double quotes, the address not.
+        DefineDriver(main, "CSV roster", {{1, 2, -1}, {0, 0, 0}, {0, 1, 1, false}, {1, 4, -1}, {1, 3, -1}});
 
         ChooseLine("Select File", {"CSV roster"}, 0);
         ChooseLine("Select Class", {"Room 12"}, 0);
