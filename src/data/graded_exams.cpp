@@ -17,9 +17,9 @@
 #include "data/server_requests.h"
 #include "data/setup_file.h"
 #include "data/test_file.h"
-#include "data/text_utils.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
+#include "framework/core/line_breaks.h"
 #include "framework/core/pascal.h"
 #include "framework/core/streams.h"
 
@@ -876,8 +876,8 @@ void GradedExamEmailText(const examresulttype& exam, TExamTextSink sink, const g
     sink.Add("\x08---");
     // The address and the subject are one line each of the message record: a line break in a
     // pasted value goes out as a blank, so the message stays where the server reads it.
-    sink.Add(LineBreaksAsBlanks(email));
-    sink.Add(LineBreaksAsBlanks("The following exam has been graded by your teacher " + GlobalSetup.FN + "."));
+    sink.Add(fw::LineBreaksAsBlanks(email));
+    sink.Add(fw::LineBreaksAsBlanks("The following exam has been graded by your teacher " + GlobalSetup.FN + "."));
     sink.Add("");
     sink.Add("Exam: " + exam.ExamTestName);
     sink.Add("Raw Score: " + FormatUpTo2Decimals(exam.RawScore));

@@ -20,17 +20,6 @@ std::string TrimLeftBlanks(const std::string& s) {
     return s.substr(i);
 }
 
-std::string LineBreaksAsBlanks(const std::string& s) {
-    if (s.find_first_of("\r\n") == std::string::npos) return s;
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-        out += s[i] == '\r' || s[i] == '\n' ? ' ' : s[i];
-    }
-    return out;
-}
-
 bool TryParseInt32(const std::string& s, int32_t& value) {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;

@@ -12,11 +12,6 @@ namespace data {
 // Blank = the space character only.
 std::string TrimRightBlanks(const std::string& s);
 std::string TrimLeftBlanks(const std::string& s);
-// A one-field value as a line of a record the program posts or exports (a name, a title, an
-// address, a subject): each line break in it (a CR LF pair, a lone CR, a lone LF) becomes one
-// blank, so the value keeps its one line and every later field its place. A value without a
-// break comes back byte for byte.
-std::string LineBreaksAsBlanks(const std::string& s);
 // Optional blanks, optional sign, decimal digits or "$" hexadecimal digits; nothing else.
 bool TryParseInt32(const std::string& s, int32_t& value);
 // Optional sign, digits with at most one ".", optional exponent; nothing else.

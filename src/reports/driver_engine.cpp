@@ -8,7 +8,7 @@
 #include "data/class_object.h"
 #include "data/common_helpers.h"
 #include "data/grade_computation.h"
-#include "data/text_utils.h"
+#include "framework/core/line_breaks.h"
 #include "framework/core/pascal.h"
 
 namespace reports {
@@ -249,10 +249,10 @@ void TDriverEngine::ExportField(const FieldR& item, int k) {
     if (k >= 1) value = RawScore(k);
     else if (!item.KEY.empty())
         merge_.EvaluateMergeTag(mcText, item.KEY, value, -1, std::string(), -1, -1, assignment_, student_);
-    // A value not enclosed ends where its line would: a line break in it (a name pasted with
-    // one) goes out as a blank, so the fields after it stay on the record's line. An enclosed
-    // value is written whole between its enclosing characters.
-    if (!item.UEC) value = data::LineBreaksAsBlanks(value);
+    // An exported field is one line, enclosed or not: a break in it (a name pasted with one)
+    // goes out as a blank, so the record stays one line for a reader that reads by lines, the
+    // program's own import among them, and the fields after it keep their places.
+    value = fw::LineBreaksAsBlanks(value);
     const auto size = static_cast<size_t>(Bounded(item.MS, kMaxFieldSize));
     if (item.FFF) {
         if (value.size() > size) value.resize(size);

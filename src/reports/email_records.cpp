@@ -5,7 +5,7 @@
 #include "data/grade_computation.h"
 #include "data/setup_file.h"
 #include "data/common_helpers.h"
-#include "data/text_utils.h"
+#include "framework/core/line_breaks.h"
 #include "framework/core/pascal.h"
 #include "reports/merge_fields.h"
 
@@ -32,7 +32,7 @@ std::string ExpandedPart(const std::string& text, TMergeEngine& engine, int stud
 // keep their places. Its own breaks become blanks first: the preparation's CR LF to CR would
 // make a new pair of a CR before a CR LF.
 std::string OneLinePart(const std::string& text, TMergeEngine& engine, int student, const std::string& password) {
-    return data::LineBreaksAsBlanks(ExpandedPart(data::LineBreaksAsBlanks(text), engine, student, password)) + "\r";
+    return fw::LineBreaksAsBlanks(ExpandedPart(fw::LineBreaksAsBlanks(text), engine, student, password)) + "\r";
 }
 
 }  // namespace
@@ -51,10 +51,10 @@ std::string MessageRecord(const std::string& address, const std::string& subject
 std::string PasswordRecords(const data::gradebooktype& cls, const data::studenttype& s) {
     const std::string number = fw::IntToStr(cls.IDNOC);
     // Every value is one line of the records, whatever breaks a pasted name holds.
-    const std::string name = data::LineBreaksAsBlanks(s.FieldValues.empty() ? std::string() : s.FieldValues[0]);
-    const std::string login = data::LineBreaksAsBlanks(s.LoginId);
-    return "---\rS" + number + "\r" + name + "\r" + data::LineBreaksAsBlanks(s.StudentPassword) + "\r" + login +
-           "\r\r" + "---\rP" + number + "\r" + name + "\r" + data::LineBreaksAsBlanks(s.ParentPassword) + "\r" +
+    const std::string name = fw::LineBreaksAsBlanks(s.FieldValues.empty() ? std::string() : s.FieldValues[0]);
+    const std::string login = fw::LineBreaksAsBlanks(s.LoginId);
+    return "---\rS" + number + "\r" + name + "\r" + fw::LineBreaksAsBlanks(s.StudentPassword) + "\r" + login +
+           "\r\r" + "---\rP" + number + "\r" + name + "\r" + fw::LineBreaksAsBlanks(s.ParentPassword) + "\r" +
            login + "\r";
 }
 

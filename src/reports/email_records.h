@@ -29,7 +29,7 @@ std::string MessageRecord(const std::string& address, const std::string& subject
                           TMergeEngine& engine, int student, const std::string& password);
 
 // The student's record ("S" + class number, one more empty line) then the parent's ("P"); a
-// line break in the name goes out as one blank.
+// break in the name (a line break, a tab) goes out as one blank.
 std::string PasswordRecords(const data::gradebooktype& cls, const data::studenttype& s);
 
 // A grades message: the message, an empty line, then per assignment (numbers from 1) its

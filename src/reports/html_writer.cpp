@@ -1,6 +1,7 @@
 #include "reports/html_writer.h"
 
 #include "data/common_helpers.h"
+#include "framework/core/line_breaks.h"
 #include "framework/graphics/colors.h"
 #include "framework/graphics/font.h"
 #include "richtext/document/html_writer.h"
@@ -28,7 +29,7 @@ std::string HtmlColorText(int32_t color) {
 }
 
 std::string HtmlCellText(const std::string& text) {
-    std::string t = text;
+    std::string t = fw::LineBreaksAsBlanks(text);
     data::TrimTrailingBlanks(t);
     return t.empty() ? std::string("&nbsp;") : richtext::HtmlEscape(t);
 }
@@ -89,7 +90,7 @@ void THtmlWriter::HtmlBeginPage(const std::string& title) {
     HtmlWriteLine("<head>");
     HtmlWriteLine("<meta http-equiv=\"Content-Language\" content=\"en-us\">");
     HtmlWriteLine("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">");
-    HtmlWriteLine("<title>" + richtext::HtmlEscape(title) + "</title>");
+    HtmlWriteLine("<title>" + richtext::HtmlEscape(fw::LineBreaksAsBlanks(title)) + "</title>");
     HtmlWriteLine("</head>");
     HtmlWriteLine("<body>");
 }

@@ -29,13 +29,15 @@ public:
     // width -1: no width attribute; the caption (escaped) heads the table when not empty.
     void HtmlTableOpen(const std::string& caption, int32_t width);
     void HtmlTableClose();
+    // The page's head; its title is one line (each break in it as a blank).
     void HtmlBeginPage(const std::string& title);
     void HtmlEndPage();
 };
 
 // The font's colour as "#RRGGBB" (a system colour resolved first).
 std::string HtmlColorText(int32_t color);
-// A table cell's text: trailing blanks trimmed and escaped, "&nbsp;" when empty.
+// A table cell's text, one line: each break in it as a blank, trailing blanks trimmed, escaped;
+// "&nbsp;" when empty.
 std::string HtmlCellText(const std::string& text);
 // Snaps the font's size to the sizes HTML can show: 8, 10, 12, 14, 18, 24 or 36 points.
 void SnapHtmlFontSize(fw::TFont& font);

@@ -6,9 +6,9 @@
 #include "data/server_replies.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
-#include "data/text_utils.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
+#include "framework/core/line_breaks.h"
 #include "reports/report_posting.h"
 #include "reports/reports_form.h"
 
@@ -25,7 +25,7 @@ const char* const kPasswordWarning =
 std::string PageRecord(const ReportType& report, const data::gradebooktype& c, int page, const std::string& reportName) {
     // Each value is one line of the record: a line break in it (a name pasted with one, an
     // assignment named with one) goes out as a blank, so the lines after it keep their places.
-    auto line = [](const std::string& value) { return data::LineBreaksAsBlanks(value) + "\r\n"; };
+    auto line = [](const std::string& value) { return fw::LineBreaksAsBlanks(value) + "\r\n"; };
     std::string record = "\x08---\r\n";
     if (report.LoopMode == lmStudents) {
         const data::studenttype* s = data::StudentAt(c, page);

@@ -2,7 +2,7 @@
 // The record that heads each posted page: the backspace line, then for a Students report the
 // student's name, web password and parent's web password (empty lines when never created),
 // for other reports the bell line and the class number; then the page title. Lines end in
-// CR LF; a line break inside a value goes out as one blank.
+// CR LF; a break inside a value (a line break, a tab) goes out as one blank.
 #include <string>
 
 #include "reports/report_document.h"

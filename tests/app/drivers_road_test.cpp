@@ -46,6 +46,7 @@ protected:
     }
     struct Item {
         int category, line, separator;
+        bool quoted = true;  // a data item with a separator stands in double quotes
     };
     // The teacher defines a driver in the driver editor ("New File. . ." when drivers exist).
     void DefineDriver(testsupport::FormDriver& main, const std::string& name, const std::vector<Item>& items) {
@@ -53,7 +54,7 @@ protected:
             Modals.Then([](testsupport::FormDriver& f) { f.Click("NewFile"); });
         Modals.Then([=](testsupport::FormDriver& d) {
             EXPECT_EQ(d.Form().ClassName(), "TDriverSetup");
-            for (const Item& k : items) approad::AddDriverItem(d, k.category, k.line, k.separator);
+            for (const Item& k : items) approad::AddDriverItem(d, k.category, k.line, k.separator, k.quoted);
             approad::NameDriver(d, name, 3);
             d.Click("OkButton");
         });
@@ -164,6 +165,54 @@ TEST_F(DriversRoad, TeacherDefinesADriverExportsAClassAndImportsANewOne) {
                                     "STUD2/NF1", "STUD3/NF1", "STUD3/NF3"}),
               "Room 14,3,Eve,21,Ng, Kim,Al \"Ace\",23");
     EXPECT_EQ(IniValues(Folder.File("TSETUP.TST"), {"GBOOKS2/N"}), "Room 14");
+}
+
+// A student whose name was pasted over two lines ("Ben", CR LF, "Baker Jr") and one pasted
+// with a word processor's manual line break go out on one line each of the program's own CSV
+// export (a record loop of the name in double quotes and a comma, then the e-mail address and
+// CR/LF), so Python's csv module reads one row a student; the same driver imports the file into
+// a new class as one student each, with his or her own address. The class exported keeps the
+// names as they were pasted.
+TEST_F(DriversRoad, AStudentWithABreakInHisNameIsExportedAndImportedBackAsOneStudent) {
+    SKIP_WITHOUT_PROGRAMS("python3");
+    Seed("drivers");
+    const std::string room12 = Folder.File("GBOOKS/ROOM12.CSF");
+    std::string text = testsupport::ReadFile(room12);
+    text = approad::Replaced(text, "NF1=Ann Lee\r\n", "NF1=Ben~!~@!a1~Baker Jr\r\nNF2=ben@school.example\r\n");
+    text = approad::Replaced(text, "NF1=Doe, \"Jo\"\r\n", "NF1=Doe, \"Jo\"\r\nNF2=jo@school.example\r\n");
+    text = approad::Replaced(text, "NF1=Cy\r\n", "NF1=Cy\x0b" "Dee\r\nNF2=cy@school.example\r\n");
+    testsupport::WriteFile(room12, text);
+    const std::string out = Folder.File("room12.csv");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        // Misc: 2 Loop, 3 End Loop, 4 Next Student; Student Fields: 0 Name, 1 Student Email
+        // Address; separators: 0 ",", 1 CR/LF. The name in double quotes, the address not.
+        DefineDriver(main, "CSV roster", {{1, 2, -1}, {0, 0, 0}, {0, 1, 1, false}, {1, 4, -1}, {1, 3, -1}});
+
+        ChooseLine("Select File", {"CSV roster"}, 0);
+        ChooseLine("Select Class", {"Room 12"}, 0);
+        Dialogs.AnswerFile(out).AnswerOk();
+        ClickImportExport(main, 1);
+        EXPECT_EQ(Dialogs.Last().Text, "Done Exporting");
+
+        ChooseLine("Select File", {"CSV roster"}, 0);
+        Dialogs.Answer(fw::IDYES).AnswerText("Room 14").AnswerFile(out).AnswerOk();
+        ClickImportExport(main, 0);
+        EXPECT_EQ(Dialogs.Last().Text, "Done Importing");
+        CloseMainWindow();
+    });
+    EXPECT_EQ(testsupport::ReadFile(out), "\"Ben Baker Jr\",ben@school.example\r\n"
+                                          "\"Doe, \"\"Jo\"\"\",jo@school.example\r\n"
+                                          "\"Cy Dee\",cy@school.example\r\n");
+    EXPECT_EQ(ReadCsv(out), "Ben Baker Jr|ben@school.example\nDoe, \"Jo\"|jo@school.example\nCy Dee|cy@school.example\n");
+    EXPECT_EQ(IniValues(Folder.File("GBOOKS/ROOM14.CSF"), {"ClassHeaderFields/NUMST", "STUD1/NF1", "STUD1/NF2",
+                                                           "STUD2/NF1", "STUD2/NF2", "STUD3/NF1", "STUD3/NF2"}),
+              "3,Ben Baker Jr,ben@school.example,Doe, \"Jo\",jo@school.example,Cy Dee,cy@school.example");
+    const std::string kept = testsupport::ReadFile(room12);
+    EXPECT_NE(kept.find("\r\nNF1=Ben~!~@!a1~Baker Jr\r\n"), std::string::npos);
+    EXPECT_NE(kept.find("\r\nNF1=Cy\x0b" "Dee\r\n"), std::string::npos);
 }
 
 // Records that name both a student and an assignment, in either column order, each find their

@@ -146,10 +146,10 @@ TEST_F(EngineClass, EnclosingCharactersInsideDelimitedValuesAreDoubled) {
               "\"Doe, Ann \"\"Jo\"\"\",7\r\n\"Bob\",8\r\n");
 }
 
-// A name pasted with a line break keeps its one line of the exported file: in a field that is
-// not enclosed each break (a CR LF pair, a lone CR, a lone LF) goes out as one blank, before a
-// fixed field is cut and filled. An enclosed field keeps its value whole between its quotes.
-TEST_F(EngineClass, ALineBreakInAnUnenclosedFieldGoesOutAsOneBlank) {
+// A name pasted with a break keeps its one line of the exported file: in every field, enclosed
+// or not, each break (a CR LF pair, a lone CR, a lone LF, a vertical tab, a form feed, a tab)
+// goes out as one blank, before a fixed field is cut and filled.
+TEST_F(EngineClass, ABreakInAFieldGoesOutAsOneBlankEnclosedOrNot) {
     AddStudent("", "17");
     for (const testsupport::PastedBreak& k : testsupport::PastedBreaks()) {
         SCOPED_TRACE(testing::PrintToString(k.Break));
@@ -162,7 +162,30 @@ TEST_F(EngineClass, ALineBreakInAnUnenclosedFieldGoesOutAsOneBlank) {
         fixed.MS = 13;
         EXPECT_EQ(Export(Driver({fixed, Stud("ID Number")})), (folded + " ").substr(0, 13) + "17");
         EXPECT_EQ(Export(StudentLoop({Quoted(Stud("Name", ",")), Stud("ID Number", "#13#10")})),
-                  "\"" + name + "\",17\r\n");
+                  "\"" + folded + "\",17\r\n");
+    }
+}
+
+// The program's own export read back by its own import with the same driver (a record loop of
+// the name in double quotes followed by a comma, and the e-mail address ended by CR LF): a
+// student whose name was pasted with a break stays one student, with his address, and the
+// student after him keeps hers.
+TEST_F(EngineClass, AStudentWithABreakInHisNameComesBackAsOneStudent) {
+    const auto driver = StudentLoop({Quoted(Stud("Name", ",")), Stud("Student Email Address", "#13#10")});
+    for (const testsupport::PastedBreak& k : testsupport::PastedBreaks()) {
+        SCOPED_TRACE(testing::PrintToString(k.Break));
+        c.Students.clear();
+        fx.Student(std::string("Ben") + k.Break + "Baker Jr", {});
+        data::SetStudentField(c, 2, 1, "ben@school.test");
+        fx.Student("Ann Lee", {});
+        data::SetStudentField(c, 2, 2, "ann@school.test");
+        const std::string file = Export(driver);
+        c.Students.clear();
+        Import(driver, file);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Ben" + k.Blank + "Baker Jr", "Ann Lee"})) << file;
+        ASSERT_EQ(data::StudentCount(c), 2) << file;
+        EXPECT_EQ(data::GetStudentField(c, 2, 1), "ben@school.test");
+        EXPECT_EQ(data::GetStudentField(c, 2, 2), "ann@school.test");
     }
 }
 

@@ -104,6 +104,16 @@ struct ReportPosting : ::testing::Test {
         form = std::make_unique<TReportsForm>(nullptr);
         ReportName = "Progress <Fall>";
     }
+    // The POSTREPORT value of the first post, decoded; empty, with a failure, when it has none.
+    std::string PostedReport() const {
+        const std::string& body = http.Posts.at(0).FileBytes;
+        const size_t field = body.find("&POSTREPORT=");
+        EXPECT_NE(field, std::string::npos);
+        if (field == std::string::npos) return {};
+        std::string value = body.substr(field + 12);
+        while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+        return reportstest::DecodePostedValue(value);
+    }
     void TearDown() override {
         form.reset();
         ReportName = SavedReportName = kReportNoName;
@@ -128,13 +138,9 @@ TEST_F(ReportPosting, StudentsReportPostsOneRecordPerStudent) {
     EXPECT_EQ(dialogs.At(0).Text.rfind("Some students in Algebra have not been assigned a password.", 0), 0u);
     EXPECT_EQ(dialogs.At(1).Text.rfind("Some PARENTS in Algebra have not been assigned a password.", 0), 0u);
     ASSERT_EQ(http.Posts.size(), 1u);
-    const std::string body = http.Posts[0].FileBytes;
+    const std::string& body = http.Posts[0].FileBytes;
     ASSERT_EQ(body.rfind("FORMMODE=POSTHTML&", 0), 0u) << body.substr(0, 60);
-    const size_t field = body.find("&POSTREPORT=");
-    ASSERT_NE(field, std::string::npos);
-    std::string value = body.substr(field + 12);
-    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
-    const std::string posted = reportstest::DecodePostedValue(value);
+    const std::string posted = PostedReport();
     const auto records = reportstest::SplitPostedReport(posted);
     ASSERT_EQ(records.size(), 3u);
     const std::vector<std::vector<std::string>> heads = {{"Ann", "S123", "P456", "Progress <Fall>"},
@@ -191,6 +197,33 @@ TEST_F(ReportPosting, ALineBreakInANameOrTitleGoesOutAsOneBlank) {
     }
 }
 
+// A name pasted with a break, in a report named with one, goes out on one line wherever the
+// posted page holds it as one: the page record, the page's title and the table's cell, each
+// break (a CR LF pair, a lone CR or LF, a vertical tab, a form feed, a tab) as one blank.
+TEST_F(ReportPosting, ABreakInANameGoesOutAsOneBlankInThePagesTitleAndCell) {
+    ReportType& report = form->State.Report;
+    SetGridObject(report, -1, glmStudents, false, false, false, false, {"<STUDF:Name>"}, {"Name"});
+    for (const testsupport::PastedBreak& k : testsupport::PastedBreaks()) {
+        SCOPED_TRACE(testing::PrintToString(k.Break));
+        data::SetStudentField(*fx.cls, 1, 1, "Ben" + k.Break + "Baker Jr");
+        data::SaveClassFile(*fx.cls, fx.home.File("GBOOKS/ALGEBRA.CSF"));
+        ReportName = "Progress" + k.Break + "report";
+        dialogs.ClearRecords();
+        dialogs.AnswerOk().AnswerOk().AnswerOk();  // students and parents without passwords; the reply
+        http.Posts.clear();
+        http.Reply("\tSUCCESS\r\n\t");
+        form->PostReports();
+        ASSERT_EQ(http.Posts.size(), 1u);
+        const auto records = reportstest::SplitPostedReport(PostedReport());
+        ASSERT_EQ(records.size(), 3u);
+        const std::string name = "Ben" + k.Blank + "Baker Jr", title = "Progress" + k.Blank + "report";
+        EXPECT_EQ(records[0].Lines, (std::vector<std::string>{name, "S123", "P456", title}));
+        const std::string& page = records[0].Page;
+        EXPECT_NE(page.find("<title>" + title + "</title>"), std::string::npos) << page;
+        EXPECT_NE(page.find("<td>" + name + "</td>"), std::string::npos) << page;
+    }
+}
+
 // A page loop over records the class does not have posts no page for it: a Teams report of a
 // class without team sets, a Students report of a class without students.
 TEST_F(ReportPosting, AClassWithoutRecordsOfThePageLoopPostsNoPage) {
@@ -201,12 +234,7 @@ TEST_F(ReportPosting, AClassWithoutRecordsOfThePageLoopPostsNoPage) {
     http.Reply("\tSUCCESS\r\n\t");
     form->PostReports();
     ASSERT_EQ(http.Posts.size(), 1u);
-    const std::string body = http.Posts[0].FileBytes;
-    const size_t field = body.find("&POSTREPORT=");
-    ASSERT_NE(field, std::string::npos);
-    std::string value = body.substr(field + 12);
-    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
-    EXPECT_EQ(reportstest::DecodePostedValue(value), "");
+    EXPECT_EQ(PostedReport(), "");
 }
 
 // A Teams report has one page per team set, listed by name, and posts one record each.
@@ -233,12 +261,7 @@ TEST_F(ReportPosting, ATeamsReportPagesAndPostsOnePagePerTeamSet) {
     http.Reply("\tSUCCESS\r\n\t");
     form->PostReports();
     ASSERT_EQ(http.Posts.size(), 1u);
-    const std::string body = http.Posts[0].FileBytes;
-    const size_t field = body.find("&POSTREPORT=");
-    ASSERT_NE(field, std::string::npos);
-    std::string value = body.substr(field + 12);
-    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
-    const auto records = reportstest::SplitPostedReport(reportstest::DecodePostedValue(value));
+    const auto records = reportstest::SplitPostedReport(PostedReport());
     ASSERT_EQ(records.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(records[i].Lines, (std::vector<std::string>{"\x07---", "4711", "Progress <Fall>"}));
@@ -261,12 +284,7 @@ TEST_F(ReportPosting, ChartsAreLeftOutWithAWarningAndTheRestIsPosted) {
               "Some students in Algebra have not been assigned a password.  You need to email passwords first "
               "before posting a report. They will not be able to access the report.");
     ASSERT_EQ(http.Posts.size(), 1u);
-    const std::string body = http.Posts[0].FileBytes;
-    const size_t field = body.find("&POSTREPORT=");
-    ASSERT_NE(field, std::string::npos);
-    std::string value = body.substr(field + 12);
-    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
-    const std::string posted = reportstest::DecodePostedValue(value);
+    const std::string posted = PostedReport();
     EXPECT_EQ(posted.rfind("\x08---\r\nAnn\r\nS123\r\nP456\r\nProgress <Fall>\r\n<html>\r\n<head>\r\n", 0), 0u)
         << posted.substr(0, 200);
     // A password never created is an empty line; records follow one another directly.

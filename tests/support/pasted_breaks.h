@@ -1,7 +1,8 @@
 #pragma once
-// The line breaks a value pasted from another program may hold, each with what it becomes on a
-// one-line field of a posted or exported record: a CR LF pair, a lone CR and a lone LF one
-// blank each, two breaks two blanks; a blank or a tab, which are no breaks, stay as they are.
+// The breaks a value pasted from another program may hold, each with what it becomes on a
+// one-line field of a posted or exported record: a CR LF pair, a lone CR, a lone LF, a vertical
+// tab (a word processor's manual line break), a form feed and a tab (a spreadsheet's column
+// mark) one blank each, two breaks two blanks; a blank stays as it is.
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ struct PastedBreak {
 };
 
 inline std::vector<PastedBreak> PastedBreaks() {
-    return {{"\r\n", " "}, {"\r", " "}, {"\n", " "}, {"\r\n\n", "  "}, {" ", " "}, {"\t", "\t"}};
+    return {{"\r\n", " "}, {"\r", " "}, {"\n", " "}, {"\r\n\n", "  "}, {" ", " "},
+            {"\v", " "},   {"\f", " "}, {"\t", " "}, {"\v\r\n", "  "}};
 }
 
 }  // namespace testsupport

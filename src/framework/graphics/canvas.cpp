@@ -22,6 +22,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "framework/core/line_breaks.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas_private.h"
 #include "framework/graphics/face_cache.h"
@@ -2000,18 +2001,30 @@ void TCanvas::SetPixel(int32_t x, int32_t y, TColor color) {
 
 // ---- text ----
 
+namespace {
+
+// The advance of byte i of a line of text: a break shows as a blank, and the LF of a CR LF
+// pair as nothing, the pair being one break.
+int32_t AdvanceInLine(const CanvasOps& ops, const std::string& text, size_t i) {
+    if (text[i] == '\n' && i > 0 && text[i - 1] == '\r') return 0;
+    return ops.Advance(IsBreakInLine(text[i]) ? uint8_t(' ') : static_cast<uint8_t>(text[i]));
+}
+
+}  // namespace
+
 int32_t TCanvas::CharWidth(uint8_t ch) const { return CanvasOps{const_cast<TCanvas&>(*this)}.Advance(ch); }
 
 std::vector<int32_t> TCanvas::CharAdvances(const std::string& text) const {
     CanvasOps ops{const_cast<TCanvas&>(*this)};
     std::vector<int32_t> out;
     out.reserve(text.size());
-    for (char ch : text) out.push_back(ops.Advance(static_cast<uint8_t>(ch)));
+    for (size_t i = 0; i < text.size(); ++i) out.push_back(AdvanceInLine(ops, text, i));
     return out;
 }
 
 int32_t TCanvas::TextWidth(const std::string& text) const {
-    return LogLenX(CanvasOps{const_cast<TCanvas&>(*this)}.DevWidth(text));
+    CanvasOps ops{const_cast<TCanvas&>(*this)};
+    return LogLenX(HoldsBreakInLine(text) ? ops.DevWidth(LineBreaksAsBlanks(text)) : ops.DevWidth(text));
 }
 
 int32_t TCanvas::TextHeight(const std::string&) const { return TextMetrics().tmHeight; }
@@ -2043,8 +2056,8 @@ TSize TCanvas::GetTextExtentExPoint(const std::string& text, int32_t maxExtent, 
     int32_t w = 0, n = 0;
     bool fitting = true;
     if (dx) dx->clear();
-    for (char ch : text) {
-        w += ops.Advance(static_cast<uint8_t>(ch));
+    for (size_t i = 0; i < text.size(); ++i) {
+        w += AdvanceInLine(ops, text, i);
         if (fitting && maxExtent >= 0 && w > maxExtent) fitting = false;
         if (fitting) ++n;
         if (dx) dx->push_back(w);
@@ -2057,8 +2070,8 @@ int32_t TCanvas::TextFit(const std::string& text, int32_t maxWidth, std::vector<
     CanvasOps ops{const_cast<TCanvas&>(*this)};
     int32_t w = 0, n = 0;
     if (fitWidths) fitWidths->clear();
-    for (char ch : text) {
-        int32_t a = ops.Advance(static_cast<uint8_t>(ch));
+    for (size_t i = 0; i < text.size(); ++i) {
+        int32_t a = AdvanceInLine(ops, text, i);
         if (w + a > maxWidth) break;
         w += a;
         ++n;
@@ -2081,6 +2094,15 @@ void TCanvas::TextRect(const TRect& r, int32_t x, int32_t y, const std::string& 
 
 void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* rect, const std::string& text,
                          const int32_t* dx) {
+    if (HoldsBreakInLine(text)) {
+        // No break shows as a glyph of its own (a box, or nothing at all between two words):
+        // laid out here, each is one blank, as TextWidth measures it; at the caller's advances,
+        // each byte of a break is a blank at its advance.
+        if (!dx) return ExtTextOut(x, y, options, rect, LineBreaksAsBlanks(text), nullptr);
+        std::string blanks = text;
+        std::replace_if(blanks.begin(), blanks.end(), IsBreakInLine, ' ');
+        return ExtTextOut(x, y, options, rect, blanks, dx);
+    }
     CanvasOps ops{*this};
     // Advances in surface pixels: given ones (logical) through the mapping, else the font's.
     std::vector<int32_t> advances;
@@ -2380,9 +2402,7 @@ int32_t TCanvas::DrawText(const std::string& text, TRect& r, uint32_t format) {
     // Split into lines.
     std::vector<std::string> paras;
     if (format & DT_SINGLELINE) {
-        std::string one;
-        for (char ch : src) one += (ch == '\r' || ch == '\n') ? ' ' : ch;
-        paras.push_back(one);
+        paras.push_back(LineBreaksAsBlanks(src));
     } else {
         std::string cur;
         for (size_t i = 0; i < src.size(); ++i) {

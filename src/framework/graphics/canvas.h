@@ -6,7 +6,9 @@
 //  - MoveTo/LineTo and Polyline leave out the last point of each line;
 //  - TextOut places text by its top-left corner unless TextAlign says otherwise (baseline,
 //    bottom, centre, right, updating the pen position); text is measured with whole-pixel
-//    advances per character and drawn at exactly those advances;
+//    advances per character and drawn at exactly those advances; a break inside a line of
+//    text (a CR LF pair, a lone CR or LF, a VT, an FF, a TAB) shows and measures as one blank,
+//    never as a glyph of its own (a value pasted with one reads as two words in a cell);
 //  - the pen mode (pmXor, pmNot, pmNotXor...) is a raster operation on the pixels, so an XOR
 //    or NOT drawing repeated restores them; text ignores the pen mode;
 //  - CopyRect combines source, destination and the brush pattern by CopyMode (any of the
@@ -350,8 +352,10 @@ public:
     int32_t TextWidth(const std::string& text) const;
     int32_t TextHeight(const std::string& text) const;
     TSize TextExtent(const std::string& text) const;
-    // The advance of every byte of text in whole pixels (their sum is TextWidth).
+    // The advance of every byte of text in whole pixels (their sum is TextWidth: a break is a
+    // blank's advance, the LF of a CR LF pair none).
     std::vector<int32_t> CharAdvances(const std::string& text) const;
+    // The advance of one character's glyph (a table of them is a layout's own measure).
     int32_t CharWidth(uint8_t ch) const;
     // How many bytes of text fit in maxWidth pixels (the widths up to each fit in fitWidths).
     int32_t TextFit(const std::string& text, int32_t maxWidth, std::vector<int32_t>* fitWidths = nullptr) const;

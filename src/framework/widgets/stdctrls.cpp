@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "framework/core/line_breaks.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/font.h"
@@ -67,6 +68,16 @@ char LowerAnsi(char c) {
     if (u == 0x8A || u == 0x8C || u == 0x8E) return static_cast<char>(u + 16);
     if (u == 0x9F) return static_cast<char>(0xFF);
     return c;
+}
+
+// A line of a list (a list box's, a list-only combo box's) shows its item on one line: each
+// break in the item as a blank. The item itself is kept as it was given.
+QString ListLineToQt(const std::string& item) { return ToQString(LineBreaksAsBlanks(item)); }
+
+// A combo box's line: one line in a list-only box; as it is where the line is also the edit's
+// text, which Qt copies from the line chosen.
+QString ComboLineToQt(const QComboBox* c, const std::string& item) {
+    return c->isEditable() ? ToQString(item) : ListLineToQt(item);
 }
 
 int CompareFold(const std::string& a, const std::string& b) {
@@ -1142,7 +1153,7 @@ public:
             return;
         }
         items_[i].first = s;
-        if (QListWidgetItem* it = List()->item(index)) it->setText(ToQString(s));
+        if (QListWidgetItem* it = List()->item(index)) it->setText(ListLineToQt(s));
     }
     void Insert(int index, const std::string& s) override { InsertObject(index, s, nullptr); }
     void InsertObject(int index, const std::string& s, void* o) override {
@@ -1154,7 +1165,7 @@ public:
         items_.insert(items_.begin() + index, {s, o});
         QSignalBlocker block(List());
         box_->updating_ = true;
-        List()->insertItem(index, ToQString(s));
+        List()->insertItem(index, ListLineToQt(s));
         box_->updating_ = false;
         box_->ItemInserted(index);
         lastInsert_ = index;
@@ -1181,7 +1192,7 @@ public:
         QSignalBlocker block(List());
         List()->clear();
         for (size_t i = 0; i < items_.size(); ++i) {
-            List()->addItem(ToQString(items_[i].first));
+            List()->addItem(ListLineToQt(items_[i].first));
             box_->ItemInserted(static_cast<int>(i));
         }
     }
@@ -1507,7 +1518,7 @@ public:
         size_t i = Check(index);
         items_[i].first = s;
         QSignalBlocker block(Combo());
-        Combo()->setItemText(index, ToQString(s));
+        Combo()->setItemText(index, ComboLineToQt(Combo(), s));
     }
     void Insert(int index, const std::string& s) override { InsertObject(index, s, nullptr); }
     void InsertObject(int index, const std::string& s, void* o) override {
@@ -1517,7 +1528,7 @@ public:
         }
         if (index < 0 || index > Count()) Error("List index out of bounds (%d)", index);
         items_.insert(items_.begin() + index, {s, o});
-        KeepText([&] { Combo()->insertItem(index, ToQString(s)); });
+        KeepText([&] { Combo()->insertItem(index, ComboLineToQt(Combo(), s)); });
         lastInsert_ = index;
     }
     int AddObject(const std::string& s, void* o) override {
@@ -1539,7 +1550,7 @@ public:
                          [](const auto& a, const auto& b) { return CompareFold(a.first, b.first) < 0; });
         KeepText([&] {
             Combo()->clear();
-            for (const auto& it : items_) Combo()->addItem(ToQString(it.first));
+            for (const auto& it : items_) Combo()->addItem(ComboLineToQt(Combo(), it.first));
         });
     }
 
@@ -1624,6 +1635,9 @@ void TComboBox::ApplyStyle() {
     bool editable = style_ == TComboBoxStyle::csDropDown || style_ == TComboBoxStyle::csSimple;
     QSignalBlocker block(c);
     c->setEditable(editable);
+    // The lines show the items as this style shows them.
+    if (items_)
+        for (int i = 0; i < items_->Count(); ++i) c->setItemText(i, ComboLineToQt(c, items_->Get(i)));
     if (editable) {
         QLineEdit* e = c->lineEdit();
         e->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
@@ -1700,7 +1714,10 @@ void TComboBox::SetDroppedDown(bool v) {
 
 std::string TComboBox::GetText() const {
     auto* c = static_cast<QComboBox*>(Widget());
-    return c ? FromQString(c->currentText()) : text_;
+    if (!c) return text_;
+    // A list-only box's text is its chosen item, as kept.
+    if (!c->isEditable()) return c->currentIndex() >= 0 ? items_->Get(c->currentIndex()) : std::string();
+    return FromQString(c->currentText());
 }
 
 void TComboBox::SetTextValue(const std::string& s) {
@@ -1714,7 +1731,7 @@ void TComboBox::SetTextValue(const std::string& s) {
         c->setEditText(ToQString(s));
     } else {
         // A list-only combo shows the item with that text, or nothing.
-        c->setCurrentIndex(c->findText(ToQString(s), Qt::MatchFixedString));
+        c->setCurrentIndex(c->findText(ListLineToQt(s), Qt::MatchFixedString));
     }
     updating_ = false;
 }

@@ -734,6 +734,49 @@ TEST(CanvasText, DrawTextWrapsCentresAndMeasures) {
     EXPECT_NEAR((ink.Top + ink.Bottom) / 2, 10, 3);
 }
 
+// A value pasted with a break (a CR LF pair, a lone CR or LF, a vertical tab, a form feed, a
+// tab) drawn as one line reads as its words with one blank between them: it measures and draws
+// exactly as the same value with a blank there, never with a box or with its words run
+// together, laid out by the canvas or at the advances it gives. Lines drawn as several lines
+// still break there.
+TEST(CanvasText, ABreakInALineShowsAsOneBlank) {
+    const std::string blank = "Ben Baker Jr";
+    // 0 TextOut, 1 TextRect, 2 ExtTextOut at the canvas's own advances of the text
+    auto drawn = [](const std::string& text, int how) {
+        TBitmap b = WhiteBitmap(140, 24);
+        TCanvas& c = b.Canvas();
+        c.Font().SetName("Arial");
+        c.Font().SetHeight(-14);
+        c.Brush().SetStyle(TBrushStyle::bsClear);
+        if (how == 0) c.TextOut(4, 4, text);
+        if (how == 1) c.TextRect(Rect(0, 0, 140, 24), 4, 4, text);
+        if (how == 2) {
+            const std::vector<int32_t> dx = c.CharAdvances(text);
+            c.ExtTextOut(4, 4, 0, nullptr, text, dx.data());
+        }
+        return AllPixels(b);
+    };
+    TCanvas m;
+    m.Font().SetName("Arial");
+    m.Font().SetHeight(-14);
+    for (const char* brk : {"\r\n", "\r", "\n", "\v", "\f", "\t"}) {
+        const std::string pasted = std::string("Ben") + brk + "Baker Jr";
+        SCOPED_TRACE(testing::PrintToString(pasted));
+        EXPECT_EQ(m.TextWidth(pasted), m.TextWidth(blank));
+        const std::vector<int32_t> adv = m.CharAdvances(pasted);
+        int32_t sum = 0;
+        for (int32_t a : adv) sum += a;
+        EXPECT_EQ(sum, m.TextWidth(blank));
+        for (int how = 0; how < 3; ++how) EXPECT_TRUE(drawn(pasted, how) == drawn(blank, how)) << "drawn by " << how;
+        TRect one = Rect(0, 0, 0, 0);
+        m.DrawText(pasted, one, DT_SINGLELINE | DT_CALCRECT);
+        EXPECT_EQ(one.Right, m.TextWidth(blank));
+    }
+    EXPECT_EQ(m.TextWidth("Ben\r\n\vBaker"), m.TextWidth("Ben  Baker"));
+    TRect two = Rect(0, 0, 0, 0);
+    EXPECT_EQ(m.DrawText("Ben\r\nBaker Jr", two, DT_CALCRECT), 2 * m.TextHeight("B"));
+}
+
 TEST(CanvasText, EndEllipsisShortensToFit) {
     TBitmap b = WhiteBitmap(60, 20);
     TCanvas& c = b.Canvas();

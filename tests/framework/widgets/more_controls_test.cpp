@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QWidget>
 #include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QListWidget>
 #include <QScrollBar>
 
 #include <string>
@@ -596,6 +598,67 @@ TEST(ComboBox, DropDownListShowsTheChosenItem) {
     EXPECT_EQ(darkPixels(), 0) << "no item chosen";
     combo->SetItemIndex(0);
     EXPECT_GT(darkPixels(), 20);
+}
+
+// A line of a list shows its item on one line, each break in it (a CR LF pair, a lone CR or
+// LF, a vertical tab, a form feed, a tab) as one blank; the item stays as it was given, is what
+// a list-only box's text reads, and chooses its line. An editable box's line is its edit's text
+// when chosen, so it stays as given.
+TEST(ListLines, ABreakInAnItemShowsAsOneBlank) {
+    TForm form;
+    auto* list = new TListBox(&form);
+    list->SetParent(&form);
+    auto* sorted = new TListBox(&form);
+    sorted->SetParent(&form);
+    sorted->SetSorted(true);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    auto* edit = new TComboBox(&form);
+    edit->SetParent(&form);
+    auto lines = [](TWinControl* c) {
+        std::vector<std::string> out;
+        if (auto* l = dynamic_cast<QListWidget*>(c->Widget()))
+            for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text().toStdString());
+        if (auto* b = dynamic_cast<QComboBox*>(c->Widget()))
+            for (int i = 0; i < b->count(); ++i) out.push_back(b->itemText(i).toStdString());
+        return out;
+    };
+    for (const char* brk : {"\r\n", "\r", "\n", "\v", "\f", "\t"}) {
+        const std::string name = std::string("Ben") + brk + "Baker Jr";
+        SCOPED_TRACE(testing::PrintToString(name));
+        for (TListBox* l : {list, sorted}) {
+            l->Items().Clear();
+            l->Items().Add("Ann Lee");
+            l->Items().Add(name);
+            l->Items().Add("Bo Chan");
+            l->Items().Put(2, std::string("Bo") + brk + "Chan");
+        }
+        EXPECT_EQ(lines(list), (std::vector<std::string>{"Ann Lee", "Ben Baker Jr", "Bo Chan"}));
+        EXPECT_EQ(lines(sorted), (std::vector<std::string>{"Ann Lee", "Ben Baker Jr", "Bo Chan"}));
+        EXPECT_EQ(list->Items().Get(1), name);
+        for (TComboBox* c : {combo, edit}) {
+            c->Items().Clear();
+            c->Items().Add("Ann Lee");
+            c->Items().Add(name);
+        }
+        EXPECT_EQ(lines(combo), (std::vector<std::string>{"Ann Lee", "Ben Baker Jr"}));
+        combo->SetText(name);
+        EXPECT_EQ(combo->ItemIndex(), 1);
+        EXPECT_EQ(combo->Text(), name);
+        combo->SetItemIndex(0);
+        EXPECT_EQ(combo->Text(), "Ann Lee");
+        EXPECT_EQ(lines(edit), (std::vector<std::string>{"Ann Lee", name}));
+        edit->SetItemIndex(1);
+        EXPECT_EQ(edit->Text(), name);
+        EXPECT_EQ(edit->ItemIndex(), 1);
+    }
+    // A box made list-only after its items were added shows them so too, and editable again
+    // as given.
+    edit->SetStyle(TComboBoxStyle::csDropDownList);
+    EXPECT_EQ(lines(edit), (std::vector<std::string>{"Ann Lee", "Ben Baker Jr"}));
+    edit->SetStyle(TComboBoxStyle::csDropDown);
+    EXPECT_EQ(lines(edit), (std::vector<std::string>{"Ann Lee", "Ben\tBaker Jr"}));
 }
 
 TEST(ComboBoxPaint, ListOnlyBoxShowsItsChosenText) {
