@@ -32,14 +32,13 @@ protected:
         QPlainTextEdit::insertFromMimeData(source);
     }
     void inputMethodEvent(QInputMethodEvent* e) override {
-        if (e->commitString().isEmpty() || FieldTakes(e->commitString())) {
-            QPlainTextEdit::inputMethodEvent(e);
+        // A refused commit changes nothing, not even the selection the next composition would
+        // replace: that composition shows with the input method's next word.
+        if (!e->commitString().isEmpty() && !FieldTakes(e->commitString())) {
+            e->accept();
             return;
         }
-        // The composition going on stays; the refused commit goes nowhere.
-        QInputMethodEvent rest(e->preeditString(), e->attributes());
-        QPlainTextEdit::inputMethodEvent(&rest);
-        e->accept();
+        QPlainTextEdit::inputMethodEvent(e);
     }
 };
 
