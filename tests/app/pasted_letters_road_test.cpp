@@ -12,28 +12,22 @@
 #include "app/year_gradebook_steps.h"
 #include "data/class_file.h"
 #include "framework/core/files.h"
-#include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/keys.h"
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/data_grid.h"
 #include "shell/main_window.h"
 #include "support/temp_folder.h"
+#include "support/ui/foreign_letters.h"
 
 namespace pasted_letters_road_test {
 
 using shell::TheMainForm;
+using testsupport::BeepCount;
+using testsupport::kGreekName;
+using testsupport::kLatinName;
+using testsupport::kLatinNameCp1252;
 
 namespace {
-
-const char* const kGreekName = "\xCE\xA0\xCE\xB1\xCF\x80\xCF\x80\xCE\xAC, \xCE\x94\xCE\xAC\xCF\x86\xCE\xBD\xCE\xB7";  // Παππά, Δάφνη
-const char* const kLatinName = "Zo\xC3\xAB M\xC3\xBCller-\xC3\x98ster";                                             // Zoë Müller-Øster
-const char* const kLatinNameCp1252 = "Zo\xEB M\xFCller-\xD8ster";
-
-struct BeepCount {
-    int beeps = 0;
-    fw::TBeepHandler old = fw::SetBeepHandler([this](uint32_t) { ++beeps; });
-    ~BeepCount() { fw::SetBeepHandler(old); }
-};
 
 class PastedLettersRoad : public approad::AppRoad {
 protected:
@@ -97,12 +91,12 @@ TEST_F(PastedLettersRoad, AGreekNameIsRefusedWithABeepAndALatinOneIsKept) {
             QApplication::clipboard()->setText(QString::fromUtf8(kGreekName));
             d.PressKey('V', {fw::ssCtrl});
             Advance(0);
-            EXPECT_EQ(count.beeps, 1);
+            EXPECT_EQ(count.Beeps(), 1);
             EXPECT_EQ(fields.TextControl().Box().Text(), "Ann Lee");
             Screenshot(*editor, "student-page-greek-name-refused");
             // A Greek letter typed: a beep, and nothing typed.
-            d.TypeText("\xCE\x94");
-            EXPECT_EQ(count.beeps, 2);
+            d.TypeText(testsupport::kGreekLetter);
+            EXPECT_EQ(count.Beeps(), 2);
             EXPECT_EQ(fields.TextControl().Box().Text(), "Ann Lee");
         }
         d.PressKey(fw::VK_RETURN);
@@ -123,7 +117,7 @@ TEST_F(PastedLettersRoad, AGreekNameIsRefusedWithABeepAndALatinOneIsKept) {
             QApplication::clipboard()->setText(QString::fromUtf8(kLatinName));
             d2.PressKey('V', {fw::ssCtrl});
             Advance(0);
-            EXPECT_EQ(count.beeps, 0);
+            EXPECT_EQ(count.Beeps(), 0);
             EXPECT_EQ(fields2.TextControl().Box().Text(), kLatinNameCp1252);
         }
         d2.PressKey(fw::VK_RETURN);

@@ -16,31 +16,28 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
 #include "framework/widgets/clipboard.h"
-#include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/messages.h"
 #include "framework/widgets/qt_dialog_service.h"
 #include "framework/widgets/stdctrls.h"
 #include "framework/widgets/window_api.h"
+#include "support/ui/foreign_letters.h"
 #include "support/ui/form_driver.h"
 
 namespace field_text_test {
 
 using namespace fw;
+using testsupport::BeepCount;
 using testsupport::FormDriver;
+using testsupport::kCp1252Specials;
+using testsupport::kCp1252SpecialsBytes;
+using testsupport::kGreekLetter;
+using testsupport::kGreekName;
+using testsupport::kGreekWord;
+using testsupport::kLatinName;
+using testsupport::kLatinNameCp1252;
 
 namespace {
-
-// Greek, which cp1252 has no place for, and Latin letters and the cp1252 punctuation, which
-// it has (in cp1252 bytes as the field should hold them).
-const char* const kGreekName = "\xCE\xA0\xCE\xB1\xCF\x80\xCF\x80\xCE\xAC, \xCE\x94\xCE\xAC\xCF\x86\xCE\xBD\xCE\xB7";  // Παππά, Δάφνη
-const char* const kGreekWord = "\xCE\x94\xCE\xAC\xCF\x86\xCE\xBD\xCE\xB7";                                            // Δάφνη
-const char* const kGreekLetter = "\xCE\x94";                                                                         // Δ
-const char* const kLatinName = "Zo\xC3\xAB M\xC3\xBCller-\xC3\x98ster";                                             // Zoë Müller-Øster
-const char* const kLatinNameCp1252 = "Zo\xEB M\xFCller-\xD8ster";
-// € ‘ ’ “ ” – Œ Ÿ …
-const char* const kSpecials = "\xE2\x82\xAC\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\x93\xC5\x92\xC5\xB8\xE2\x80\xA6";
-const char* const kSpecialsCp1252 = "\x80\x91\x92\x93\x94\x96\x8C\x9F\x85";
 
 QString Utf8(const char* s) { return QString::fromUtf8(s); }
 
@@ -93,13 +90,6 @@ struct FieldForm {
     }
     // The field's text (a masked edit's blanks past the name left out).
     std::string Text() const { return TrimRight(field->Text()); }
-};
-
-// Counts the beeps while it lives.
-struct BeepCount {
-    int beeps = 0;
-    TBeepHandler old = SetBeepHandler([this](uint32_t) { ++beeps; });
-    ~BeepCount() { SetBeepHandler(old); }
 };
 
 // How the text goes in.
@@ -163,7 +153,7 @@ std::vector<Row> Rows() {
             } else {
                 rows.push_back({k, w, kGreekName, "Ann Lee", 1});
                 rows.push_back({k, w, kLatinName, kLatinNameCp1252, 0});
-                rows.push_back({k, w, kSpecials, kSpecialsCp1252, 0});
+                rows.push_back({k, w, kCp1252Specials, kCp1252SpecialsBytes, 0});
             }
         }
     return rows;
@@ -179,7 +169,7 @@ TEST(FieldText, EveryFieldTakesCp1252LettersAndRefusesOthersWithABeep) {
         BeepCount count;
         PutIn(f, r.way, r.utf8);
         EXPECT_EQ(f.Text(), r.expected);
-        EXPECT_EQ(count.beeps, r.beeps);
+        EXPECT_EQ(count.Beeps(), r.beeps);
         EXPECT_EQ(f.changes > 0, r.expected != "Ann Lee") << "a refused letter changes nothing";
         EXPECT_EQ(f.field->Text().find('?'), std::string::npos);
     }
@@ -199,7 +189,7 @@ TEST(FieldText, AnEditsPasteFromClipboardRefusesWhatItCannotHold) {
         QApplication::clipboard()->setText(Utf8(c.utf8));
         static_cast<TMemo*>(f.field)->PasteFromClipboard();
         EXPECT_EQ(f.Text(), c.expected);
-        EXPECT_EQ(count.beeps, c.beeps);
+        EXPECT_EQ(count.Beeps(), c.beeps);
     }
 }
 
@@ -212,7 +202,7 @@ TEST(FieldText, TheClipboardGivesAPasteOnlyWhenItAllFits) {
         std::string text;
     } cases[] = {
         {kLatinName, true, kLatinNameCp1252},
-        {kSpecials, true, kSpecialsCp1252},
+        {kCp1252Specials, true, kCp1252SpecialsBytes},
         {"a\nb", true, "a\r\nb"},
         {kGreekName, false, ""},
         {"\xE4\xB8\xAD", false, ""},          // a Chinese letter
@@ -232,7 +222,7 @@ TEST(FieldText, TheClipboardGivesAPasteOnlyWhenItAllFits) {
         if (c.taken) {
             EXPECT_EQ(text, c.text);
         }
-        EXPECT_EQ(count.beeps, c.taken ? 0 : 1);
+        EXPECT_EQ(count.Beeps(), c.taken ? 0 : 1);
     }
 }
 
@@ -272,7 +262,7 @@ TEST(FieldText, TheInputBoxRefusesAPasteItCannotHold) {
         SetDialogService(oldService);
         EXPECT_TRUE(seen);
         EXPECT_EQ(value, c.value);
-        EXPECT_EQ(count.beeps, c.beeps);
+        EXPECT_EQ(count.Beeps(), c.beeps);
     }
 }
 

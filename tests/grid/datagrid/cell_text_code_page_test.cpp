@@ -8,25 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/messages.h"
 #include "grid/datagrid/data_grid.h"
 #include "grid_on_form.h"
+#include "support/ui/foreign_letters.h"
 
 namespace cell_text_code_page_test {
 
 using namespace grid;
+using testsupport::BeepCount;
+using testsupport::kCp1252Specials;
+using testsupport::kCp1252SpecialsBytes;
+using testsupport::kGreekLetter;
+using testsupport::kGreekName;
+using testsupport::kGreekWord;
+using testsupport::kLatinName;
+using testsupport::kLatinNameCp1252;
 
 namespace {
-
-const char* const kGreekName = "\xCE\xA0\xCE\xB1\xCF\x80\xCF\x80\xCE\xAC, \xCE\x94\xCE\xAC\xCF\x86\xCE\xBD\xCE\xB7";  // Παππά, Δάφνη
-const char* const kGreekWord = "\xCE\x94\xCE\xAC\xCF\x86\xCE\xBD\xCE\xB7";                                            // Δάφνη
-const char* const kLatinName = "Zo\xC3\xAB M\xC3\xBCller-\xC3\x98ster";                                             // Zoë Müller-Øster
-const char* const kLatinNameCp1252 = "Zo\xEB M\xFCller-\xD8ster";
-// € ‘ ’ “ ” – Œ Ÿ …
-const char* const kSpecials = "\xE2\x82\xAC\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\x93\xC5\x92\xC5\xB8\xE2\x80\xA6";
-const char* const kSpecialsCp1252 = "\x80\x91\x92\x93\x94\x96\x8C\x9F\x85";
 
 // The cell kinds: column 1 plain text, 2 a combo (its list's button), 3 a spin cell.
 enum class Cell { Text = 1, Combo = 2, Spin = 3 };
@@ -45,12 +45,6 @@ const char* WayName(Way w) {
 }
 bool IsPaste(Way w) { return w == Way::CtrlV || w == Way::ShiftInsert || w == Way::PasteMessage; }
 
-struct BeepCount {
-    int beeps = 0;
-    fw::TBeepHandler old = fw::SetBeepHandler([this](uint32_t) { ++beeps; });
-    ~BeepCount() { fw::SetBeepHandler(old); }
-};
-
 struct Row {
     Cell cell;
     Way way;
@@ -67,12 +61,12 @@ std::vector<Row> Rows() {
                 rows.push_back({c, w, kGreekWord, "Ann Lee", 5});
                 rows.push_back({c, w, kLatinName, kLatinNameCp1252, 0});
             } else if (w == Way::Composed) {
-                rows.push_back({c, w, "\xCE\x94", "Ann Lee", 1});
+                rows.push_back({c, w, kGreekLetter, "Ann Lee", 1});
                 rows.push_back({c, w, "\xC3\xAB", "\xEB", 0});
             } else {
                 rows.push_back({c, w, kGreekName, "Ann Lee", 1});
                 rows.push_back({c, w, kLatinName, kLatinNameCp1252, 0});
-                rows.push_back({c, w, kSpecials, kSpecialsCp1252, 0});
+                rows.push_back({c, w, kCp1252Specials, kCp1252SpecialsBytes, 0});
             }
         }
     return rows;
@@ -107,7 +101,7 @@ TEST(CellTextCodePage, EveryCellEditorTakesCp1252LettersAndRefusesOthersWithABee
             s.driver.ProcessMessages();
             break;
         }
-        EXPECT_EQ(count.beeps, r.beeps);
+        EXPECT_EQ(count.Beeps(), r.beeps);
         // Down leaves the row, and the cell keeps what the editor held.
         s.driver.PressKey(fw::VK_DOWN);
         EXPECT_EQ(g.CurrentDataRow(), 3);
