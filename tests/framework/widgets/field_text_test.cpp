@@ -29,8 +29,8 @@ namespace field_text_test {
 using namespace fw;
 using testsupport::BeepCount;
 using testsupport::FormDriver;
-using testsupport::kCp1252Specials;
-using testsupport::kCp1252SpecialsBytes;
+using testsupport::kCp1252Extras;
+using testsupport::kCp1252ExtrasBytes;
 using testsupport::kGreekLetter;
 using testsupport::kGreekName;
 using testsupport::kGreekWord;
@@ -153,7 +153,7 @@ std::vector<Row> Rows() {
             } else {
                 rows.push_back({k, w, kGreekName, "Ann Lee", 1});
                 rows.push_back({k, w, kLatinName, kLatinNameCp1252, 0});
-                rows.push_back({k, w, kCp1252Specials, kCp1252SpecialsBytes, 0});
+                rows.push_back({k, w, kCp1252Extras, kCp1252ExtrasBytes, 0});
             }
         }
     return rows;
@@ -202,7 +202,7 @@ TEST(FieldText, TheClipboardGivesAPasteOnlyWhenItAllFits) {
         std::string text;
     } cases[] = {
         {kLatinName, true, kLatinNameCp1252},
-        {kCp1252Specials, true, kCp1252SpecialsBytes},
+        {kCp1252Extras, true, kCp1252ExtrasBytes},
         {"a\nb", true, "a\r\nb"},
         {kGreekName, false, ""},
         {"\xE4\xB8\xAD", false, ""},          // a Chinese letter

@@ -18,8 +18,8 @@ namespace cell_text_code_page_test {
 
 using namespace grid;
 using testsupport::BeepCount;
-using testsupport::kCp1252Specials;
-using testsupport::kCp1252SpecialsBytes;
+using testsupport::kCp1252Extras;
+using testsupport::kCp1252ExtrasBytes;
 using testsupport::kGreekLetter;
 using testsupport::kGreekName;
 using testsupport::kGreekWord;
@@ -66,7 +66,7 @@ std::vector<Row> Rows() {
             } else {
                 rows.push_back({c, w, kGreekName, "Ann Lee", 1});
                 rows.push_back({c, w, kLatinName, kLatinNameCp1252, 0});
-                rows.push_back({c, w, kCp1252Specials, kCp1252SpecialsBytes, 0});
+                rows.push_back({c, w, kCp1252Extras, kCp1252ExtrasBytes, 0});
             }
         }
     return rows;

@@ -12,10 +12,10 @@ inline constexpr const char* kGreekWord = "\xCE\x94\xCE\xAC\xCF\x86\xCE\xBD\xCE\
 inline constexpr const char* kGreekLetter = "\xCE\x94";                                // Δ
 inline constexpr const char* kLatinName = "Zo\xC3\xAB M\xC3\xBCller-\xC3\x98ster";     // Zoë Müller-Øster
 inline constexpr const char* kLatinNameCp1252 = "Zo\xEB M\xFCller-\xD8ster";
-// € ‘ ’ “ ” – Œ Ÿ …
-inline constexpr const char* kCp1252Specials =
+// € ‘ ’ “ ” – Œ Ÿ …: the signs and letters cp1252 has beyond Latin-1
+inline constexpr const char* kCp1252Extras =
     "\xE2\x82\xAC\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\x93\xC5\x92\xC5\xB8\xE2\x80\xA6";
-inline constexpr const char* kCp1252SpecialsBytes = "\x80\x91\x92\x93\x94\x96\x8C\x9F\x85";
+inline constexpr const char* kCp1252ExtrasBytes = "\x80\x91\x92\x93\x94\x96\x8C\x9F\x85";
 
 // Counts the beeps while it lives (in place of their sound).
 class BeepCount {
