@@ -362,7 +362,7 @@ TEST(RtEditClipboard, CopyInsideOneCellGivesOnlyCellText) {
 // lacks as "?" (or not at all) is refused whole, with one beep, and the text and its selection
 // stay as they were; accented Latin letters and cp1252's own signs are pasted. RTF is judged by
 // what it would keep: a letter given as the writer's own stand-in, or as a byte of a font in
-// its own script, is taken as the writer chose.
+// its own script, is taken as the writer chose. A web page's copy pastes as its plain text.
 TEST(RtEditClipboard, APasteThatWouldKeepALetterAsAQuestionMarkIsRefusedWithABeep) {
     using testsupport::BeepCount;
     const std::string greekRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u928?\\u945?\\u960?\\u960?\\u940?}";
@@ -372,6 +372,7 @@ TEST(RtEditClipboard, APasteThatWouldKeepALetterAsAQuestionMarkIsRefusedWithABee
         std::string rtf;   // RTF offered ("" for none)
         std::string kept;  // what replaces "Ann Lee" when the paste is taken
         int beeps;         // 1: the paste is refused
+        bool html = false; // the text comes from a web page, as HTML beside it
     };
     const std::vector<Row> rows = {
         {"Greek text", testsupport::kGreekName, "", "", 1},
@@ -386,6 +387,8 @@ TEST(RtEditClipboard, APasteThatWouldKeepALetterAsAQuestionMarkIsRefusedWithABee
         {"RTF in a Greek font", "\xCE\x94\xCE\xAC",
          "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset161 Arial Greek;}}\\f0 \\u916\\'c4\\u940\\'dc}", "\xC4\xDC", 0},
         {"RTF with a question mark of its own", "Ann?", Rtf("Ann?"), "Ann?", 0},
+        {"a web page's Greek text", testsupport::kGreekName, "", "", 1, true},
+        {"a web page's accented Latin name", testsupport::kLatinName, "", testsupport::kLatinNameCp1252, 0, true},
     };
     enum class Way { Paste, CtrlV, ShiftInsert, PasteMessage };
     const std::pair<Way, const char*> ways[] = {{Way::Paste, "PasteFromClipboard"},
@@ -404,6 +407,7 @@ TEST(RtEditClipboard, APasteThatWouldKeepALetterAsAQuestionMarkIsRefusedWithABee
             auto* offer = new QMimeData();
             if (!row.rtf.empty()) offer->setData("text/rtf", QByteArray::fromStdString(row.rtf));
             if (row.text) offer->setText(QString::fromUtf8(row.text));
+            if (row.html) offer->setHtml("<p><b>" + QString::fromUtf8(row.text) + "</b></p>");
             QGuiApplication::clipboard()->setMimeData(offer);
             const int changesBefore = f.edit->Changes;
             BeepCount beeps;
@@ -419,7 +423,9 @@ TEST(RtEditClipboard, APasteThatWouldKeepALetterAsAQuestionMarkIsRefusedWithABee
                 EXPECT_EQ(f.Selected(), "Ann Lee");
                 EXPECT_EQ(f.E().TextObjects().size(), 0u);
                 // the paste itself reports no change (Ctrl+V reports one, as it does on any text)
-                if (way != Way::CtrlV) EXPECT_EQ(f.edit->Changes, changesBefore);
+                if (way != Way::CtrlV) {
+                    EXPECT_EQ(f.edit->Changes, changesBefore);
+                }
             } else {
                 EXPECT_EQ(f.Text(), "Name: " + row.kept);
             }
