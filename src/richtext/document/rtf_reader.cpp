@@ -752,7 +752,8 @@ void TRtRtfReader::NoteUnkeptLetter() {
 
 int TRtRtfReader::TakeChar(int c) {
     if (fallbackDue_) {
-        // "?" stands for the letter only in form: the text would keep a question mark no one wrote
+        // a "?" in the letter's place keeps nothing of it: the text would hold a question mark
+        // that no one wrote
         fallbackDue_ = false;
         if (c == '?') ++LettersLost;
     }
