@@ -115,6 +115,16 @@ std::string TClipboard::AsText() const {
     return CrLf(FromQString(m->text()));
 }
 
+bool TClipboard::TextToPaste(std::string& text) const {
+    text.clear();
+    const QMimeData* m = pending_ ? pending_ : QGuiApplication::clipboard()->mimeData();
+    if (!m || !m->hasText()) return true;
+    const QString t = m->text();
+    if (!FieldTakes(t)) return false;
+    text = CrLf(FromQString(t));
+    return true;
+}
+
 void TClipboard::SetAsText(const std::string& text) {
     QString t = ToQString(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -30,8 +30,12 @@ public:
     void Clear();
     bool HasFormat(uint32_t format) const;
 
-    // Text in cp1252 with CR LF line breaks.
+    // Text in cp1252 with CR LF line breaks ("?" for a character cp1252 lacks).
     std::string AsText() const;
+    // The text for a paste into a field, as AsText gives it; false, with a beep, when it holds
+    // a character cp1252 lacks: the field takes none of it. No text on the clipboard is an
+    // empty paste.
+    bool TextToPaste(std::string& text) const;
     void SetAsText(const std::string& text);
     // The rich-text flavour (RTF bytes).
     std::string AsRtf() const;

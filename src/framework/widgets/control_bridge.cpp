@@ -155,15 +155,6 @@ TShiftState ShiftStateFromKeyFlags(WPARAM flags) {
     return s;
 }
 
-bool TryCharToCp1252(char32_t u, char& out) {
-    if (u > 0xFFFF) return false;
-    QChar q(static_cast<char16_t>(u));
-    char c = CharToCp1252(q);
-    if (c == '?' && u != U'?') return false;
-    out = c;
-    return true;
-}
-
 void NativeInput(TControl* c, const TMessage& m) {
     QWidget* w = c->Widget();
     // A custom-drawn control has nothing of its own below the framework's handlers (and Qt

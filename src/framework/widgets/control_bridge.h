@@ -80,8 +80,6 @@ void SetMessageTime(uint32_t time);
 // Input a peek set aside, replayed by the message loop before anything else.
 bool HasDeferredInput();
 void ReplayDeferredInput();
-// The Unicode character as one cp1252 byte; false when cp1252 has no such character.
-bool TryCharToCp1252(char32_t u, char& out);
 
 // A nested message loop (a modal form) handles new input of its own: while it runs, the
 // event that started it (a button's press passed on to its Qt widget) no longer counts as

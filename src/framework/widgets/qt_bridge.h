@@ -10,6 +10,8 @@
 #include "framework/widgets/keys.h"
 
 class QKeyEvent;
+class QLineEdit;
+class QPlainTextEdit;
 
 namespace fw {
 
@@ -17,6 +19,21 @@ QString ToQString(const std::string& cp1252);
 std::string FromQString(const QString& text);
 // One byte of cp1252 for a Unicode character; '?' when cp1252 has none.
 char CharToCp1252(QChar c);
+// The same, strictly: false when cp1252 has no byte for the character.
+bool TryCharToCp1252(char32_t u, char& out);
+// True when every character of text has a cp1252 byte.
+bool FitsCp1252(const QString& text);
+
+// Fields hold cp1252 and nothing else. Text the teacher puts into a field at once (a paste, a
+// drop, an input method's commit) that holds a character cp1252 has no byte for is refused
+// whole with a beep, and the field keeps its text: the "?" standing in for that character
+// would otherwise be stored as if the teacher had typed it. True when the field may take text.
+bool FieldTakes(const QString& text);
+// Makes a line edit (an edit box, a masked edit, a combo box's edit part, the input box)
+// refuse, that way, every change that would bring in such a character, however it comes.
+void KeepToCp1252(QLineEdit* edit);
+// A plain-text editor (a memo's) that refuses such a paste, drop or composition that way.
+QPlainTextEdit* NewCp1252PlainTextEdit();
 
 // The virtual-key code of a Qt key (0 when it has none).
 uint16_t VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers mods);

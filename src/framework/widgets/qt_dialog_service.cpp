@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -191,6 +192,7 @@ bool TQtDialogService::InputQuery(const std::string& caption, const std::string&
     box.setWindowTitle(ToQString(caption));
     box.setLabelText(ToQString(prompt));
     box.setTextValue(ToQString(value));
+    if (auto* edit = box.findChild<QLineEdit*>()) KeepToCp1252(edit);
     // The input box belongs to the window that asks: F1 in it opens that window's help page,
     // as F1 anywhere in the window itself does.
     TCustomForm* asking = Screen ? Screen->ActiveForm() : nullptr;

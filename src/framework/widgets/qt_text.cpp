@@ -32,6 +32,22 @@ char CharToCp1252(QChar c) {
     return '?';
 }
 
+bool TryCharToCp1252(char32_t u, char& out) {
+    if (u > 0xFFFF) return false;
+    char c = CharToCp1252(QChar(static_cast<char16_t>(u)));
+    if (c == '?' && u != U'?') return false;
+    out = c;
+    return true;
+}
+
+bool FitsCp1252(const QString& text) {
+    // A character past the 16-bit range comes as a surrogate pair, and no half has a byte.
+    char c = 0;
+    for (QChar q : text)
+        if (!TryCharToCp1252(q.unicode(), c)) return false;
+    return true;
+}
+
 std::string FromQString(const QString& text) {
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));

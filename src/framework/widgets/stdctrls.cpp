@@ -32,6 +32,7 @@
 #include "framework/graphics/font.h"
 #include "framework/graphics/qt_graphics.h"
 #include "framework/widgets/application.h"
+#include "framework/widgets/clipboard.h"
 #include "framework/widgets/control_bridge.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/qt_bridge.h"
@@ -573,7 +574,8 @@ void TCustomEdit::CutToClipboard() {
 
 void TCustomEdit::PasteFromClipboard() {
     if (readOnly_) return;
-    SetSelText(ToCrLf(QGuiApplication::clipboard()->text()));
+    std::string text;
+    if (Clipboard().TextToPaste(text)) SetSelText(text);
 }
 
 void TCustomEdit::Change() {
@@ -621,6 +623,7 @@ TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
     auto* e = new QLineEdit();
     e->setFocusPolicy(Qt::StrongFocus);
     e->setMaxLength(32767);
+    KeepToCp1252(e);
     QObject::connect(e, &QLineEdit::textChanged, [this](const QString&) { Guarded(this, [this] { Change(); }); });
     AttachWidget(e);
     SetTabStop(true);
@@ -953,7 +956,7 @@ void TMemo::ReplaceRange(int pos, int len, const std::string& with) {
 }
 
 TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner), lines_(std::make_unique<MemoStrings>(this)) {
-    auto* e = new QPlainTextEdit();
+    QPlainTextEdit* e = NewCp1252PlainTextEdit();
     e->setFocusPolicy(Qt::StrongFocus);
     e->setTabChangesFocus(true);
     e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -1641,6 +1644,7 @@ void TComboBox::ApplyStyle() {
     if (editable) {
         QLineEdit* e = c->lineEdit();
         e->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+        KeepToCp1252(e);
         Bridge()->Watch(e);
         // Typing in the edit part is a change.
         QObject::connect(e, &QLineEdit::textEdited, [this](const QString&) {

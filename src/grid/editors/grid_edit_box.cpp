@@ -416,8 +416,10 @@ void TgdGridEditBox::CutToClipboard(bool byUser) {
 
 void TgdGridEditBox::PasteFromClipboard(bool byUser) {
     if (!Clipboard().HasFormat(CF_TEXT)) return;
-    // The clipboard's text goes in as it is (the clipboard itself gives line feeds as CR LF).
-    std::string s = Clipboard().AsText();
+    // The clipboard's text goes in as it is (the clipboard itself gives line feeds as CR LF),
+    // or not at all when it holds a letter the cell cannot keep.
+    std::string s;
+    if (!Clipboard().TextToPaste(s)) return;
     if (byUser && maxLength_ > 0 && maxLength_ < Length() + static_cast<int32_t>(s.size()) - selLength_) return;
     if (!CanEdit(byUser)) return;
     if (!MaskAllows(s)) return;

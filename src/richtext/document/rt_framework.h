@@ -125,6 +125,9 @@ public:
     int HTMLStoreComment = 0;
     uint8_t DefaultFont = 0;
     uint8_t Result = 0;
+    // Set by the reader: the letters of the text it could not keep (a character the code page
+    // has no byte for that came with no stand-in, or with "?" standing in for it).
+    int32_t LettersLost = 0;
 };
 
 class TRtCustomTextWriter : public fw::TPersistent {

@@ -191,6 +191,11 @@ int TRtRtfReader::BeginGroup() {
 }
 
 int TRtRtfReader::EndGroup() {
+    if (fallbackDue_) {
+        // the group closed before the letter's fallback came: nothing of it is kept
+        fallbackDue_ = false;
+        ++LettersLost;
+    }
     if (stack_.empty()) {
         finished_ = true;
         return 2;
@@ -737,7 +742,21 @@ void TRtRtfReader::CompleteFont() {
     fontCharset_ = -1;
 }
 
+void TRtRtfReader::NoteUnkeptLetter() {
+    if (suppress_ || g_.Skip) return;
+    if (g_.Dest != dText && g_.Dest != dHeaderText && g_.Dest != dFooterText && g_.Dest != dFootnote) return;
+    // No fallback keeps nothing of the letter; otherwise its first character tells (TakeChar).
+    if (g_.Uc == 0) ++LettersLost;
+    else fallbackDue_ = true;
+}
+
 int TRtRtfReader::TakeChar(int c) {
+    if (fallbackDue_) {
+        // a "?" in the letter's place keeps nothing of it: the text would hold a question mark
+        // that no one wrote
+        fallbackDue_ = false;
+        if (c == '?') ++LettersLost;
+    }
     if (g_.HexMode == 1) return 0;
     switch (g_.Dest) {
     case dText:
@@ -1074,6 +1093,7 @@ int TRtRtfReader::HandleProperty(int code, int32_t v, bool hasParam) {
         if (!hasParam) break;
         int32_t code = v < 0 ? v + 65536 : v;
         int b = code >= 0 ? fw::UnicodeToCp1252(static_cast<char32_t>(code)) : -1;
+        if (b < 0) NoteUnkeptLetter();
         if (b < 32 && b != 9) break;  // control codes are no text: the fallback stays
         ucSkip_ = g_.Uc;
         return TakeChar(b);

@@ -55,6 +55,9 @@ protected:
     int ReadControl();
     void SkipControl();
     int TakeChar(int c);
+    // A "\\u" character the code page has no byte for, in the text: counted in LettersLost when
+    // its fallback keeps nothing of it.
+    void NoteUnkeptLetter();
     int HandleKeyword(const std::string& name, int32_t param, bool hasParam);
     int AddTextChar(int c);
     int EndDestination(int dest);
@@ -147,6 +150,7 @@ protected:
     TLine* chftnLine_ = nullptr;  // where a "\chftn" mark was added, until its footnote
     int chftnPos_ = 0;
     int ucSkip_ = 0;              // fallback characters still to pass over
+    bool fallbackDue_ = false;    // a "\\u" letter the code page lacks waits for its fallback
     std::string bookmarkName_;
     int32_t openBookmarkNo_ = 0;
     bool bookmarkClosed_ = false;

@@ -813,6 +813,38 @@ TEST_F(RtfReader, UnicodeCharactersAndTheirFallback) {
     EXPECT_EQ(Read("{\\rtf1 Ma\\u269\\'0dek}"), Read("{\\rtf1 Ma\\'0dek}"));
 }
 
+// A letter cp1252 lacks comes as the fallback its writer chose. The reader counts the letters
+// whose fallback keeps nothing of them, "?" or none at all, so that a paste can refuse them;
+// a stand-in letter, a byte of a font in the letter's own script, and letters outside the
+// text (a list's number text) are not counted.
+TEST_F(RtfReader, LettersWhoseFallbackKeepsNothingAreCounted) {
+    struct Case { std::string rtf, text; int32_t lost; };
+    const Case cases[] = {
+        {"{\\rtf1 \\u928?\\u945?}", "??", 2},
+        {"{\\rtf1 \\u928\\'3f}", "?", 1},
+        {"{\\rtf1\\uc0 \\u928\\u945 x}", "x", 2},
+        {"{\\rtf1 {\\u928}x}", "x", 1},                 // the group closed before its fallback
+        {"{\\rtf1 \\u-3913?}", "?", 1},
+        {"{\\rtf1 Why?}", "Why?", 0},
+        {"{\\rtf1 \\u8364?}", "\x80", 0},               // cp1252 has it
+        {"{\\rtf1 Ma\\u269\\'63ek}", "Macek", 0},       // the writer's own stand-in
+        {"{\\rtf1{\\fonttbl{\\f0\\fcharset161 Arial Greek;}}\\f0 \\u928\\'d0}", "\xD0", 0},  // a Greek font's byte
+        {"{\\rtf1{\\*\\listtable{\\list{\\listlevel{\\leveltext \\'01\\u-3913 ?;}}\\listid1}}x}", "x", 0},
+    };
+    for (const auto& c : cases) {
+        TRtRtfReader reader;
+        fw::TMemoryStream ms;
+        ms.Write(c.rtf.data(), static_cast<int64_t>(c.rtf.size()));
+        ms.Write("", 1);
+        ms.SetPosition(0);
+        d.Clear();
+        d.ReadFromStream(ms, &reader);
+        EXPECT_EQ(reader.Result, 0) << c.rtf;
+        EXPECT_EQ(d.PlainText(), c.text) << c.rtf;
+        EXPECT_EQ(reader.LettersLost, c.lost) << c.rtf;
+    }
+}
+
 TEST_F(RtfReader, FootnoteMarksOfOtherPrograms) {
     // how LibreOffice writes a footnote: the mark is "\chftn", the first group of the note
     // holds a blank

@@ -18,6 +18,7 @@
 #include "richtext/editor/window/rt_edit_p.h"
 #include "support/commands.h"
 #include "support/temp_folder.h"
+#include "support/ui/foreign_letters.h"
 #include "support/xvfb_display.h"
 #include "window_mouse_fixture.h"
 
@@ -355,6 +356,81 @@ TEST(RtEditClipboard, CopyInsideOneCellGivesOnlyCellText) {
     EXPECT_EQ(rtf.find("\\cell"), std::string::npos) << rtf;
     EXPECT_EQ(rtf.find("\\trowd"), std::string::npos) << rtf;
     EXPECT_EQ(fw::Clipboard().AsText(), "Alpha");
+}
+
+// The text is kept in cp1252, as a field keeps it: a paste that would keep a letter cp1252
+// lacks as "?" (or not at all) is refused whole, with one beep, and the text and its selection
+// stay as they were; accented Latin letters and cp1252's own signs are pasted. RTF is judged by
+// what it would keep: a letter given as the writer's own stand-in, or as a byte of a font in
+// its own script, is taken as the writer chose. A web page's copy pastes as its plain text.
+TEST(RtEditClipboard, APasteThatWouldKeepALetterAsAQuestionMarkIsRefusedWithABeep) {
+    using testsupport::BeepCount;
+    const std::string greekRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u928?\\u945?\\u960?\\u960?\\u940?}";
+    struct Row {
+        const char* name;
+        const char* text;  // plain text offered (UTF-8), or nullptr
+        std::string rtf;   // RTF offered ("" for none)
+        std::string kept;  // what replaces "Ann Lee" when the paste is taken
+        int beeps;         // 1: the paste is refused
+        bool html = false; // the text comes from a web page, as HTML beside it
+    };
+    const std::vector<Row> rows = {
+        {"Greek text", testsupport::kGreekName, "", "", 1},
+        {"one Greek letter among Latin ones", "Ann \xCE\x94 Lee", "", "", 1},
+        {"accented Latin text", testsupport::kLatinName, "", testsupport::kLatinNameCp1252, 0},
+        {"cp1252's own signs", testsupport::kCp1252Extras, "", testsupport::kCp1252ExtrasBytes, 0},
+        {"RTF with \"?\" for each Greek letter", testsupport::kGreekName, greekRtf, "", 1},
+        {"RTF with no fallback for a Greek letter", nullptr, "{\\rtf1\\uc0 Pa\\u960\\u960 a}", "", 1},
+        {"RTF of an accented Latin name", testsupport::kLatinName, Rtf("Zo\\'eb M\\u252?ller-\\'d8ster"),
+         testsupport::kLatinNameCp1252, 0},
+        {"RTF with a stand-in of its writer's", nullptr, Rtf("Pa\\u960 pp\\u940 a"), "Pappa", 0},
+        {"RTF in a Greek font", "\xCE\x94\xCE\xAC",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset161 Arial Greek;}}\\f0 \\u916\\'c4\\u940\\'dc}", "\xC4\xDC", 0},
+        {"RTF with a question mark of its own", "Ann?", Rtf("Ann?"), "Ann?", 0},
+        {"a web page's Greek text", testsupport::kGreekName, "", "", 1, true},
+        {"a web page's accented Latin name", testsupport::kLatinName, "", testsupport::kLatinNameCp1252, 0, true},
+    };
+    enum class Way { Paste, CtrlV, ShiftInsert, PasteMessage };
+    const std::pair<Way, const char*> ways[] = {{Way::Paste, "PasteFromClipboard"},
+                                                {Way::CtrlV, "Ctrl+V"},
+                                                {Way::ShiftInsert, "Shift+Insert"},
+                                                {Way::PasteMessage, "WM_PASTE"}};
+    for (const Row& row : rows) {
+        for (const auto& [way, wayName] : ways) {
+            SCOPED_TRACE(std::string(row.name) + ", " + wayName);
+            EditForm f;
+            f.Load(Rtf("Name: Ann Lee"));
+            f.driver->Focus(*f.edit);
+            f.E().SelectOffsets(6, 7);
+            ASSERT_EQ(f.Selected(), "Ann Lee");
+            // what another program offers: its RTF and its Unicode text
+            auto* offer = new QMimeData();
+            if (!row.rtf.empty()) offer->setData("text/rtf", QByteArray::fromStdString(row.rtf));
+            if (row.text) offer->setText(QString::fromUtf8(row.text));
+            if (row.html) offer->setHtml("<p><b>" + QString::fromUtf8(row.text) + "</b></p>");
+            QGuiApplication::clipboard()->setMimeData(offer);
+            const int changesBefore = f.edit->Changes;
+            BeepCount beeps;
+            switch (way) {
+            case Way::Paste: f.edit->PasteFromClipboard(); break;
+            case Way::CtrlV: f.driver->PressKey('V', fw::TShiftState{fw::ssCtrl}); break;
+            case Way::ShiftInsert: f.driver->PressKey(fw::VK_INSERT, fw::TShiftState{fw::ssShift}); break;
+            case Way::PasteMessage: f.edit->Perform(fw::WM_PASTE); break;
+            }
+            EXPECT_EQ(beeps.Beeps(), row.beeps);
+            if (row.beeps) {
+                EXPECT_EQ(f.Text(), "Name: Ann Lee");
+                EXPECT_EQ(f.Selected(), "Ann Lee");
+                EXPECT_EQ(f.E().TextObjects().size(), 0u);
+                // the paste itself reports no change (Ctrl+V reports one, as it does on any text)
+                if (way != Way::CtrlV) {
+                    EXPECT_EQ(f.edit->Changes, changesBefore);
+                }
+            } else {
+                EXPECT_EQ(f.Text(), "Name: " + row.kept);
+            }
+        }
+    }
 }
 
 // ---- with other programs, on a virtual X display ----

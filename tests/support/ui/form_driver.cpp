@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QRadioButton>
 #include <QDir>
 #include <QImage>
@@ -341,7 +343,18 @@ void FormDriver::PressKey(uint16_t vk, fw::TShiftState shift) {
     ProcessMessages();
 }
 
-void FormDriver::SendInputMethodCommit(const QString& text) {
+void FormDriver::TypeText(const std::string& utf8) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    for (uint u : text.toUcs4()) {
+        const QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(&u), 1);
+        const QString upper = t.toUpper();
+        const int key = u == ' ' ? int(Qt::Key_Space) : upper.size() == 1 ? int(upper.at(0).unicode()) : int(Qt::Key_unknown);
+        SendKey(key, t, t != t.toLower() ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    ProcessMessages();
+}
+
+void FormDriver::SendInputMethodCommit(const QString& text, const QString& preedit) {
     AwaitFocusChange(KeyWindow());
     QWindow* win = KeyWindow();
     QObject* target = win ? win->focusObject() : nullptr;
@@ -349,10 +362,42 @@ void FormDriver::SendInputMethodCommit(const QString& text) {
         ADD_FAILURE() << "nothing has the focus to take the text";
         return;
     }
-    QInputMethodEvent e;
+    QInputMethodEvent e(preedit, {});
     e.setCommitString(text);
     QCoreApplication::sendEvent(target, &e);
     ProcessMessages();
+}
+
+bool FormDriver::ChooseFromContextMenu(const std::string& caption) {
+    AwaitFocusChange(KeyWindow());
+    QWindow* win = KeyWindow();
+    auto* target = win ? qobject_cast<QWidget*>(win->focusObject()) : nullptr;
+    if (!target) {
+        ADD_FAILURE() << "nothing has the focus to open a context menu";
+        return false;
+    }
+    // The menu may run a loop of its own or stay open after the event: either way it is found
+    // and its entry chosen once the event loop turns.
+    auto chosen = std::make_shared<bool>(false);
+    const QString name = QString::fromStdString(caption);
+    auto choose = [chosen, name] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == name && a->isEnabled()) {
+                menu->close();
+                a->trigger();
+                *chosen = true;
+                return;
+            }
+        menu->close();
+    };
+    QTimer::singleShot(0, target, choose);
+    const QPoint at = target->rect().center();
+    QContextMenuEvent e(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &e);
+    ProcessMessages();
+    return *chosen;
 }
 
 void FormDriver::ChooseItem(const std::string& name, int index) {

@@ -78,8 +78,16 @@ public:
     // One key press and release with its shift state into the focused control. Every key
     // typed or pressed lets go of the modifiers it held afterwards, as a typist's hand does.
     void PressKey(uint16_t vk, fw::TShiftState shift = {});
-    // An input method commits text (Unicode) to the focused widget.
-    void SendInputMethodCommit(const QString& text);
+    // Types Unicode text (UTF-8 here), one key a character, as a keyboard layout delivers
+    // letters cp1252 may have no byte for (Greek, Cyrillic).
+    void TypeText(const std::string& utf8);
+    // An input method commits text (Unicode) to the focused widget; with preedit, the next
+    // composition has already begun and shows that text uncommitted.
+    void SendInputMethodCommit(const QString& text, const QString& preedit = QString());
+    // Opens the focused control's context menu from the keyboard (the menu key) and chooses
+    // the entry of that caption ("Paste": the shortcut and the mnemonic's "&" left out); false
+    // when no menu showed or it had no such entry enabled.
+    bool ChooseFromContextMenu(const std::string& caption);
     // The teacher chooses item index of a combo box or list box.
     void ChooseItem(const std::string& name, int index);
 

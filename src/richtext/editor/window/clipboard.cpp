@@ -4,13 +4,15 @@
 // other programs) and plain text. Paste prefers RTF, then plain text, then a picture, which
 // becomes an embedded picture object. Only the written text goes to the clipboard: the zero
 // bytes the text readers want at the end of a block are added when pasting, never offered to
-// other programs.
+// other programs. The text is kept in cp1252: a paste that would hold a letter cp1252 lacks
+// as "?" is refused whole with a beep.
 #include <algorithm>
 #include <memory>
 
 #include "framework/core/exception.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/widgets/clipboard.h"
+#include "framework/widgets/common_dialogs.h"
 #include "richtext/document/rt_framework.h"
 #include "richtext/document/text_io.h"
 #include "richtext/editor/edit/object_env.h"
@@ -36,6 +38,40 @@ void AnchorAtCursor(TRtEditorEngine& e) {
 }
 
 bool CursorInCell(const TRtEditorEngine& e) { return e.CurPar && (e.CurPar->Flags & parIsCell); }
+
+std::unique_ptr<TRtCustomTextReader> NewReader(const std::string& readerClass) {
+    if (!IsClassRegistered(readerClass)) throw fw::Exception(RtMessage(56536) + readerClass);
+    std::unique_ptr<fw::TPersistent> made(CreateRegisteredClass(readerClass));
+    auto* reader = dynamic_cast<TRtCustomTextReader*>(made.get());
+    if (!reader) throw fw::Exception(RtMessage(56536) + readerClass);
+    (void)made.release();  // owned from here on as the reader
+    return std::unique_ptr<TRtCustomTextReader>(reader);
+}
+
+// Whether pasting the RTF would lose letters: a character cp1252 has no byte for that its
+// writer gave as "?" or as nothing (a letter with a fallback of its own, or in a font of its
+// own script, is kept as the writer chose). Only RTF holding a "\u" character is read aside
+// to tell.
+bool RtfLosesLetters(const std::string& rtf, const std::string& readerClass) {
+    bool unicode = false;
+    for (size_t i = rtf.find("\\u"); i != std::string::npos && !unicode; i = rtf.find("\\u", i + 2)) {
+        const char next = i + 2 < rtf.size() ? rtf[i + 2] : '\0';
+        unicode = next == '-' || (next >= '0' && next <= '9');
+    }
+    if (!unicode) return false;
+    std::unique_ptr<TRtCustomTextReader> reader = NewReader(readerClass);
+    TRtRTFTextIo aside;
+    fw::TMemoryStream ms;
+    ms.Write(rtf.data(), static_cast<int64_t>(rtf.size()));
+    ms.Write("", 1);
+    ms.SetPosition(0);
+    try {
+        aside.ReadFromStream(ms, reader.get());
+    } catch (...) {
+        return false;  // damaged: the paste itself reads it and fails as any damaged RTF does
+    }
+    return reader->LettersLost > 0;
+}
 
 }  // namespace
 
@@ -121,10 +157,29 @@ void TRtCustomRtfEdit::PasteFromClipboard() {
     TRtEditorEngine& e = Engine();
     if (GetReadOnly()) return;
     if (e.EditOptions.Contains(rtNoEditOutsideTable) && !CursorInCell(e)) return;
+
+    // The text stays cp1252: a paste that would keep a letter as "?" (or not at all) is refused
+    // whole with a beep, before anything changes, as a field refuses it.
+    fw::TClipboard& cb = fw::Clipboard();
+    std::string data, readerClass;
+    const uint32_t rtfFormat = fw::RegisterClipboardFormat("Rich Text Format");
+    const bool rtf = cb.HasFormat(rtfFormat);
+    if (rtf) {
+        data = cb.GetFormatData(rtfFormat);
+        readerClass = DefaultReaderWriter().RTFReader;
+    } else if (cb.HasFormat(fw::CF_TEXT)) {
+        if (!cb.TextToPaste(data)) return;
+        readerClass = DefaultReaderWriter().TextReader;
+    }
+    data = UpToZero(std::move(data));
+    if (rtf && RtfLosesLetters(data, readerClass)) {
+        fw::MessageBeep(0);
+        return;
+    }
+
     // a refused edit permission (a full edit box, an editor that may not change) pastes nothing
     if (!CanEdit()) return;
 
-    fw::TClipboard& cb = fw::Clipboard();
     auto gauge = std::move(e.OnSetGaugeValue);
     e.OnSetGaugeValue = nullptr;
     const bool savedLock = e.RepaintLock;
@@ -150,24 +205,9 @@ void TRtCustomRtfEdit::PasteFromClipboard() {
         }
     } finish{*this, e, std::move(gauge), savedLock};
 
-    std::string data, readerClass;
-    const uint32_t rtfFormat = fw::RegisterClipboardFormat("Rich Text Format");
-    if (cb.HasFormat(rtfFormat)) {
-        data = cb.GetFormatData(rtfFormat);
-        readerClass = DefaultReaderWriter().RTFReader;
-    } else if (cb.HasFormat(fw::CF_TEXT)) {
-        data = cb.AsText();
-        readerClass = DefaultReaderWriter().TextReader;
-    }
-    const size_t nul = data.find('\0');
-    if (nul != std::string::npos) data.resize(nul);
-
     bool pasted = false;
     if (!readerClass.empty()) {
-        if (!IsClassRegistered(readerClass)) throw fw::Exception(RtMessage(56536) + readerClass);
-        std::unique_ptr<fw::TPersistent> made(CreateRegisteredClass(readerClass));
-        auto* reader = dynamic_cast<TRtCustomTextReader*>(made.get());
-        if (!reader) throw fw::Exception(RtMessage(56536) + readerClass);
+        std::unique_ptr<TRtCustomTextReader> reader = NewReader(readerClass);
         if (!data.empty()) {
             fw::TMemoryStream ms;
             data += '\0';
@@ -187,7 +227,7 @@ void TRtCustomRtfEdit::PasteFromClipboard() {
                 e.BeforePasteHandler = [this](TRtRTFTextIo*, bool& accept, TParagraph* par) {
                     OnBeforePasteEvent(this, accept, par);
                 };
-            e.ReadFromStream(ms, reader);
+            e.ReadFromStream(ms, reader.get());
             AnchorAtCursor(e);
             if (first && !e.IsEmpty())
                 for (TParagraph* p = first->Next; p && p != after; p = p->Next) e.SaveUndo(p, usCreated, ukPaste);
