@@ -12,7 +12,7 @@ UNITY       ?= ON
 LEAN_FLAGS  ?= -DTALLIBAR_TEST_OPTIMIZE=-Og -DTALLIBAR_UNITY=$(UNITY)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" $(LEAN_FLAGS)
 
-.PHONY: all deps deps-run deps-fuzz configure build run test bench fuzz test-sanitize clean
+.PHONY: all deps deps-run deps-fuzz configure build run test check bench fuzz test-sanitize build-sanitize check-sanitize clean
 
 all: build
 
@@ -40,6 +40,10 @@ run: deps-run
 	$(BUILD)/src/app/tallibar
 
 test: build
+	$(MAKE) --no-print-directory check
+
+# `make check`: the tests of the last build, without building first.
+check:
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps
@@ -77,13 +81,23 @@ SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-o
 SAN_ENV   := TALLIBAR_SAVE_CUTS=spread \
              ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
              UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp
+# The results of outside programs (LibreOffice, ImageMagick) the tests keep are shared with the
+# plain build's folder: a conversion `make test` made is read, not made again.
+# `make build-sanitize` and `make check-sanitize` are its two halves (CI builds the one while
+# the plain tests run).
 SAN_TARGETS ?=
 SAN_TESTS   ?=
-test-sanitize: deps
+test-sanitize: build-sanitize
+	$(MAKE) --no-print-directory check-sanitize
+
+build-sanitize: deps
 	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LEAN_FLAGS) \
 	  "-DCMAKE_C_FLAGS=$(SAN_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SAN_FLAGS)" \
-	  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-Og -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-Og -g1 -DNDEBUG"
+	  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-Og -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-Og -g1 -DNDEBUG" \
+	  "-DTALLIBAR_TEST_CACHE_DIR=$(abspath $(BUILD))/test-cache"
 	$(SAN_ENV) cmake --build $(BUILD)-sanitize -j $(JOBS) $(if $(SAN_TARGETS),--target $(SAN_TARGETS))
+
+check-sanitize:
 	cd $(BUILD)-sanitize && $(SAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 1200 \
 	  -L '^(shuffle|interop|robustness|saves)$$' $(if $(SAN_TESTS),-R '$(SAN_TESTS)')
 
