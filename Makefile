@@ -71,12 +71,13 @@ fuzz: deps-fuzz
 # Each program's fast tests run in one process, its shuffled pass (label "shuffle"), rather than
 # one process each: a sanitized process takes long to start, and most fast tests take
 # milliseconds. The outside-program, robustness and save-harness tests run one by one as in the
-# plain run (a program without a shuffled pass has only such tests or is the save harness). All
-# of its code, libraries and tests, is optimised for debugging (-Og) and carries line tables
-# only (-g1), which is what the sanitizers' reports need: instrumented code compiles in about
-# half the time it takes at -O1 (on two cores the build takes 13 minutes instead of 18), the
-# tests take no longer, and the sanitizers see every memory access the source makes, where
-# more optimisation may remove some.
+# plain run (a program without a shuffled pass has only such tests or is the save harness). Its
+# libraries are optimised for debugging (-Og), the test programs' own sources not at all (-O0:
+# a fifth quicker to compile instrumented, and they only call the libraries), and all carry
+# line tables only (-g1), which is what the sanitizers' reports need: instrumented code
+# compiles in about half the time it takes at -O1 (on two cores the build takes 13 minutes
+# instead of 18), the tests take no longer, and the sanitizers see every memory access the
+# source makes, where more optimisation may remove some.
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 SAN_ENV   := TALLIBAR_SAVE_CUTS=spread \
              ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
@@ -91,7 +92,7 @@ test-sanitize: build-sanitize
 	$(MAKE) --no-print-directory check-sanitize
 
 build-sanitize: deps
-	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LEAN_FLAGS) \
+	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LEAN_FLAGS) -DTALLIBAR_TEST_OPTIMIZE=-O0 \
 	  "-DCMAKE_C_FLAGS=$(SAN_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SAN_FLAGS)" \
 	  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-Og -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-Og -g1 -DNDEBUG" \
 	  "-DTALLIBAR_TEST_CACHE_DIR=$(abspath $(BUILD))/test-cache"

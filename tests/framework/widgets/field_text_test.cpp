@@ -115,8 +115,8 @@ void PutIn(FieldForm& f, Way way, const char* utf8) {
     }
     switch (way) {
     case Way::Typed: f.driver.TypeText(utf8); break;
-    case Way::Composed: f.driver.SendInputMethodCommit(Utf8(utf8)); break;
-    case Way::ComposedWhileComposing: f.driver.SendInputMethodCommit(Utf8(utf8), QStringLiteral("x")); break;
+    case Way::Composed: f.driver.SendInputMethodCommit(utf8); break;
+    case Way::ComposedWhileComposing: f.driver.SendInputMethodCommit(utf8, "x"); break;
     case Way::CtrlV: f.driver.PressKey('V', {ssCtrl}); break;
     case Way::ShiftInsert: f.driver.PressKey(VK_INSERT, {ssShift}); break;
     case Way::ContextMenu: EXPECT_TRUE(f.driver.ChooseFromContextMenu("Paste")); break;

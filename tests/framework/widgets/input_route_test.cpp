@@ -261,7 +261,7 @@ TEST(InputRoute, TypedTextArrivesAsCp1252CharactersAndRefusesTheRest) {
     FormDriver d(form);
     d.Show();
     d.Focus(*probe);
-    d.SendInputMethodCommit(QString::fromUtf8("\xC3\xA9"));  // é
+    d.SendInputMethodCommit("\xC3\xA9");  // é
     EXPECT_EQ(probe->Chars, "\xE9");
     // A key event that carries two characters gives two key presses.
     QWindow* win = form.Widget()->window()->windowHandle();
@@ -269,11 +269,11 @@ TEST(InputRoute, TypedTextArrivesAsCp1252CharactersAndRefusesTheRest) {
     d.ProcessMessages();
     EXPECT_EQ(probe->Chars, "\xE9" "ab");
     // The euro sign has a cp1252 byte; a CJK letter and an emoji do not.
-    d.SendInputMethodCommit(QString::fromUtf8("\xE2\x82\xAC"));
+    d.SendInputMethodCommit("\xE2\x82\xAC");
     EXPECT_EQ(probe->Chars, "\xE9" "ab\x80");
     EXPECT_EQ(beeps, 0);
-    d.SendInputMethodCommit(QString::fromUtf8("\xE4\xB8\xAD"));
-    d.SendInputMethodCommit(QString::fromUtf8("\xF0\x9F\x98\x80"));
+    d.SendInputMethodCommit("\xE4\xB8\xAD");
+    d.SendInputMethodCommit("\xF0\x9F\x98\x80");
     EXPECT_EQ(probe->Chars, "\xE9" "ab\x80");
     EXPECT_EQ(beeps, 2);
     SetBeepHandler(old);

@@ -93,7 +93,7 @@ TEST(CellTextCodePage, EveryCellEditorTakesCp1252LettersAndRefusesOthersWithABee
         BeepCount count;
         switch (r.way) {
         case Way::Typed: s.driver.TypeText(r.utf8); break;
-        case Way::Composed: s.driver.SendInputMethodCommit(QString::fromUtf8(r.utf8)); break;
+        case Way::Composed: s.driver.SendInputMethodCommit(r.utf8); break;
         case Way::CtrlV: s.driver.PressKey('V', {fw::ssCtrl}); break;
         case Way::ShiftInsert: s.driver.PressKey(fw::VK_INSERT, {fw::ssShift}); break;
         case Way::PasteMessage:

@@ -352,15 +352,15 @@ TEST(WindowKeys, ComposedCharactersArriveAsCp1252AndOthersAreRefusedWithABeep) {
     fw::TBeepHandler old = fw::SetBeepHandler([&](uint32_t) { ++beeps; });
     EditorForm f;
     f.driver->TypeKeys("caf");
-    f.driver->SendInputMethodCommit(QString::fromUtf8("\xC3\xA9"));  // é composed
+    f.driver->SendInputMethodCommit("\xC3\xA9");  // é composed
     EXPECT_EQ(f.Text(), "caf\xE9");
     EXPECT_EQ(beeps, 0);
     const std::string rtf = f.Rtf();
-    f.driver->SendInputMethodCommit(QString::fromUtf8("\xCE\xB1"));  // Greek alpha: no cp1252 byte
-    f.driver->SendInputMethodCommit(QString::fromUtf8("\xE4\xB8\xAD"));
+    f.driver->SendInputMethodCommit("\xCE\xB1");  // Greek alpha: no cp1252 byte
+    f.driver->SendInputMethodCommit("\xE4\xB8\xAD");
     EXPECT_EQ(f.Rtf(), rtf) << "a letter cp1252 cannot hold changes nothing";
     EXPECT_EQ(beeps, 2);
-    f.driver->SendInputMethodCommit(QString::fromUtf8("\xE2\x82\xAC"));  // the euro sign is 0x80
+    f.driver->SendInputMethodCommit("\xE2\x82\xAC");  // the euro sign is 0x80
     EXPECT_EQ(f.Text(), "caf\xE9\x80");
     fw::SetBeepHandler(old);
 }

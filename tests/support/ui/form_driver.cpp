@@ -301,7 +301,8 @@ QWindow* FormDriver::KeyWindow() const {
     return top->isVisible() ? top->windowHandle() : nullptr;
 }
 
-void FormDriver::SendKey(int key, const QString& text, Qt::KeyboardModifiers mods) {
+void FormDriver::SendKey(int key, const QString& text, int modifierBits) {
+    const Qt::KeyboardModifiers mods = Qt::KeyboardModifiers::fromInt(modifierBits);
     AwaitFocusChange(KeyWindow());
     QWindow* win = KeyWindow();
     if (!win) {
@@ -339,7 +340,7 @@ void FormDriver::TypeKeys(const std::string& text) {
 }
 
 void FormDriver::PressKey(uint16_t vk, fw::TShiftState shift) {
-    SendKey(fw::QtKeyFromVirtualKey(vk), KeyText(vk, shift), fw::QtModifiersFromShift(shift));
+    SendKey(fw::QtKeyFromVirtualKey(vk), KeyText(vk, shift), fw::QtModifiersFromShift(shift).toInt());
     ProcessMessages();
 }
 
@@ -354,7 +355,7 @@ void FormDriver::TypeText(const std::string& utf8) {
     ProcessMessages();
 }
 
-void FormDriver::SendInputMethodCommit(const QString& text, const QString& preedit) {
+void FormDriver::SendInputMethodCommit(const std::string& utf8, const std::string& preeditUtf8) {
     AwaitFocusChange(KeyWindow());
     QWindow* win = KeyWindow();
     QObject* target = win ? win->focusObject() : nullptr;
@@ -362,8 +363,8 @@ void FormDriver::SendInputMethodCommit(const QString& text, const QString& preed
         ADD_FAILURE() << "nothing has the focus to take the text";
         return;
     }
-    QInputMethodEvent e(preedit, {});
-    e.setCommitString(text);
+    QInputMethodEvent e(QString::fromStdString(preeditUtf8), {});
+    e.setCommitString(QString::fromStdString(utf8));
     QCoreApplication::sendEvent(target, &e);
     ProcessMessages();
 }

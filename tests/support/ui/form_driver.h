@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <QString>
 #include <gtest/gtest.h>
 
 #include "framework/graphics/bitmap.h"
@@ -18,6 +17,7 @@
 #include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
 
+class QString;
 class QWindow;
 
 namespace testsupport {
@@ -83,7 +83,7 @@ public:
     void TypeText(const std::string& utf8);
     // An input method commits text (Unicode) to the focused widget; with preedit, the next
     // composition has already begun and shows that text uncommitted.
-    void SendInputMethodCommit(const QString& text, const QString& preedit = QString());
+    void SendInputMethodCommit(const std::string& utf8, const std::string& preeditUtf8 = {});
     // Opens the focused control's context menu from the keyboard (the menu key) and chooses
     // the entry of that caption ("Paste": the shortcut and the mnemonic's "&" left out); false
     // when no menu showed or it had no such entry enabled.
@@ -97,7 +97,8 @@ private:
     // The window keys go to (the one of the form's focused control), with that control
     // holding the window's focus.
     QWindow* KeyWindow() const;
-    void SendKey(int key, const QString& text, Qt::KeyboardModifiers mods);
+    // mods: Qt's keyboard modifier bits.
+    void SendKey(int key, const QString& text, int mods);
     fw::TCustomForm& form_;
 };
 
