@@ -165,10 +165,6 @@ void TLessons::PaintMonth(fw::TCanvas& c) {
 }
 
 void TLessons::CalendarMouseMove(int x, int y) {
-    // The lines as the lessons stand now: a post or a sort since the last paint may have
-    // moved the lessons the painted lines point at.
-    fw::TCanvas measure;
-    LayOutMonth(measure);
     const int line = LineAt(monthLines_, x, y);
     if (line == monthHover_) return;
     monthHover_ = line;
@@ -176,6 +172,10 @@ void TLessons::CalendarMouseMove(int x, int y) {
 }
 
 void TLessons::CalendarMouseDown(int x, int y) {
+    // A click opens the lesson of the line as the lessons stand now: a post or a sort since the
+    // last paint may have moved the lessons the painted lines point at.
+    fw::TCanvas measure;
+    LayOutMonth(measure);
     CalendarMouseMove(x, y);
     const int day = DayAtPoint(x, y);
     if (day == 0) return;
@@ -291,11 +291,6 @@ std::vector<DisplayedEvents> TLessons::DayLessonLines(const std::vector<TDayRow>
 }
 
 void TLessons::DayCalendarMouseMove(int x, int y) {
-    // The lines as the lessons of the day stand now (see CalendarMouseMove).
-    fw::TCanvas measure;
-    int top = 0, textHeight = 1;
-    DayViewFonts(measure, top, textHeight);
-    dayLines_ = DayLessonLines(DayViewRows(planner_, overlay_, day_, month_, year_), top, textHeight);
     const int line = LineAt(dayLines_, x, y);
     if (line == dayHover_) return;
     dayHover_ = line;
@@ -303,6 +298,11 @@ void TLessons::DayCalendarMouseMove(int x, int y) {
 }
 
 void TLessons::DayCalendarMouseDown(int x, int y) {
+    // The lines as the lessons of the day stand now (see CalendarMouseDown).
+    fw::TCanvas measure;
+    int top = 0, textHeight = 1;
+    DayViewFonts(measure, top, textHeight);
+    dayLines_ = DayLessonLines(DayViewRows(planner_, overlay_, day_, month_, year_), top, textHeight);
     DayCalendarMouseMove(x, y);
     if (dayHover_ >= 0 && dayHover_ < static_cast<int>(dayLines_.size()) &&
         dayLines_[size_t(dayHover_)].rect.Contains(x, y))

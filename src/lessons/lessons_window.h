@@ -71,7 +71,7 @@ public:
     // The assignments of the attached class shown on their dates.
     void LoadAssignmentEvents();
     const std::vector<EventData>& AssignmentOverlay() const { return overlay_; }
-    // The lines laid out by the last paint or mouse pass over each view, for hit-testing.
+    // The lines laid out by the last paint or click on each view, for hit-testing.
     const std::vector<DisplayedEvents>& MonthLines() const { return monthLines_; }
     const std::vector<DisplayedEvents>& DayLines() const { return dayLines_; }
     data::gradebooktype* AttachedClass() const { return class_; }
@@ -137,7 +137,7 @@ private:
     // The cells of the shown month as the paint box's size gives them now.
     TMonthGrid MonthGrid() const;
     // Lays out the lines of every day cell for the lessons as they stand, measured on c, and
-    // keeps the lesson lines (with "More...") for the mouse. The mouse lays them out afresh
+    // keeps the lesson lines (with "More...") for the mouse. A click lays them out afresh
     // before it looks: the lessons may have been reordered since the last paint.
     std::vector<TMonthLine> LayOutMonth(fw::TCanvas& c);
     // The selected day's lesson lines in the day view, for the mouse and for painting.

@@ -28,12 +28,13 @@ namespace field_text_test {
 
 using namespace fw;
 using testsupport::BeepCount;
+using testsupport::LetterCase;
+using testsupport::LetterCases;
+using testsupport::LetterWay;
 using testsupport::FormDriver;
 using testsupport::kCp1252Extras;
 using testsupport::kCp1252ExtrasBytes;
-using testsupport::kGreekLetter;
 using testsupport::kGreekName;
-using testsupport::kGreekWord;
 using testsupport::kLatinName;
 using testsupport::kLatinNameCp1252;
 
@@ -144,17 +145,8 @@ std::vector<Row> Rows() {
         for (Way w : ways) {
             // A combo box takes no paste message of its own.
             if (k == Kind::Combo && w == Way::PasteMessage) continue;
-            if (w == Way::Typed) {
-                rows.push_back({k, w, kGreekWord, "Ann Lee", 5});
-                rows.push_back({k, w, kLatinName, kLatinNameCp1252, 0});
-            } else if (!IsPaste(w)) {
-                rows.push_back({k, w, kGreekLetter, "Ann Lee", 1});
-                rows.push_back({k, w, "\xC3\xAB", "\xEB", 0});  // ë
-            } else {
-                rows.push_back({k, w, kGreekName, "Ann Lee", 1});
-                rows.push_back({k, w, kLatinName, kLatinNameCp1252, 0});
-                rows.push_back({k, w, kCp1252Extras, kCp1252ExtrasBytes, 0});
-            }
+            const LetterWay letters = w == Way::Typed ? LetterWay::Typed : IsPaste(w) ? LetterWay::Pasted : LetterWay::Composed;
+            for (const LetterCase& l : LetterCases(letters)) rows.push_back({k, w, l.utf8, l.kept, l.beeps});
         }
     return rows;
 }

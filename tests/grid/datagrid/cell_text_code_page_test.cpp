@@ -18,13 +18,9 @@ namespace cell_text_code_page_test {
 
 using namespace grid;
 using testsupport::BeepCount;
-using testsupport::kCp1252Extras;
-using testsupport::kCp1252ExtrasBytes;
-using testsupport::kGreekLetter;
-using testsupport::kGreekName;
-using testsupport::kGreekWord;
-using testsupport::kLatinName;
-using testsupport::kLatinNameCp1252;
+using testsupport::LetterCase;
+using testsupport::LetterCases;
+using testsupport::LetterWay;
 
 namespace {
 
@@ -57,17 +53,8 @@ std::vector<Row> Rows() {
     std::vector<Row> rows;
     for (Cell c : {Cell::Text, Cell::Combo, Cell::Spin})
         for (Way w : {Way::Typed, Way::Composed, Way::CtrlV, Way::ShiftInsert, Way::PasteMessage}) {
-            if (w == Way::Typed) {
-                rows.push_back({c, w, kGreekWord, "Ann Lee", 5});
-                rows.push_back({c, w, kLatinName, kLatinNameCp1252, 0});
-            } else if (w == Way::Composed) {
-                rows.push_back({c, w, kGreekLetter, "Ann Lee", 1});
-                rows.push_back({c, w, "\xC3\xAB", "\xEB", 0});
-            } else {
-                rows.push_back({c, w, kGreekName, "Ann Lee", 1});
-                rows.push_back({c, w, kLatinName, kLatinNameCp1252, 0});
-                rows.push_back({c, w, kCp1252Extras, kCp1252ExtrasBytes, 0});
-            }
+            const LetterWay letters = w == Way::Typed ? LetterWay::Typed : w == Way::Composed ? LetterWay::Composed : LetterWay::Pasted;
+            for (const LetterCase& l : LetterCases(letters)) rows.push_back({c, w, l.utf8, l.kept, l.beeps});
         }
     return rows;
 }
