@@ -124,19 +124,14 @@ function(tallibar_fast_build)
     if(_type STREQUAL "EXECUTABLE")
       target_compile_options(${_t} PRIVATE -fPIC)
     endif()
-    # The test code: the test programs and their libraries, and whatever carries the test
-    # programs' own optimisation (the fuzz replays).
+    # The test code (the test programs and their libraries) takes the test donor's header.
+    # Other code compiled like the test code but without GoogleTest (the fuzz replays) matches
+    # neither donor and goes without.
     get_target_property(_dir ${_t} SOURCE_DIR)
     get_target_property(_options ${_t} COMPILE_OPTIONS)
-    set(_test OFF)
     if(_dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
-      set(_test ON)
-    elseif(TALLIBAR_TEST_OPTIMIZE AND _options AND "${TALLIBAR_TEST_OPTIMIZE}" IN_LIST _options)
-      set(_test ON)
-    endif()
-    if(_test)
       target_precompile_headers(${_t} REUSE_FROM tallibar_pch_test)
-    else()
+    elseif(NOT (TALLIBAR_TEST_OPTIMIZE AND _options AND "${TALLIBAR_TEST_OPTIMIZE}" IN_LIST _options))
       target_precompile_headers(${_t} REUSE_FROM tallibar_pch_library)
     endif()
   endforeach()
