@@ -1,11 +1,13 @@
-# TALLIBAR_PCH precompiles the standard library and GoogleTest headers once for all libraries
-# and once for all programs (two donor targets whose precompiled header every other target
-# reuses), and Qt's headers once for each framework library that includes them. Our own headers
-# stay out: a header forced into every source would hide a missing include.
-# Off by default: measured on g++ 12 it does not pay. Most of a source's time goes to
-# instantiating templates and generating code, which a precompiled header does not save, while
-# loading the ~100 MB header costs each source two to three seconds of system time.
-option(TALLIBAR_PCH "Precompile the shared headers" OFF)
+# TALLIBAR_PCH precompiles the standard library headers nearly every source includes already,
+# with GoogleTest's for the test programs and test libraries, once per kind of source (a donor
+# target each: the libraries and programs, and the test code with its own optimisation); every
+# other target of three or more sources reuses its kind's header. Our own headers stay out, and
+# so do Qt's and the standard headers only some sources include: a header forced into every
+# source would hide a missing include of it.
+# Measured with g++ 12 on a cold build file by file (CI's plain run): a source takes about a
+# third less processor time, most of it the parsing of the standard headers every file repeats.
+# On in every build, batched or not, so what builds in one kind of build builds in the other.
+option(TALLIBAR_PCH "Precompile the shared headers" ON)
 
 # TALLIBAR_UNITY compiles the sources of every library and program of three or more sources in
 # batches of TALLIBAR_UNITY_BATCH files, each batch as one translation unit: the headers every
@@ -41,14 +43,12 @@ list(APPEND TALLIBAR_UNITY_TARGETS gradebook exams reports lessons shell test_su
 list(APPEND TALLIBAR_UNITY_TARGETS test_app test_app_roads)
 
 set(_tallibar_pch_common
-  <algorithm> <array> <cerrno> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
-  <filesystem> <functional> <limits> <map> <memory> <mutex> <set> <string> <unordered_map>
-  <utility> <vector>)
-set(_tallibar_pch_qt <QApplication> <QImage> <QPainter> <QString> <QWidget>)
+  <algorithm> <array> <functional> <map> <memory> <mutex> <optional> <string> <tuple>
+  <unordered_map> <vector>)
 
-# The donors: one source each, compiled with the flags of a library (position-independent)
-# and of a program (position-independent executable), as a precompiled header serves only
-# sources compiled like the one that made it.
+# The donors: one source each, compiled with the flags of a library (position-independent) and
+# of the test code (its own optimisation, GoogleTest's definitions), as a precompiled header
+# serves only sources compiled like the one that made it.
 function(tallibar_pch_donors)
   set(_dir ${CMAKE_BINARY_DIR}/pch_donor)
   file(WRITE ${_dir}/donor.cpp.in "int main() { return 0; }\n")
@@ -56,18 +56,20 @@ function(tallibar_pch_donors)
   add_library(tallibar_pch_library STATIC ${_dir}/donor.cpp)
   target_include_directories(tallibar_pch_library PRIVATE ${TALLIBAR_SRC})
   target_precompile_headers(tallibar_pch_library PRIVATE ${_tallibar_pch_common})
-  add_executable(tallibar_pch_program ${_dir}/donor.cpp)
-  target_include_directories(tallibar_pch_program PRIVATE ${TALLIBAR_SRC})
-  target_precompile_headers(tallibar_pch_program PRIVATE ${_tallibar_pch_common} <gtest/gtest.h> <gmock/gmock.h>)
+  add_library(tallibar_pch_test STATIC ${_dir}/donor.cpp)
+  target_include_directories(tallibar_pch_test PRIVATE ${TALLIBAR_SRC})
+  target_precompile_headers(tallibar_pch_test PRIVATE ${_tallibar_pch_common} <gtest/gtest.h>)
   if(GTest_FOUND)
-    target_link_libraries(tallibar_pch_program PRIVATE GTest::gtest GTest::gmock)
+    target_link_libraries(tallibar_pch_test PRIVATE GTest::gtest)
+  endif()
+  if(TALLIBAR_TEST_OPTIMIZE)
+    target_compile_options(tallibar_pch_test PRIVATE ${TALLIBAR_TEST_OPTIMIZE})
   endif()
   # Qt asks for position-independent code in programs too (-fPIC); every program is given it
-  # (below), so one header serves programs with and without Qt. The donor defines no macro
-  # of Qt's: a precompiled header is refused where a macro it was made with is missing.
-  target_compile_options(tallibar_pch_program PRIVATE -fPIC)
-  foreach(_t tallibar_pch_library tallibar_pch_program)
-    set_target_properties(${_t} PROPERTIES EXCLUDE_FROM_ALL ON)
+  # (below), so the libraries' header serves programs with and without Qt. The donors define
+  # no macro of Qt's: a precompiled header is refused where a macro it was made with is missing.
+  foreach(_t tallibar_pch_library tallibar_pch_test)
+    set_target_properties(${_t} PROPERTIES EXCLUDE_FROM_ALL ON POSITION_INDEPENDENT_CODE ON)
   endforeach()
 endfunction()
 
@@ -119,12 +121,17 @@ function(tallibar_fast_build)
     if(_own_pch)
       continue()
     endif()
-    if(_t MATCHES "^fw_(graphics|widgets|system)$")
-      target_precompile_headers(${_t} PRIVATE ${_tallibar_pch_common} ${_tallibar_pch_qt})
-    elseif(_type STREQUAL "EXECUTABLE")
-      target_precompile_headers(${_t} REUSE_FROM tallibar_pch_program)
+    if(_type STREQUAL "EXECUTABLE")
       target_compile_options(${_t} PRIVATE -fPIC)
-    else()
+    endif()
+    # The test code (the test programs and their libraries) takes the test donor's header.
+    # Other code compiled like the test code but without GoogleTest (the fuzz replays) matches
+    # neither donor and goes without.
+    get_target_property(_dir ${_t} SOURCE_DIR)
+    get_target_property(_options ${_t} COMPILE_OPTIONS)
+    if(_dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
+      target_precompile_headers(${_t} REUSE_FROM tallibar_pch_test)
+    elseif(NOT (TALLIBAR_TEST_OPTIMIZE AND _options AND "${TALLIBAR_TEST_OPTIMIZE}" IN_LIST _options))
       target_precompile_headers(${_t} REUSE_FROM tallibar_pch_library)
     endif()
   endforeach()
