@@ -1,11 +1,13 @@
 # TALLIBAR_PCH precompiles the standard library headers nearly every source includes already,
 # with GoogleTest's for the test programs and test libraries, once per kind of source (a donor
 # target each: the libraries and programs, and the test code with its own optimisation); every
-# other target of three or more sources reuses its kind's header. Our own headers stay out, and
-# so do Qt's and the standard headers only some sources include: a header forced into every
-# source would hide a missing include of it.
-# Measured with g++ 12 on a cold build file by file (CI's plain run): a source takes about a
-# third less processor time, most of it the parsing of the standard headers every file repeats.
+# other target of three or more sources reuses its kind's header. A source that forgets one of
+# those headers is not caught, but nearly every source reaches them through our own headers
+# anyway. Our own headers stay out, and so do Qt's and the standard headers only some sources
+# include: a header forced into every source would hide a missing include of it.
+# Measured with g++ 12 on a cold build file by file (CI's plain run): a source alone takes about
+# a quarter less processor time, the whole build about a tenth less (the header is loaded by
+# every source, about 65 MB, 94 MB with GoogleTest's).
 # On in every build, batched or not, so what builds in one kind of build builds in the other.
 option(TALLIBAR_PCH "Precompile the shared headers" ON)
 
