@@ -241,11 +241,11 @@ void TUiCustomControl::WndProc(fw::TMessage& Message) {
             return;
         case fw::WM_SETFOCUS:
             fw::TCustomControl::WndProc(Message);
-            PostEnterNotice();
+            if (!enterPosted_) PostEnterNotice();
             return;
         case fw::WM_KILLFOCUS:
             fw::TCustomControl::WndProc(Message);
-            PostExitNotice();
+            if (enterPosted_) PostExitNotice();
             return;
         default:
             break;
@@ -262,9 +262,10 @@ bool TUiCustomControl::DoMouseWheel(fw::TShiftState Shift, int WheelDelta, fw::T
 }
 
 // The window's focus messages post the notices. The form also reports focus changes the
-// window system does not (a form that is not the active window gets no focus events); such a
-// report posts a notice only when no focus message has done so for the same gain or loss, so
-// that AfterEnter and AfterExit run once per focus change.
+// window system does not (a form that is not the active window gets no focus events, and a
+// control focused while its form is being shown gets its focus message only once the window
+// is activated); whichever report comes first posts the notice and the other, for the same
+// gain or loss, posts nothing, so that AfterEnter and AfterExit run once per focus change.
 void TUiCustomControl::DoEnter() {
     fw::TCustomControl::DoEnter();
     if (!enterPosted_) PostEnterNotice();
@@ -394,7 +395,7 @@ int TUiCollection::IndexOf(const fw::TComponent* item) const {
 }
 
 fw::TComponent* TUiCollection::Add() {
-    if (!itemClass_.Create) RaiseLibrary(uiItemClassNotSet);
+    if (!itemClass_.IsSet()) RaiseLibrary(uiItemClassNotSet);
     fw::TComponent* item = itemClass_.Create(owner_);
     Changed();
     return item;
@@ -457,7 +458,7 @@ void TUiCollectionMembership::SetIndex(int value) {
 
 void TUiCollectionMembership::SetCollection(TUiCollection* c) {
     if (c == collection_) return;
-    if (c && !c->ItemClass().IsInstance(self_)) RaiseLibrary(uiItemIncompatible);
+    if (c && !c->ItemClass().Takes(self_)) RaiseLibrary(uiItemIncompatible);
     if (collection_) collection_->InternalRemove(self_);
     collection_ = c;
     if (c) c->InternalAppend(self_);
@@ -474,7 +475,7 @@ void TUiCollectionMembership::JoinOwnerCollection(fw::TComponent& self) {
     self_ = &self;
     IUiCollectionOwner& o = CheckOwner(self.Owner());
     for (TUiCollection* c : o.CollectionStreamer(false)->Collections)
-        if (c->ItemClass().IsInstance(&self)) {
+        if (c->ItemClass().Takes(&self)) {
             collection_ = c;
             c->InternalAppend(&self);
             return;

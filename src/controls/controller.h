@@ -249,6 +249,10 @@ struct TUiItemClass {
     std::string Name;
     std::function<bool(const fw::TComponent*)> IsInstance;
     std::function<fw::TComponent*(fw::TComponent* owner)> Create;
+    // A class is set only with both its test and its maker.
+    bool IsSet() const { return IsInstance && Create; }
+    // Whether c is an instance of the class; nothing is, of a class not set.
+    bool Takes(const fw::TComponent* c) const { return IsInstance && IsInstance(c); }
     template <class T>
     static TUiItemClass Of(std::string name) {
         return {std::move(name), [](const fw::TComponent* c) { return dynamic_cast<const T*>(c) != nullptr; },

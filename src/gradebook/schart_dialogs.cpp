@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "controls/controller.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
 #include "framework/widgets/extctrls.h"
@@ -45,6 +46,8 @@ TSChartLayout::TSChartLayout(fw::TComponent* owner) : fw::TForm(owner) {
     SetClientWidth(380);
     SetClientHeight(230);
     SetVisible(false);
+    UiController1 = new controls::TUiController(this);
+    UiController1->SetName("UiController1");
     GroupBox1 = Place<fw::TGroupBox>(this, this, "GroupBox1", " Set Layout Options:", 10, 8, 360, 80);
     Label1 = Place<fw::TLabel>(this, GroupBox1, "Label1", "Number of Rows:", 12, 22, 200, 16);
     NumRows = PlaceList(this, GroupBox1, "NumRows", 270, 18);

@@ -9,6 +9,10 @@
 #include "data/class_object.h"
 #include "framework/widgets/forms.h"
 
+namespace controls {
+class TUiController;
+}
+
 namespace fw {
 class TButton;
 class TCheckBox;
@@ -48,6 +52,9 @@ public:
     fw::TButton* Button1 = nullptr;
     fw::TButton* OkButton = nullptr;
     fw::TButton* CancelButton = nullptr;
+    // The form's controller, as every form of the program that may hold the family's
+    // windowed controls carries one.
+    controls::TUiController* UiController1 = nullptr;
 
 private:
     void FillList(fw::TComboBox& list);

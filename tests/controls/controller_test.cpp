@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include "controls/controller.h"
 #include "controls/notebook.h"
 #include "controls/splitter.h"
@@ -173,6 +176,49 @@ TEST(Collections, AddInsertMoveAndErrors) {
     }
 }
 
+// A collection that has no item class refuses new items itself; the owner's other
+// collections go on taking theirs, and nothing is ever placed in it.
+TEST(Collections, ACollectionWithoutItemClassLeavesTheOwnersOtherItemsAlone) {
+    fw::TForm form(nullptr);
+    auto* owner = new TUiCustomControl(&form);
+    TUiCollection unset(owner, TUiItemClass{});
+    TUiCollection named(owner, TUiItemClass{"TUiSection", nullptr, nullptr});
+    TUiCollection sections(owner, TUiItemClass::Of<TUiSection>("TUiSection"));
+    for (TUiCollection* c : {&unset, &named}) {
+        try {
+            c->Add();
+            ADD_FAILURE() << "an item added to a collection without item class";
+        } catch (const fw::Exception& e) {
+            EXPECT_EQ(e.Message, "Item class not set");
+        }
+    }
+    auto* first = new TUiSection(owner);
+    auto* second = dynamic_cast<TUiSection*>(sections.Add());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(sections.Count(), 2);
+    EXPECT_EQ(first->Collection(), &sections);
+    EXPECT_EQ(second->Index(), 1);
+    EXPECT_EQ(unset.Count(), 0);
+    EXPECT_EQ(named.Count(), 0);
+    try {
+        first->SetCollection(&unset);
+        ADD_FAILURE() << "an item given to a collection without item class";
+    } catch (const fw::Exception& e) {
+        EXPECT_EQ(e.Message, "Item incompatible with collection");
+    }
+    EXPECT_EQ(first->Collection(), &sections);
+    // An owner whose only collection has no class refuses items of every kind.
+    auto* bare = new TUiCustomControl(&form);
+    TUiCollection only(bare, TUiItemClass{});
+    try {
+        new TUiSection(bare);
+        ADD_FAILURE() << "an item placed in a collection without item class";
+    } catch (const fw::Exception& e) {
+        EXPECT_EQ(e.Message, "No collection found for this type");
+    }
+    EXPECT_EQ(only.Count(), 0);
+}
+
 TEST(Collections, GeneratedNamesSkipNamesInTheForm) {
     fw::TForm form(nullptr);
     new TUiController(&form);
@@ -292,7 +338,9 @@ TEST(WindowedBase, FocusMessagesPostTheNoticesOncePerChange) {
         {{SetFocusMsg, KillFocusMsg}, {"enter", "exit"}},
         {{SetFocusMsg, FormEnter, KillFocusMsg, FormExit}, {"enter", "exit"}},
         {{FormEnter, FormExit}, {"enter", "exit"}},
-        {{FormEnter, SetFocusMsg}, {"enter", "enter"}},  // the window system gives the focus again
+        {{FormEnter, SetFocusMsg}, {"enter"}},  // the window system confirms the same gain
+        {{FormEnter, SetFocusMsg, FormExit, KillFocusMsg}, {"enter", "exit"}},
+        {{SetFocusMsg, KillFocusMsg, FormEnter}, {"enter", "exit", "enter"}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
@@ -345,6 +393,30 @@ TEST(WindowedBase, FocusMovedByTheTeacherNoticesOnceEachWay) {
     driver.Focus("Other");
     driver.ProcessMessages();
     EXPECT_EQ(log, (std::vector<std::string>{"enter, focused", "exit"}));
+}
+
+// A control that takes the focus as its form is shown is told of the gain once, whether the
+// form's own account or the window's activation reports it first.
+TEST(WindowedBase, AControlFocusedAsItsFormIsShownNoticesOnce) {
+    fw::TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    new TUiController(&form);
+    auto* nb = new TUiNotebook(&form);
+    nb->SetName("Pages");
+    nb->SetParent(&form);
+    nb->SetBounds(0, 0, 300, 200);
+    nb->AddPage("A");
+    std::vector<std::string> log;
+    nb->AfterEnter = [&](fw::TObject*) { log.push_back("enter"); };
+    nb->AfterExit = [&](fw::TObject*) { log.push_back("exit"); };
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    // The window system activates the shown window, and its focused control gets its focus
+    // message then.
+    QApplication::setActiveWindow(form.Widget());
+    driver.ProcessMessages();
+    ASSERT_TRUE(nb->Focused());
+    EXPECT_EQ(log, std::vector<std::string>{"enter"});
 }
 
 TEST(WindowedBase, ControlsPlacedInsideAContainerBindOnceItReachesTheForm) {

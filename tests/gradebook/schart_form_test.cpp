@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "controls/controller.h"
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
 #include "data/class_object.h"
@@ -646,6 +647,20 @@ TEST(SeatingChartWindow, LayoutDialogKeepsItsValuesLinked) {
     EXPECT_EQ(w.SeatN(5).y, w.SeatN(1).y + w.SeatN(1).height + SeatGap(w.SeatN(1).width));
     EXPECT_EQ(w.SeatN(1).width, 2 * w.SeatN(1).height);
     EXPECT_EQ(w.SeatN(10).SeatSlots, (std::vector<int32_t>{19, 20}));
+}
+
+// The layout dialog carries a controller of its own, so that the family's windowed controls
+// placed on it bind to it.
+TEST(SeatingChartWindow, LayoutDialogCarriesAController) {
+    TSChartLayout layout(nullptr);
+    controls::TUiController* controller = controls::FindController(&layout);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->Name(), "UiController1");
+    EXPECT_EQ(controller->Owner(), &layout);
+    auto* pages = new controls::TUiNotebook(&layout);
+    pages->SetParent(&layout);
+    EXPECT_EQ(pages->Controller(), controller);
+    EXPECT_TRUE(pages->WindowCreated());
 }
 
 TEST(SeatingChartWindow, SeatCodesAndEditStudent) {

@@ -164,8 +164,9 @@ void TCustomGrid_gd::AdjustLines(int32_t position, int32_t amount, bool rows) {
     int32_t& count = rows ? rowCount_ : colCount_;
     if (count + amount < position) throw EInvalidGridOperation(STooManyDeleted);
     TExtentTable& table = rows ? rowHeights_ : colWidths_;
-    if (table.Exists()) table.Resize(amount > 0 ? position : position, amount, rows ? defaultRowHeight_ : defaultColWidth_);
-    if (!rows && tabStops_.Exists()) tabStops_.Resize(position, amount, 1);
+    // The inserted lines take the default extent; the lines after them keep theirs.
+    if (table.Exists()) table.InsertOrDelete(position, amount, rows ? defaultRowHeight_ : defaultColWidth_);
+    if (!rows && tabStops_.Exists()) tabStops_.InsertOrDelete(position, amount, 1);
     count += amount;
     int32_t& cur = rows ? current_.Row : current_.Col;
     if (cur >= position) cur = amount < 0 && cur < position - amount ? position : cur + amount;

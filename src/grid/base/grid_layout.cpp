@@ -20,6 +20,21 @@ void TExtentTable::Resize(int32_t position, int32_t amount, int32_t def) {
     if (newCount == 0) items_.shrink_to_fit();
 }
 
+void TExtentTable::InsertOrDelete(int32_t position, int32_t amount, int32_t def) {
+    if (amount == 0) return;
+    const int32_t n = Count();
+    if (position < 0 || position > n) throw EInvalidGridOperation(SGridIndexOutOfRange);
+    const int64_t newCount = static_cast<int64_t>(n) + amount;
+    if (newCount < position) throw EInvalidGridOperation(STooManyDeleted);
+    if (newCount >= MaxItems) throw EInvalidGridOperation(SGridTooLarge);
+    if (amount > 0) {
+        items_.insert(items_.begin() + position, static_cast<size_t>(amount), def);
+    } else {
+        items_.erase(items_.begin() + position, items_.begin() + position - amount);
+        if (items_.empty()) items_.shrink_to_fit();
+    }
+}
+
 void TExtentTable::Permute(const std::vector<int32_t>& order) {
     if (items_.empty() || ReorderInPlace(items_, order)) return;
     const std::vector<int32_t> items = items_;

@@ -92,6 +92,9 @@ public:
     // Grows or shrinks by amount at position: items from position on take def, earlier ones
     // keep their values; a count of 0 removes the table.
     void Resize(int32_t position, int32_t amount, int32_t def);
+    // Lines inserted (amount > 0, each taking def) or deleted (amount < 0, the items from
+    // position on) at position; the items after them keep their values and move along.
+    void InsertOrDelete(int32_t position, int32_t amount, int32_t def);
     // Takes the item out at from and puts it back at to.
     void Move(int32_t from, int32_t to);
     // Item i takes the value of item order[i] (items past the end of order keep theirs).

@@ -463,6 +463,15 @@ public:
     int32_t RowHeight(int32_t dataRow) const;
     void SetRowHeightOf(int32_t dataRow, int32_t h);
     void SetRowDisplayRow(int32_t dataRow, int32_t to) { MoveRowTo(dataRow, to); }
+    void SetColDisplayCol(int32_t dataCol, int32_t to) { MoveColTo(dataCol, to); }
+    // Where a data row (column) stands on screen; -1 for a position outside the grid, where
+    // DataToDisplayRow (Col) answers the heading row (the row bar).
+    int32_t GetRowDisplayRow(int32_t dataRow) const {
+        return dataRow < 0 || dataRow >= RowCount() ? -1 : DataToDisplayRow(dataRow);
+    }
+    int32_t GetColDisplayCol(int32_t dataCol) const {
+        return dataCol < 0 || dataCol >= ColCount() ? -1 : DataToDisplayCol(dataCol);
+    }
     // Row fonts through the sparse row objects.
     void SetRowFont(int32_t dataRow, const fw::TFont* f);
     bool RowParentFont(int32_t dataRow) const {
@@ -670,8 +679,8 @@ public:
     void RowVisibilityChanged(int32_t dataRow, bool visible) override;
     void ColWidthChanged(int32_t dataCol) override;
     void RowHeightChanged(int32_t dataRow) override;
-    int32_t DisplayColOf(int32_t dataCol) const override { return DataToDisplayCol(dataCol); }
-    int32_t DisplayRowOf(int32_t dataRow) const override { return DataToDisplayRow(dataRow); }
+    int32_t DisplayColOf(int32_t dataCol) const override { return GetColDisplayCol(dataCol); }
+    int32_t DisplayRowOf(int32_t dataRow) const override { return GetRowDisplayRow(dataRow); }
     int32_t DefaultRowHeightValue() const override { return DefaultRowHeight(); }
     int32_t DefaultColWidthValue() const override { return DefaultColWidth(); }
     const fw::TFont& LineParentFont() const override { return *Font(); }

@@ -193,10 +193,12 @@ void TgdBaseGrid::PaintCell(int32_t col, int32_t row, const TRect& rect, TGridCe
         PaintRowBarCell(row, rect);
     } else if (!fixed) {
         TRect content = PaintCellLines(col, row, rect);
-        // A handler that paints the cell itself is offered the cell less its button.
+        // A handler that paints the cell itself is offered the cell less its button's whole
+        // width; a cell no wider than its button offers nothing and the grid paints it.
         const TRect button = CellButtonRect(col, row);
         TRect offered = content;
-        if (!button.IsEmpty()) offered.Right = std::max(offered.Left, std::min(offered.Right, button.Left));
+        if (TgdButtonType bt = ShownButtonType(col, row); bt != TgdButtonType::btNone)
+            offered.Right = std::min(offered.Right, content.Right - ButtonTotalWidth(bt));
         if (!DoPaintCell(col, row, offered, selected)) {
             PaintDataCell(col, row, rect, content, selected);
         } else {
@@ -221,7 +223,8 @@ void TgdBaseGrid::PaintCell(int32_t col, int32_t row, const TRect& rect, TGridCe
                     bg = SelectionColor();
                 c.Brush().SetStyle(TBrushStyle::bsSolid);
                 c.Brush().SetColor(bg);
-                c.FillRect(button);
+                // The button area: from where the handler's rectangle ends to the cell's right.
+                c.FillRect(TRect{std::min(offered.Right, button.Left), content.Top, content.Right, content.Bottom});
                 PaintCellButton(col, row, bg);
             }
             if (FocusShownAt(col, row) && FocusBorder() == TgdFocusBorder::fbDot) PaintFocusBorder(c, col, row, rect);

@@ -496,6 +496,47 @@ TEST(CustomGrid, InsertingAndDeletingLinesCarriesTheCurrentRow) {
     EXPECT_EQ(f.grid->RowCount(), 5);
 }
 
+// Lines inserted at a position take the default extent and deleted ones take theirs away;
+// the lines before and after the run keep their own extents, moved along with them.
+TEST(CustomGrid, InsertingAndDeletingLinesKeepsTheExtentsOfTheLinesAfterThem) {
+    struct Row {
+        bool rows;
+        int32_t position, amount;
+        std::vector<int32_t> extents;
+    } rows[] = {
+        // Rows 24 high by default, row 1 at 30, row 2 at 33, row 4 at 40.
+        {true, 2, 2, {24, 30, 24, 24, 33, 24, 40}},
+        {true, 0, 1, {24, 24, 30, 33, 24, 40}},
+        {true, 5, 1, {24, 30, 33, 24, 40, 24}},
+        {true, 1, -2, {24, 24, 40}},
+        {true, 3, -1, {24, 30, 33, 40}},
+        {true, 4, -1, {24, 30, 33, 24}},
+        // Columns 64 wide by default, column 1 at 70, column 2 at 73, column 4 at 90.
+        {false, 2, 2, {64, 70, 64, 64, 73, 64, 90}},
+        {false, 1, -2, {64, 64, 90}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << (r.rows ? "rows " : "columns ") << r.position << " " << r.amount);
+        Fixture f;
+        TestGrid& g = *f.grid;
+        if (r.rows) {
+            g.SetRowHeight(1, 30);
+            g.SetRowHeight(2, 33);
+            g.SetRowHeight(4, 40);
+        } else {
+            g.SetColWidth(1, 70);
+            g.SetColWidth(2, 73);
+            g.SetColWidth(4, 90);
+        }
+        g.AdjustLines(r.position, r.amount, r.rows);
+        std::vector<int32_t> extents;
+        const int32_t count = r.rows ? g.RowCount() : g.ColCount();
+        for (int32_t i = 0; i < count; ++i) extents.push_back(r.rows ? g.GetRowHeight(i) : g.GetColWidth(i));
+        EXPECT_EQ(extents, r.extents);
+        EXPECT_EQ((r.rows ? g.RowHeights() : g.ColWidths()).Items(), r.extents);
+    }
+}
+
 // A selection dragged past the right edge grows one column per tick of the drag timer, never
 // past the last column.
 TEST(CustomGrid, ASelectionDraggedPastTheEdgeGrowsOneColumnPerTick) {

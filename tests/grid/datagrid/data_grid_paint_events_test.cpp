@@ -102,6 +102,49 @@ TEST(DataGridPaintEvents, ACancelledCellKeepsItsButton) {
     EXPECT_GT(ink, 0);
 }
 
+// A data cell is offered to OnPaintCell less its button's whole width; a cell that leaves
+// nothing beside its button is not offered at all and the grid paints it itself.
+TEST(DataGridPaintEvents, ACellNoWiderThanItsButtonIsNotOfferedToOnPaintCell) {
+    Painted p(3, 4);
+    TgdGrid& g = *p.grid;
+    g.SetDefaultButtonWidth(11 - 2 * g.ButtonEdgeWidth());  // 11 pixels in all
+    g.GetCol(3)->SetButtonType(TgdButtonType::btCombo);
+    g.SetCurrentDataCol(1);
+    fw::TRect handed;
+    g.OnPaintCell = [&](fw::TObject*, int32_t c, int32_t, const fw::TRect& r, TgdPaintCellState, bool& cancel) {
+        if (c != 3) return;
+        p.log.push_back("paint");
+        handed = r;
+        cancel = true;
+    };
+    g.OnCellLoaded = [&](fw::TObject*, int32_t c, int32_t, TgdVariant& v) {
+        if (c == 3) p.log.push_back("cell");
+        v = TgdVariant("x");
+    };
+    // Column widths include the one-pixel grid line.
+    struct Case {
+        int width;
+        std::vector<std::string> log;
+        int handedWidth;
+    } cases[] = {
+        {8, {"cell"}, 0},
+        {12, {"cell"}, 0},
+        {13, {"paint"}, 1},
+        {40, {"paint"}, 28},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.width);
+        g.GetCol(3)->SetWidth(k.width);
+        handed = fw::TRect{};
+        EXPECT_EQ(p.PaintOnly(3, 2), k.log);
+        if (k.handedWidth > 0) {
+            const fw::TRect cell = g.CellBounds(3, 2);
+            EXPECT_EQ(handed.Left, cell.Left);
+            EXPECT_EQ(handed.Width(), k.handedWidth);
+        }
+    }
+}
+
 TEST(DataGridPaintEvents, DrawInfoChangesTheColourAndDefaultAlignmentIsLeft) {
     Painted p(2, 3);
     TgdGrid& g = *p.grid;

@@ -201,6 +201,30 @@ TEST(GridIndexedProps, SelectionAndDropDownStyleFollowDataRowsThatWereMoved) {
     EXPECT_TRUE(g.TextControl().AllowEdit());
 }
 
+// Where data rows and columns stand after moves; a position outside the grid stands nowhere
+// (-1), not on the heading row or row bar, also for a row or column object that names one.
+TEST(GridIndexedProps, DisplayPositionsOfDataRowsAndColumnsAreMinusOneOutsideTheGrid) {
+    gridtest::ShownGrid s("Grid1", 500, 300, 3, 5);
+    TgdGrid& g = *s.grid;
+    g.SetRowDisplayRow(2, 4);  // data rows 3 and 4 move up to 2 and 3
+    g.SetColDisplayCol(1, 3);  // data columns 2 and 3 move left to 1 and 2
+    struct Case {
+        int32_t data, row, col;
+    } cases[] = {
+        {-1, -1, -1}, {0, 0, 0}, {1, 1, 3}, {2, 4, 1}, {3, 2, 2}, {4, 3, -1}, {5, 5, -1}, {6, -1, -1}, {99, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        EXPECT_EQ(g.GetRowDisplayRow(c.data), c.row);
+        EXPECT_EQ(g.GetColDisplayCol(c.data), c.col);
+        TgdRow row(g, c.data, 14);
+        EXPECT_EQ(row.DisplayRow(), c.row);
+        TgdCol col(g, c.data, 64, 0);
+        EXPECT_EQ(col.DisplayCol(), c.col);
+    }
+    EXPECT_EQ(g.GetCol(1)->DisplayCol(), 3);
+}
+
 TEST(GridIndexedProps, SequenceNumbersFindRowsAndColumnsAfterDeletions) {
     gridtest::ShownGrid s("Grid1", 500, 300, 4, 6);
     TgdGrid& g = *s.grid;
