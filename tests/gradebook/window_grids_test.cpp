@@ -297,6 +297,7 @@ TEST(WindowGrids, AnEditTakenBackLeavesTheClassAsItWas) {
         {"a student's score", kPageStudent, "GradesGrid", 6, 2, type("9"), false},
         {"a student's check box", kPageStudent, "GradesGrid", 8, 2, space, true},
         {"a day's code picked", kPageAttendance, "AttndGrid", attendanceDay, 4, pickSecondCode, false},
+        {"a holiday box ticked", kPageAttendance, "AttndGrid", attendanceDay, kHolidayRow, space, false},
         {"a code's description", kPageAttendance, "AttndCodes", 1, 1, type("Gone"), false},
         {"a category's name", kPageCategories, "CategoryGrid", 1, 1, type("Quizzes"), false},
         {"a category's weight, Ctrl+Z", kPageCategories, "CategoryGrid", 2, 1, type("75"), true},
