@@ -61,6 +61,8 @@ void TAttendancePage::CreateComponents(fw::TWinControl* page) {
     grid::TgdGrid& g = *AttndGrid;
     g.OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, grid::TgdVariant& v) { AttndGridCellLoaded(c, r, v); };
     g.OnCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool) { AttndGridCellEdit(c, r); };
+    g.OnStartCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool&) { KeepDayCodesBeforeEdit(c, r); };
+    g.OnUndoCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool, bool&) { PutBackDayCodes(c, r); };
     g.OnComboInit = [this](fw::TObject*, grid::TgdComboGrid* combo, int32_t c, int32_t r) {
         AttndGridComboDropDown(combo, c, r);
     };
@@ -331,12 +333,38 @@ void TAttendancePage::AttndGridCellEdit(int32_t col, int32_t row) {
     }
     const int s = sheet_.StudentOfRow(row);
     if (s == 0) return;
+    // The code going back after an undo was put back whole by PutBackDayCodes: the cell shows
+    // only the code's letter, which names no code.
+    if (!g.CellIsEdited()) return;
     sheet_.SetStudentDayCode(s, n, EditedCellText(g), AttendanceNotices());
     const int code = sheet_.StudentDayCodeNumber(s, n);
     g.SetCellFont(col, row, code >= 0 && static_cast<size_t>(code) < codeFonts_.size() ? codeFonts_[size_t(code)].get() : nullptr);
     data::ComputeAttendanceTotals(*c, sheet_.TermListVisible() ? sheet_.AttendanceTerm + 1 : (c->TI > 0 ? 1 : 0));
     // The cell shows the stored code's letter, not the name picked from the list.
     g.HideEditor(true);
+    RedrawSheet();
+}
+
+void TAttendancePage::KeepDayCodesBeforeEdit(int32_t col, int32_t row) {
+    dayEdit_ = {};
+    const data::gradebooktype* c = editor_.Class();
+    if (!c || !sheet_.IsStudentDayCell(col, row)) return;
+    const data::studenttype* st = data::StudentAt(*c, sheet_.StudentOfRow(row));
+    if (!st) return;
+    dayEdit_ = {col, row, st->DayCodes};
+}
+
+void TAttendancePage::PutBackDayCodes(int32_t col, int32_t row) {
+    data::gradebooktype* c = editor_.Class();
+    if (!c || dayEdit_.Col != col || dayEdit_.Row != row) return;
+    data::studenttype* st = data::StudentAt(*c, sheet_.StudentOfRow(row));
+    if (!st) return;
+    st->DayCodes = dayEdit_.Codes;
+    dayEdit_ = {};
+    grid::TgdGrid& g = *AttndGrid;
+    const int code = sheet_.StudentDayCodeNumber(sheet_.StudentOfRow(row), sheet_.OrdinalOfColumn(col));
+    g.SetCellFont(col, row, code >= 0 && static_cast<size_t>(code) < codeFonts_.size() ? codeFonts_[size_t(code)].get() : nullptr);
+    data::ComputeAttendanceTotals(*c, sheet_.TermListVisible() ? sheet_.AttendanceTerm + 1 : (c->TI > 0 ? 1 : 0));
     RedrawSheet();
 }
 

@@ -3,6 +3,7 @@
 // (`AttndCodes`) with its buttons, the school weekdays, the holiday and daily-points switches
 // and the term choice. Its controls belong to the gradebook form (so they are found by their
 // names) and stand on the notebook's attendance page; the rules live in TAttendanceSheet.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,10 @@ private:
 
     void AttndGridCellLoaded(int32_t col, int32_t row, grid::TgdVariant& value);
     void AttndGridCellEdit(int32_t col, int32_t row);
+    // A student's day codes as they were when an edit of one of his day cells began, and
+    // their return when that edit is undone (the cell's letter names no code to replay).
+    void KeepDayCodesBeforeEdit(int32_t col, int32_t row);
+    void PutBackDayCodes(int32_t col, int32_t row);
     void AttndGridComboDropDown(grid::TgdComboGrid* combo, int32_t col, int32_t row);
     void AttndGridRowChanged(int32_t oldRow, int32_t newRow);
     void AttndCodesCellLoaded(int32_t col, int32_t row, grid::TgdVariant& value);
@@ -97,6 +102,10 @@ private:
     bool shownOnce_ = false;
     bool refilling_ = false;
     bool askPoints_ = true;
+    struct TDayEdit {
+        int32_t Col = -1, Row = -1;
+        std::vector<uint8_t> Codes;
+    } dayEdit_;
 };
 
 }  // namespace gradebook

@@ -9,6 +9,7 @@
 #include "data/grade_computation.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
+#include "framework/widgets/messages.h"
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/category_term_edits.h"
 #include "gradebook/grid_cells.h"
@@ -21,6 +22,13 @@
 #include "grid/datetime/date_time_component.h"
 
 namespace gradebook {
+
+namespace {
+
+// Posted to the window after a typed term date was refused (column, row).
+constexpr fw::UINT kTermDateRefusedMessage = fw::WM_USER + 0x41;
+
+}  // namespace
 
 void TStudentEditor::CreateCategoriesPages(fw::TWinControl* categories, fw::TWinControl* analyze) {
     Place<fw::TLabel>(this, categories, "Label5", "Category Setup", 8, 6, 200, 14);
@@ -103,13 +111,22 @@ void TStudentEditor::CreateCategoriesPages(fw::TWinControl* categories, fw::TWin
         const std::string text = fw::VarToStr(typed.Value());
         // A text that is no date in the short date format leaves the term as it was; the cell
         // shows the stored date again once the edit is over.
+        bool refused = false;
         if (data::LocalDateToStored(text).empty()) {
             fw::ShowMessage("'" + text + "' is not a valid date.");
+            refused = true;
         } else {
             data::MarkClassModified(*Class());
             AutoSaveIfDue();
-            TCategoryTermEdits(*Class()).EditTerm(c, r, text);
+            refused = !TCategoryTermEdits(*Class()).EditTerm(c, r, text);
         }
+        // A refused date stays in the cell while the cursor stays on it (the edit ended by a
+        // click outside the grid, or by Enter on the last cell): once the edit is over, the
+        // cursor goes to the end date and back, which shows the stored date again. The move
+        // waits for the message loop: the grid takes no move while it ends an edit.
+        if (refused && !fw::PostMessage(Handle(), kTermDateRefusedMessage, static_cast<fw::WPARAM>(c),
+                                        static_cast<fw::LPARAM>(r)))
+            ShowStoredTermDate(c, r);
         TermGrid->Invalidate();
     };
     // A date picked from the calendar is the teacher's choice made: it is taken when the
@@ -229,6 +246,22 @@ void TStudentEditor::SetupTermGrid() {
         column->SetDateTimeDef(gdDateTime);
     }
     g.Invalidate();
+}
+
+void TStudentEditor::ShowStoredTermDate(int32_t col, int32_t row) {
+    grid::TgdGrid& g = *TermGrid;
+    // Only while the cursor still stands on the refused date and nothing new is typed there.
+    if (g.CurrentDataCol() != col || g.CurrentDataRow() != row || g.CellIsEdited()) return;
+    g.SetCurrentDataCol(col == kTermEnd ? kTermStart : kTermEnd);
+    g.SetCurrentDataCol(col);
+}
+
+void TStudentEditor::WndProc(fw::TMessage& message) {
+    if (message.Msg == kTermDateRefusedMessage) {
+        ShowStoredTermDate(static_cast<int32_t>(message.WParam), static_cast<int32_t>(message.LParam));
+        return;
+    }
+    fw::TForm::WndProc(message);
 }
 
 void TStudentEditor::AddNewTermClick(fw::TObject*) {

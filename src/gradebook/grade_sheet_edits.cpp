@@ -81,6 +81,34 @@ TEditOutcome TGradeSheetEdits::EditCheck(int col, int row, bool checked, TCheckP
     return TEditOutcome::eoRedraw;
 }
 
+void TGradeSheetEdits::KeepCheckBeforeEdit(int col, int row) {
+    state_.CheckStudent = -1;
+    state_.CheckAssignment = 0;
+    state_.CheckRaw.clear();
+    if (!layout_.IsCheckCell(col, row)) return;
+    const int j = layout_.AssignmentAt(col);
+    const int n = layout_.StudentAt(row);
+    const data::studenttype* s = data::StudentAt(c_, n);
+    if (j == 0 || !s) return;
+    state_.CheckStudent = n;
+    state_.CheckAssignment = j;
+    state_.CheckRaw = static_cast<size_t>(j) <= s->RawScores.size() ? s->RawScores[static_cast<size_t>(j - 1)] : "";
+}
+
+bool TGradeSheetEdits::PutBackCheck(int col, int row) {
+    const int j = layout_.AssignmentAt(col);
+    const int n = layout_.StudentAt(row);
+    data::studenttype* s = data::StudentAt(c_, n);
+    if (!layout_.IsCheckCell(col, row) || j == 0 || !s || state_.CheckStudent != n || state_.CheckAssignment != j)
+        return false;
+    if (s->RawScores.size() < static_cast<size_t>(j)) s->RawScores.resize(static_cast<size_t>(j));
+    s->RawScores[static_cast<size_t>(j - 1)] = state_.CheckRaw;
+    state_.CheckStudent = -1;
+    state_.CheckAssignment = 0;
+    data::ComputeStudentGrade(c_, nullptr);
+    return true;
+}
+
 TEditOutcome TGradeSheetEdits::EditHeader(int col, int row, const std::string& text) {
     const int j = layout_.AssignmentAt(col);
     if (j == 0 || !layout_.IsHeaderRow(row)) return TEditOutcome::eoNone;

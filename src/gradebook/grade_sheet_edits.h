@@ -50,6 +50,10 @@ public:
     TEditOutcome EditStudentInfo(int col, int row, const std::string& text);
     // The end of an edit of a student's score cell: the warnings, then the student's grades.
     TEditOutcome EndScoreEdit(int col, int row);
+    // Keeps a check-box cell's raw score when its edit begins; puts it back when that edit is
+    // undone (true when it did).
+    void KeepCheckBeforeEdit(int col, int row);
+    bool PutBackCheck(int col, int row);
 
     // Makes an assignment a check-mark assignment; false when the teacher declines.
     bool SwitchToCheckMarks(int j);

@@ -43,6 +43,11 @@ struct TGradeSheetEditState {
     bool TeamScoreChanged = false;  // the edit gave the score to the student's whole team
     int LastChangedRow = -1;    // grid row of the last changed score
     bool NameListOpened = false;
+    // A check-box score as it was when its edit began (student, assignment, raw score), for
+    // the edit's undo: the box shows no tick for an empty score and for 0 alike.
+    int CheckStudent = -1;
+    int CheckAssignment = 0;
+    std::string CheckRaw;
 };
 
 class TGradeSheetLayout {

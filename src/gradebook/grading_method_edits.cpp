@@ -99,6 +99,28 @@ void TGradingMethodEdits::Edit(int scale, int col, int row, const std::string& t
     s.ChangeStamp = data::DosDateTimeNow();
 }
 
+namespace {
+
+// The scale an edit began on (its position in the set, -1 for none) and its steps and stamp.
+int keptScale = -1;
+data::ScaleType keptScaleValue;
+
+}  // namespace
+
+void TGradingMethodEdits::KeepScaleBeforeEdit(int scale) {
+    keptScale = -1;
+    if (scale < 0 || scale >= data::GradeScaleCount(Set())) return;
+    keptScale = scale;
+    keptScaleValue = Set().Scales[size_t(scale)];
+}
+
+bool TGradingMethodEdits::PutBackScale(int scale) {
+    if (scale != keptScale || scale < 0 || scale >= data::GradeScaleCount(Set())) return false;
+    Set().Scales[size_t(scale)] = keptScaleValue;
+    keptScale = -1;
+    return true;
+}
+
 void TGradingMethodEdits::SetColour(int scale, int row, int32_t colour) {
     if (!Valid(scale)) return;
     data::ScaleType& s = Set().Scales[size_t(scale)];

@@ -41,6 +41,11 @@ public:
     // grades, n assignment n.
     std::string Cell(int scale, int counter, int col, int row) const;
     void Edit(int scale, int col, int row, const std::string& text);
+    // A scale as it was when an edit of one of its cells began, and its return when that edit
+    // is undone: an edit stamps the scale with the time of the change, which a replayed old
+    // value would stamp anew.
+    static void KeepScaleBeforeEdit(int scale);
+    static bool PutBackScale(int scale);
     // The colour of a step.
     void SetColour(int scale, int row, int32_t colour);
 

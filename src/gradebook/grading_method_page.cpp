@@ -52,7 +52,15 @@ void TStudentEditor::CreateGradingMethodPage(fw::TWinControl* page) {
         if (!Class()) return;
         data::MarkClassModified(*Class());
         AutoSaveIfDue();
+        // The value going back after an undo: the scale was put back whole (PutBackScale).
+        if (!GSystemGrid->CellIsEdited()) return;
         TGradingMethodEdits(*Class()).Edit(SelectedScaleIndex(), c, r, EditedCellText(*GSystemGrid));
+    };
+    g.OnStartCellEdit = [this](fw::TObject*, int32_t, int32_t, bool&) {
+        TGradingMethodEdits::KeepScaleBeforeEdit(SelectedScaleIndex());
+    };
+    g.OnUndoCellEdit = [this](fw::TObject*, int32_t, int32_t, bool, bool&) {
+        if (TGradingMethodEdits::PutBackScale(SelectedScaleIndex())) GSystemGrid->Invalidate();
     };
     g.OnEndCellEdit = [this](fw::TObject*, int32_t c, int32_t, bool&) {
         if (c == kStepMin) GSystemGrid->Invalidate();

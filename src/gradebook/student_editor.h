@@ -239,6 +239,8 @@ protected:
     // assigns to OnClose or OnShow runs beside them instead of replacing them.
     void DoClose(fw::TCloseAction& action) override;
     void DoShow() override;
+    // Takes the window's own posted messages (a refused term date to show again).
+    void WndProc(fw::TMessage& message) override;
 
 private:
     void CreateComponents();
@@ -282,6 +284,9 @@ private:
     void AllGridButtonClick(int32_t col, int32_t row);
     void AllGridDblClickCell(int32_t col, int32_t row);
     void AllGridRowChanged(int32_t oldRow, int32_t newRow);
+    // The cursor on a term date whose typed value was refused moves to the other date column
+    // and back, so the cell shows the stored date again.
+    void ShowStoredTermDate(int32_t col, int32_t row);
     void OpenStudentPage(int student);
 
     TClassSession session_;

@@ -30,6 +30,15 @@ void TStudentEditor::WireGrid() {
     g.OnCellLoaded = [this](fw::TObject*, int32_t c, int32_t r, grid::TgdVariant& v) { AllGridCellLoaded(c, r, v); };
     g.OnCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool) { AllGridCellEdit(c, r); };
     g.OnEndCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool& cancel) { AllGridEndCellEdit(c, r, cancel); };
+    // A check box's score goes back as it was when its edit is undone: the box's old state
+    // tells an empty score from 0 no more than the box does.
+    g.OnStartCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool&) {
+        if (Class() && !layout_.IsStudentInfoView()) TGradeSheetEdits(*Class(), layout_, editState_).KeepCheckBeforeEdit(c, r);
+    };
+    g.OnUndoCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool, bool&) {
+        if (Class() && !layout_.IsStudentInfoView() && TGradeSheetEdits(*Class(), layout_, editState_).PutBackCheck(c, r))
+            RedrawAfterEdit(TEditOutcome::eoRedraw, layout_.StudentAt(r));
+    };
     g.OnComboInit = [this](fw::TObject*, grid::TgdComboGrid* combo, int32_t c, int32_t r) { AllGridComboInit(combo, c, r); };
     g.OnComboCellLoaded = [this](fw::TObject*, grid::TgdComboGrid*, int32_t, int32_t row, grid::TgdVariant& v) {
         if (row >= 1 && row <= static_cast<int>(comboItems_.size())) v = grid::TgdVariant(comboItems_[static_cast<size_t>(row - 1)]);
@@ -132,6 +141,8 @@ void TStudentEditor::AllGridCellEdit(int32_t col, int32_t row) {
         outcome = edits.EditStudentInfo(col, row, EditedCellText(*AllGrid));
     } else if (layout_.IsAssignmentColumn(col) && layout_.StudentAt(row) > 0) {
         if (layout_.IsCheckCell(col, row)) {
+            // The box going back after an undo: its score was put back whole (PutBackCheck).
+            if (!AllGrid->CellIsEdited()) return;
             outcome = edits.EditCheck(col, row, EditedCellChecked(*AllGrid));
             ShowStoredCheck(*AllGrid, layout_.IsChecked(col, row));
         } else {

@@ -82,6 +82,17 @@ void TStudentEditor::CreateStudentPage(fw::TWinControl* page) {
         v = grid::TgdVariant(layout_.CellText(c, row));
     };
     g.OnCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool) { GradesGridEdit(c, r); };
+    // A check box's score goes back as it was when its edit is undone (as on the grade sheet).
+    g.OnStartCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool&) {
+        const int row = GradesGridLayoutRow(r);
+        if (Class() && r == 2 && row >= 1) TGradeSheetEdits(*Class(), layout_, editState_).KeepCheckBeforeEdit(c, row);
+    };
+    g.OnUndoCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool, bool&) {
+        const int row = GradesGridLayoutRow(r);
+        if (!Class() || r != 2 || row < 1 || !TGradeSheetEdits(*Class(), layout_, editState_).PutBackCheck(c, row)) return;
+        GradesGrid->Invalidate();
+        AllGrid->Invalidate();
+    };
     g.OnEndCellEdit = [this](fw::TObject*, int32_t c, int32_t r, bool&) {
         const int row = GradesGridLayoutRow(r);
         if (!Class() || r != 2 || row < 1) return;
@@ -264,6 +275,8 @@ void TStudentEditor::GradesGridEdit(int32_t col, int32_t row) {
     AutoSaveIfDue();
     TGradeSheetEdits edits(*c, layout_, editState_);
     const bool check = layout_.IsCheckCell(col, sheetRow);
+    // A box going back after an undo: its score was put back whole (PutBackCheck).
+    if (check && !GradesGrid->CellIsEdited()) return;
     const TEditOutcome outcome = check ? edits.EditCheck(col, sheetRow, EditedCellChecked(*GradesGrid), TCheckPage::cpStudentPage)
                                        : edits.EditScore(col, sheetRow, EditedCellText(*GradesGrid));
     if (check) ShowStoredCheck(*GradesGrid, layout_.IsChecked(col, sheetRow));

@@ -3,7 +3,16 @@
 // of each kind of cell, and the drop-down lists as a click on a cell's button opens them.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "controls/notebook.h"
+#include "data/class_file.h"
+#include "data/class_object.h"
+#include "data/grade_scales.h"
+#include "framework/core/pascal.h"
+#include "framework/widgets/keys.h"
 #include "gradebook/attendance_page.h"
 #include "gradebook/student_editor.h"
 #include "gradebook/team_mgm.h"
@@ -256,6 +265,88 @@ TEST(WindowGrids, DropDownListsShowTheirLines) {
         if (*c.widest) {
             EXPECT_GE(l.Width, Window::TextWidth(g, c.widest));
         }
+    }
+}
+
+// Every grid of the window where the teacher types or picks: an edit taken back with Esc or
+// Ctrl+Z leaves the class and the grade scales exactly as they were, and the cell shows its
+// old value, also when its page was left and shown again.
+TEST(WindowGrids, AnEditTakenBackLeavesTheClassAsItWas) {
+    using Act = std::function<void(Window&, grid::TgdGrid&)>;
+    const auto type = [](const std::string& text) { return Act([text](Window& w, grid::TgdGrid&) { w.driver->TypeKeys(text); }); };
+    const Act space = [](Window& w, grid::TgdGrid&) { w.driver->PressKey(fw::VK_SPACE); };
+    const Act pickSecondCode = [](Window& w, grid::TgdGrid& g) {
+        const std::vector<std::string> codes = w.editor->AttendancePage().Sheet().CodeNames();
+        ASSERT_GE(codes.size(), 2u);
+        g.CurrentCell().SetValue(grid::TgdVariant(codes[1]), true, true, true);
+    };
+    constexpr int attendanceDay = 0;  // the first day column, known once the page is shown
+    const struct {
+        const char* name;
+        int page;
+        const char* grid;
+        int col, row;
+        Act edit;
+        bool ctrlZ;
+    } cases[] = {
+        {"a score", kPageGradeSheet, "AllGrid", 6, 10, type("9"), false},
+        {"a score, Ctrl+Z", kPageGradeSheet, "AllGrid", 7, 9, type("5"), true},
+        {"an assignment's name", kPageGradeSheet, "AllGrid", 6, 1, type("Exam"), false},
+        {"a check box never scored", kPageGradeSheet, "AllGrid", 8, 10, space, false},
+        {"a student's field", kPageStudent, "FieldGrid", 2, 1, type("Zed"), false},
+        {"a student's score", kPageStudent, "GradesGrid", 6, 2, type("9"), false},
+        {"a student's check box", kPageStudent, "GradesGrid", 8, 2, space, true},
+        {"a day's code picked", kPageAttendance, "AttndGrid", attendanceDay, 4, pickSecondCode, false},
+        {"a holiday box ticked", kPageAttendance, "AttndGrid", attendanceDay, kHolidayRow, space, false},
+        {"a code's description", kPageAttendance, "AttndCodes", 1, 1, type("Gone"), false},
+        {"a category's name", kPageCategories, "CategoryGrid", 1, 1, type("Quizzes"), false},
+        {"a category's weight, Ctrl+Z", kPageCategories, "CategoryGrid", 2, 1, type("75"), true},
+        {"a term's description", kPageCategories, "TermGrid", 3, 1, type("Autumn"), false},
+        {"a step's minimum", kPageGradingMethod, "GSystemGrid", 3, 2, type("55"), false},
+        {"the class name", kPageOptions, "OAllGrid", 2, 2, type("Geometry"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.driver->Show();
+        data::gradebooktype& klass = *w.editor->Class();
+        // Bo's check-mark quiz without a score: the box shows no tick for it, as for 0.
+        data::StudentAt(klass, 2)->RawScores[2] = "";
+        const auto state = [&] {
+            std::string scales;
+            for (const data::ScaleType& s : data::GlobalScales.Scales) {
+                scales += std::to_string(s.ChangeStamp) + ":";
+                for (const data::GradeType& step : s.Steps)
+                    scales += step.Symbol + "/" + fw::FloatToStr(step.MinPercent) + "/" + fw::FloatToStr(step.CreditPercent) +
+                              "/" + std::to_string(step.SpecialKind) + "/" + step.MultiplierText + ";";
+            }
+            return data::ClassToText(klass) + "\n" + scales;
+        };
+        w.Page(c.page);
+        grid::TgdGrid& g = w.Grid(c.grid);
+        const int col = c.col > 0 ? c.col : w.FirstDayColumn();
+        const std::string shown = fw::VarToStr(g.GetCellValue(col, c.row).Value());
+        const std::string before = state();
+        w.driver->Focus(g);
+        g.SetCurrentDataCol(col);
+        g.SetCurrentDataRow(c.row);
+        w.driver->ProcessMessages();
+        c.edit(w, g);
+        w.driver->ProcessMessages();
+        ASSERT_NE(state(), before) << "the edit reached the class";
+        if (c.ctrlZ)
+            w.driver->PressKey('Z', {fw::ssCtrl});
+        else
+            w.driver->PressKey(fw::VK_ESCAPE);
+        w.driver->ProcessMessages();
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(fw::VarToStr(g.GetCellValue(col, c.row).Value()), shown);
+        EXPECT_FALSE(g.CellIsEdited());
+        // The page left and shown again.
+        w.Page(c.page == kPageGradeSheet ? kPageStudent : kPageGradeSheet);
+        w.Page(c.page);
+        EXPECT_EQ(fw::VarToStr(g.GetCellValue(col, c.row).Value()), shown);
+        EXPECT_EQ(state(), before);
     }
 }
 

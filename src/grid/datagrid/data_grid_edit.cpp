@@ -250,6 +250,17 @@ bool TgdBaseGrid::EndRowEdit(bool) {
 
 bool TgdBaseGrid::EndCellAndRowEdit(bool byUser) { return EndCellEdit(byUser) && EndRowEdit(byUser); }
 
+namespace {
+
+// Whether two cell values are the same value of the same kind.
+bool SameCellValue(const TgdVariant& a, const TgdVariant& b) {
+    if (a.IsPicture() || b.IsPicture()) return a.Picture() == b.Picture();
+    if (a.IsEmpty() != b.IsEmpty() || a.IsNull() != b.IsNull()) return false;
+    return a.Value().VarType() == b.Value().VarType() && VarToStr(a.Value()) == VarToStr(b.Value());
+}
+
+}  // namespace
+
 bool TgdBaseGrid::UndoEdit(bool rowToo, bool byUser) {
     undoing_ = true;
     bool undoRow = rowEdited_ && (rowToo || !cellEdited_ || !cellEditDone_);
@@ -259,6 +270,10 @@ bool TgdBaseGrid::UndoEdit(bool rowToo, bool byUser) {
     if (!cancel && undoRow) DoUndoRowEdit(row, byUser, cancel);
     undoing_ = false;
     if (cancel) return false;
+    // The owner heard of every change of the cell as it was made (OnCellEdit); the value going
+    // back is one more, told the same way below, so that what the owner keeps is what the cell
+    // shows again.
+    const bool valueGoesBack = cellEdited_ && editValueHeld_ && !SameCellValue(editValue_, originalValue_);
     if (editValueHeld_) {
         editValue_ = originalValue_;
         // The value goes back with its own kind: a check cell's 1 stays a number.
@@ -278,7 +293,11 @@ bool TgdBaseGrid::UndoEdit(bool rowToo, bool byUser) {
         cellEdited_ = rowEdited_ = rowChanged_ = cellEditDone_ = false;
     else
         cellEdited_ = false;
+    // The current cell's value is the one it had when the edit began.
+    currentCell_.ClearValue();
     InvalidateRange({0, Row(), ColCount() - 1, Row()});
+    if (valueGoesBack && col == CurrentDataCol() && row == CurrentDataRow() && row >= 1 && row <= Rows())
+        DoCellEdit(col, row, byUser);
     return true;
 }
 

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "framework/core/pascal.h"
+#include "framework/core/variant.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
@@ -145,7 +150,9 @@ TEST(DataGridEdit, EscapeAfterThreeKeysRestoresTheText) {
     EXPECT_EQ(s.data[std::make_pair(1, 1)], "xyz");
     s.log.clear();
     s.Key(fw::VK_ESCAPE);
-    EXPECT_EQ(s.log, (V{"UndoCellEdit 1,1", "UndoRowEdit 1"}));
+    // The undo events, then the value going back to the owner.
+    EXPECT_EQ(s.log, (V{"UndoCellEdit 1,1", "UndoRowEdit 1", "CellEdit 1,1"}));
+    EXPECT_EQ(s.data[std::make_pair(1, 1)], "Adams");
     EXPECT_EQ(s.grid->TextControl().Box().Text(), "Adams");
     EXPECT_FALSE(s.grid->CellIsEdited());
     EXPECT_FALSE(s.grid->RowIsEdited());
@@ -159,8 +166,97 @@ TEST(DataGridEdit, EscapeAfterThreeKeysRestoresTheText) {
     s.Type("q");
     s.log.clear();
     s.Key(fw::VK_ESCAPE);
-    EXPECT_EQ(s.log, (V{"UndoCellEdit 2,1"}));
+    EXPECT_EQ(s.log, (V{"UndoCellEdit 2,1", "CellEdit 2,1"}));
     EXPECT_TRUE(s.grid->RowIsEdited());
+}
+
+// Whatever undoes a cell's edit (Esc or Ctrl+Z in the text editor, Esc on a check box, Esc
+// after the program set the value), the owner that took each change through OnCellEdit is told
+// of the value going back, so that it keeps what it kept before the edit; the cell, its current
+// value and the editor show that value, also after the cell was left and entered again.
+TEST(DataGridEdit, AnUndoneEditGivesTheOwnerBackTheCellsOldValue) {
+    struct Case {
+        const char* name;
+        bool check;                          // the cell is a check box
+        std::function<void(Sheet&)> edit;    // the teacher's (or the program's) change
+        std::function<void(Sheet&)> undo;
+    };
+    const auto esc = [](Sheet& s) { s.Key(fw::VK_ESCAPE); };
+    const Case cases[] = {
+        {"three keys, Esc", false, [](Sheet& s) { s.Type("xyz"); }, esc},
+        {"three keys, Ctrl+Z", false, [](Sheet& s) { s.Type("xyz"); },
+         [](Sheet& s) { s.Key('Z', fw::TShiftState{fw::ssCtrl}); }},
+        {"End, three keys added, Esc", false,
+         [](Sheet& s) {
+             s.Type("x");
+             s.Key(fw::VK_ESCAPE);
+             s.Key(fw::VK_END);
+             s.Type("xyz");
+         },
+         esc},
+        {"a value set by the program, Esc", false,
+         [](Sheet& s) { s.grid->CurrentCell().SetValue(TgdVariant("xyz"), true, true, true); }, esc},
+        {"a check box pressed, Esc", true, [](Sheet& s) { s.Key(fw::VK_SPACE); }, esc},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet s;
+        TgdGrid& g = *s.grid;
+        const std::string old = c.check ? "1" : "Adams";
+        s.data[std::make_pair(1, 1)] = old;
+        if (c.check) {
+            g.GetCol(1)->SetControlType(TgdControlType::ctCheck);
+            g.OnCellLoaded = [&s](fw::TObject*, int32_t col, int32_t row, TgdVariant& v) {
+                auto it = s.data.find({col, row});
+                if (it != s.data.end()) v = TgdVariant(static_cast<int32_t>(fw::StrToInt(it->second)));
+            };
+            g.SetCurrentDataRow(2);
+            g.SetCurrentDataRow(1);
+        }
+        c.edit(s);
+        ASSERT_NE(s.data[std::make_pair(1, 1)], old) << "the change reached the owner";
+        // A window reading the cell while the teacher types.
+        ASSERT_NE(fw::VarToStr(g.CurrentCell().Value().Value()), old);
+        s.log.clear();
+        c.undo(s);
+        EXPECT_EQ(s.data[std::make_pair(1, 1)], old);
+        EXPECT_EQ(s.log.back(), "CellEdit 1,1");
+        EXPECT_FALSE(g.CellIsEdited());
+        EXPECT_EQ(fw::VarToStr(g.CurrentCell().Value().Value()), old);
+        EXPECT_EQ(fw::VarToStr(g.GetCellValue(1, 1).Value()), old);
+        if (c.check)
+            EXPECT_EQ(g.CheckControl().Box().State(), csChecked);
+        else
+            EXPECT_EQ(g.TextControl().Box().Text(), old);
+        // Left and entered again, the cell shows what the owner keeps.
+        g.SetCurrentDataRow(2);
+        g.SetCurrentDataRow(1);
+        EXPECT_EQ(fw::VarToStr(g.GetCellValue(1, 1).Value()), old);
+        EXPECT_EQ(s.data[std::make_pair(1, 1)], old);
+    }
+}
+
+// Esc in a cell whose row already finished another cell's edit gives back that cell only: the
+// finished cell keeps its new value with the owner, the undone one its old.
+TEST(DataGridEdit, AnUndoneCellAfterAFinishedOneGivesBackThatCellOnly) {
+    Sheet s;
+    s.data[std::make_pair(1, 1)] = "Adams";
+    s.data[std::make_pair(2, 1)] = "Baker";
+    s.Type("p");
+    s.Key(fw::VK_TAB);
+    s.Type("q");
+    s.Key(fw::VK_ESCAPE);
+    EXPECT_EQ(s.data[std::make_pair(1, 1)], "p");
+    EXPECT_EQ(s.data[std::make_pair(2, 1)], "Baker");
+    EXPECT_EQ(s.grid->TextControl().Box().Text(), "Baker");
+    // Typing the cell's own text again and undoing it tells the owner nothing more.
+    s.Key(fw::VK_END);
+    s.Type("x");
+    s.Key(fw::VK_BACK);
+    s.log.clear();
+    s.Key(fw::VK_ESCAPE);
+    EXPECT_EQ(s.log, (V{"UndoCellEdit 2,1"}));
+    EXPECT_EQ(s.data[std::make_pair(2, 1)], "Baker");
 }
 
 // With the grid keeping its own values, undoing the row puts back every cell of it, also a
