@@ -10,6 +10,7 @@
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/core/streams.h"
+#include "framework/core/text_codec.h"
 #include "richtext/editor/component/rich_text.h"
 
 namespace exams {
@@ -202,6 +203,15 @@ bool ReadImportDocument(const std::string& file, std::string& text) {
         fw::ShowMessage("Error trying to read " + file);
         return false;
     }
+    // A document another program saved as UTF-8 text comes in as the program's code page, or
+    // not at all.
+    fw::TOutsideText read = fw::ReadOutsideText(text);
+    if (!read.Taken) {
+        text.clear();
+        fw::ShowMessage(fw::OutsideTextRefusal(read, file));
+        return false;
+    }
+    text = std::move(read.Text);
     return true;
 }
 
