@@ -355,9 +355,12 @@ TEST_F(DriversRoad, AClassListSavedAsUtf8ComesInWithItsNamesAsTyped) {
         Advance(0);
         CloseMainWindow();
     });
+    // Python reads the class file in cp1252 and gives its values in UTF-8.
     EXPECT_EQ(IniValues(Folder.File("GBOOKS/ROOM14.CSF"),
                         {"ClassHeaderFields/NUMST", "STUD1/NF1", "STUD1/NF3", "STUD2/NF1", "STUD3/NF1"}),
-              "3,Zo\xEB M\xFCller,21,\xC9mile \x93" "Em\x94,Ann");
+              "3,Zo\xC3\xAB M\xC3\xBCller,21,\xC3\x89mile \xE2\x80\x9C" "Em\xE2\x80\x9D,Ann");
+    const std::string stored = testsupport::ReadFile(Folder.File("GBOOKS/ROOM14.CSF"));
+    EXPECT_NE(stored.find("\r\nNF1=Zo\xEB M\xFCller\r\n"), std::string::npos);
     EXPECT_FALSE(fw::FileExists(Folder.File("GBOOKS/ROOM15.CSF")));
     EXPECT_EQ(testsupport::ReadFile(out), "Zo\xEB M\xFCller,21\r\n\xC9mile \x93" "Em\x94,22\r\nAnn,23\r\n");
 }
