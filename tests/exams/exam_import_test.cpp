@@ -271,6 +271,23 @@ TEST_F(ExamImport, AUtf8DocumentComesInAsTheProgramsLetters) {
     }
 }
 
+TEST_F(ExamImport, AWebPageThatSaysItIsUtf8IsDecodedByThePageReader) {
+    // Its letters are read once, by the page reader: a letter the code page lacks stays a
+    // numbered character there and refuses nothing.
+    const std::string pages[] = {
+        "<html><head><meta charset=\"utf-8\"></head><body><p>$S$Part one 1. Caf\xC3\xA9 \xE2\x98\x83? A. x</p></body></html>",
+        "\xEF\xBB\xBF<html><body><p>$S$Part one 1. Caf\xC3\xA9 \xE2\x98\x83? A. x</p></body></html>",
+    };
+    for (const std::string& page : pages) {
+        SCOPED_TRACE(page);
+        examstest::ClearCurrentTest();
+        const size_t before = dialogs.Records().size();
+        ASSERT_TRUE(Import(Write("exam.htm", page)));
+        EXPECT_EQ(dialogs.Records().size(), before);
+        EXPECT_NE(Structure().find("Caf\xE9"), std::string::npos) << Structure();
+    }
+}
+
 TEST_F(ExamImport, DocumentWithoutQuestionsCreatesNothing) {
     data::CurrentTestFile = home.File("TEST/KEPT.TST");
     data::CurrentTest.TestName = "Kept";
