@@ -1,5 +1,5 @@
 // Driver files (".IO", shared between teachers and restored from backups) and the text files an
-// import reads. The input is a driver file, a line "%%", then the file to import; without that
+// import reads (in the program's code page or UTF-8). The input is a driver file, a line "%%", then the file to import; without that
 // line the whole input is both the driver file read alone and the file imported through a
 // comma-separated record loop. An import must end (no loop without progress), and the
 // driver must write back and read again to the same items.
@@ -13,6 +13,7 @@
 #include "data/ini_store.h"
 #include "data/setup_file.h"
 #include "framework/core/exception.h"
+#include "framework/core/text_codec.h"
 #include "fuzz_support.h"
 #include "reports/driver_engine.h"
 #include "reports/driver_file.h"
@@ -88,7 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         InitNewClass(*c);
         AddAssignment(*c, "Quiz", 10, 0, "");
         const std::vector<reports::FieldR> fields = split == std::string::npos ? CsvDriver() : driver.Fields;
-        reports::TDriverEngine(*c, fields).Import(data);
+        // The file is read as the import reads it: a UTF-8 file in the program's letters, or
+        // nothing at all.
+        const fw::TOutsideText text = fw::ReadOutsideText(data);
+        if (text.Taken) reports::TDriverEngine(*c, fields).Import(text.Text);
         // What was imported exports again through the same driver.
         reports::TDriverEngine(*c, fields).Export();
     } catch (const fw::Exception&) {

@@ -12,6 +12,7 @@
 #include "data/test_model.h"
 #include "exams/exam_import.h"
 #include "exams/rich_text_services.h"
+#include "framework/core/text_codec.h"
 #include "framework/widgets/application.h"
 #include "fuzz_support.h"
 #include "richtext/document/rt_framework.h"
@@ -52,8 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data::FreeTest(data::CurrentTest);
     {
         richtext::TRtRichText reader, scratch;
+        // Read as the import reads a file: a UTF-8 document in the program's letters, or
+        // nothing at all.
+        const fw::TOutsideText text = fw::ReadOutsideText(input);
+        if (!text.Taken) return 0;
         try {
-            exams::LoadEditorText(reader, input);
+            exams::LoadEditorText(reader, text.Text);
         } catch (const fw::Exception&) {
             return 0;
         }

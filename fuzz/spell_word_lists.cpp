@@ -2,9 +2,11 @@
 // main dictionary, consulted, added to and written back; the same bytes are also scanned as
 // a text to check, with and without HTML tags skipped.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "framework/core/exception.h"
+#include "framework/core/streams.h"
 #include "fuzz_support.h"
 #include "spell/dictionary.h"
 #include "spell/dictionary_builder.h"
@@ -28,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)spell::SuggestWords(dict, "teh", 10);
         dict.AddUserWord("zorp");
         dict.SaveUserDictionary();
+        // A user dictionary that was refused is the teacher's: a save leaves it as it was.
+        std::string kept;
+        if (!dict.UserFileRefusal().empty() && (!fw::ReadFileBytes(home + "CUSTOM.DIC", kept) || kept != bytes))
+            std::abort();
     } catch (const fw::Exception&) {
     }
     for (bool html : {false, true}) {

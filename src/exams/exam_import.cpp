@@ -10,6 +10,8 @@
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/core/streams.h"
+#include "framework/core/text_codec.h"
+#include "richtext/document/text_io.h"
 #include "richtext/editor/component/rich_text.h"
 
 namespace exams {
@@ -187,6 +189,25 @@ void TExamImporter::FlushPiece(int32_t end, int32_t documentEnd) {
     }
 }
 
+namespace {
+
+bool ReadsItsOwnLetters(const std::string& text) {
+    fw::TMemoryStream probe(text);
+    const std::string format = richtext::TRtRTFTextIo::DetectFormat(probe);
+    if (format == "RTF") return true;
+    if (format != "HTML") return false;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) return true;
+    const std::string lower = fw::LowerCase(text);
+    for (size_t at = lower.find("charset"); at != std::string::npos; at = lower.find("charset", at + 1)) {
+        size_t i = at + 7;
+        while (i < lower.size() && (lower[i] == ' ' || lower[i] == '=' || lower[i] == '"' || lower[i] == '\'')) ++i;
+        if (lower.compare(i, 5, "utf-8") == 0 || lower.compare(i, 4, "utf8") == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool ReadImportDocument(const std::string& file, std::string& text) {
     text.clear();
     try {
@@ -202,6 +223,19 @@ bool ReadImportDocument(const std::string& file, std::string& text) {
         fw::ShowMessage("Error trying to read " + file);
         return false;
     }
+    // RTF names its letters in escapes, and a web page that says it is UTF-8 (a byte-order mark,
+    // or its charset) is decoded by the page reader, which keeps a letter the code page lacks as
+    // a numbered character; either is read as it stands.
+    if (ReadsItsOwnLetters(text)) return true;
+    // Any other document another program saved as UTF-8 text comes in as the program's code
+    // page, or not at all.
+    fw::TOutsideText read = fw::ReadOutsideText(text);
+    if (!read.Taken) {
+        text.clear();
+        fw::ShowMessage(fw::OutsideTextRefusal(read, file));
+        return false;
+    }
+    text = std::move(read.Text);
     return true;
 }
 

@@ -74,8 +74,9 @@ private:
     std::vector<std::pair<int32_t, char>> chars_;
 };
 
-// Reads file as raw bytes up to its first zero byte; false (after "Error trying to read " +
-// file) when it cannot be read.
+// Reads file as raw bytes up to its first zero byte, a file in UTF-8 turned into the program's
+// code page (fw::ReadOutsideText); false (after "Error trying to read " + file) when it cannot
+// be read, or (after saying which line) when it holds a letter the code page has no place for.
 bool ReadImportDocument(const std::string& file, std::string& text);
 
 }  // namespace exams

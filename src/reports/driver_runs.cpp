@@ -17,6 +17,7 @@
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/core/streams.h"
+#include "framework/core/text_codec.h"
 #include "framework/widgets/common_dialogs.h"
 #include "reports/driver_file.h"
 #include "reports/driver_setup.h"
@@ -192,7 +193,13 @@ bool TDriverSetup::RunDriver(TDriverDirection direction, const std::string& file
         fw::ShowMessage("Error tryint to read file " + file);
         return false;
     }
-    engine.Import(bytes);
+    // A file another program wrote in UTF-8 comes in as the program's code page, or not at all.
+    const fw::TOutsideText text = fw::ReadOutsideText(bytes);
+    if (!text.Taken) {
+        fw::ShowMessage(fw::OutsideTextRefusal(text, file));
+        return false;
+    }
+    engine.Import(text.Text);
     fw::ShowMessage("Done Importing");
     return true;
 }

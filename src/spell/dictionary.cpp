@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "framework/core/dialogs.h"
+#include "framework/core/exception.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
+#include "framework/core/streams.h"
 #include "framework/core/text_codec.h"
 #include "spell/oem_text.h"
 
@@ -25,11 +27,20 @@ constexpr uint32_t MaxGroupLength = 256;
 bool dictionaryExists = false;
 std::string windowsDirectory;
 
-// The lines of a text file as they are written, empty lines left out.
-bool ReadWordFile(const std::string& path, fw::TStringList& into) {
+// The lines of a text file as they are written, empty lines left out. A word list another
+// program saved as UTF-8 comes in as the dictionary's letters; one holding a letter they have
+// no place for gives no word, and refusal says which line holds it.
+bool ReadWordFile(const std::string& path, fw::TStringList& into, std::string& refusal) {
     if (!fw::FileExists(path)) return false;
+    std::string bytes;
+    if (!fw::ReadFileBytes(path, bytes)) throw fw::EFOpenError("Cannot open file \"" + path + "\"");
+    const fw::TOutsideText text = fw::ReadOutsideText(bytes, fw::TTextCodePage::tcpCp437);
+    if (!text.Taken) {
+        refusal = fw::OutsideTextRefusal(text, path);
+        return false;
+    }
     fw::TStringList lines;
-    lines.LoadFromFile(path);
+    lines.SetText(text.Text);
     into.BeginUpdate();
     for (int i = 0; i < lines.Count(); ++i)
         if (!lines[i].empty()) into.Add(lines[i]);
@@ -196,8 +207,8 @@ bool TDictionary::OpenUserDictionary(const std::string& name) {
     }
     userFileSize_ = fw::FileSize(path);
     userWords_.Clear();
-    ReadWordFile(path, userWords_);
-    return true;
+    userFileRefusal_.clear();
+    return ReadWordFile(path, userWords_, userFileRefusal_);
 }
 
 int64_t TDictionary::CurrentUserFileSize() const {
@@ -212,7 +223,18 @@ void TDictionary::SaveUserDictionary() {
         changed_ = false;
         return;
     }
-    if (CurrentUserFileSize() != userFileSize_) ReadWordFile(userFileName_, userWords_);
+    // A file that could not be read is the teacher's: it is not written over.
+    if (!userFileRefusal_.empty()) {
+        changed_ = false;
+        return;
+    }
+    if (CurrentUserFileSize() != userFileSize_) {
+        std::string refusal;
+        if (!ReadWordFile(userFileName_, userWords_, refusal) && !refusal.empty()) {
+            changed_ = false;
+            return;
+        }
+    }
     // TStringList writes through the atomic writer with CR LF after every line.
     userWords_.SaveToFile(userFileName_);
     changed_ = false;
@@ -225,7 +247,8 @@ bool TDictionary::LoadExclusionList(const std::string& name) {
         path = fw::ExtractFilePath(FirstFile()->FileName()) + fw::ExtractFileName(name);
     if (name.empty() || !fw::FileExists(path)) return false;
     auto list = std::make_unique<TWordList>();
-    ReadWordFile(path, *list);
+    exclusionRefusal_.clear();
+    if (!ReadWordFile(path, *list, exclusionRefusal_)) return false;
     exclusions_ = std::move(list);
     return true;
 }

@@ -122,11 +122,18 @@ public:
     // True when a file of that name is already open or the file opens; false when it does
     // not exist; a damaged file raises.
     bool AddDictionaryFile(const std::string& path);
+    // False when the file is not there, or when it holds a letter the dictionary's letters
+    // have no place for (UserFileRefusal says which line): its words are then not taken, and
+    // the file is not written over.
     bool OpenUserDictionary(const std::string& name);
+    const std::string& UserFileRefusal() const { return userFileRefusal_; }
     // Writes the user's words back (merging a file changed meanwhile) atomically; raises
     // EFCreateError when the file cannot be written (the old file stays).
     void SaveUserDictionary();
+    // False when the list is not there or is refused as the user's words are
+    // (ExclusionRefusal).
     bool LoadExclusionList(const std::string& name);
+    const std::string& ExclusionRefusal() const { return exclusionRefusal_; }
     bool CheckWord(const std::string& word);
     bool AddUserWord(const std::string& word);
     void CloseDictionaries();
@@ -154,6 +161,7 @@ private:
     TWordList userWords_;
     std::unique_ptr<TWordList> exclusions_;
     int64_t userFileSize_ = 0;
+    std::string userFileRefusal_, exclusionRefusal_;
     bool changed_ = false;
 };
 

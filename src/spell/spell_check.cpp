@@ -103,7 +103,8 @@ void TSpellDlg::SetSuggestions(uint8_t n) {
 
 void TSpellDlg::SetExclusionList(const std::string& name) {
     exclusionList_ = name;
-    if (TDictionary* dict = SharedDictionary()) dict->LoadExclusionList(name);
+    if (TDictionary* dict = SharedDictionary())
+        if (!dict->LoadExclusionList(name) && !dict->ExclusionRefusal().empty()) ErrorBox(dict->ExclusionRefusal());
 }
 
 void TSpellDlg::SetFont(const fw::TFont& f) { font_.Assign(f); }
@@ -128,8 +129,10 @@ bool TSpellDlg::OpenSpellDictionary() {
         return false;
     }
     marksWithoutDictionary_ = false;
-    dict.OpenUserDictionary(UserDictionary);
-    if (!exclusionList_.empty()) dict.LoadExclusionList(exclusionList_);
+    if (!dict.OpenUserDictionary(UserDictionary) && !dict.UserFileRefusal().empty())
+        ErrorBox(dict.UserFileRefusal());
+    if (!exclusionList_.empty() && !dict.LoadExclusionList(exclusionList_) && !dict.ExclusionRefusal().empty())
+        ErrorBox(dict.ExclusionRefusal());
     if (!AutoCorrectList.empty()) LoadAutoCorrectList();
     return true;
 }

@@ -289,4 +289,80 @@ TEST_F(DriversRoad, ImportsFindEachRecordsStudentAndAssignmentAndExportsKeepTheC
     EXPECT_EQ(ReadCsv(exams), "Quiz 1|20\nQuiz 2|20\nMidterm|50\nQuiz 9|100\n");
 }
 
+// A class list a spreadsheet saved as "CSV UTF-8" (Python writes it as such a program does:
+// the byte-order mark, then UTF-8) comes in through a record loop of the name, a comma, the ID
+// number and CR/LF with its names as typed; the gradebook shows them, and the program's own
+// export writes them in its code page. A list whose third line holds a Greek name is refused
+// whole: the teacher is told which line, and no class is written or registered.
+TEST_F(DriversRoad, AClassListSavedAsUtf8ComesInWithItsNamesAsTyped) {
+    SKIP_WITHOUT_PROGRAMS("python3");
+    Seed("drivers");
+    const std::string list = Folder.File("spreadsheet.csv");
+    const std::string greek = Folder.File("greek.csv");
+    const std::string out = Folder.File("room14.csv");
+    auto writeUtf8Csv = [](const std::string& file, const std::string& rows) {
+        int status = -1;
+        testsupport::CommandOutput("python3 -c \"import csv,sys; csv.writer(open(sys.argv[1], 'w', newline='', "
+                                   "encoding='utf-8-sig')).writerows(" + rows + ")\" '" + file + "'",
+                                   &status);
+        ASSERT_EQ(status, 0) << rows;
+    };
+    writeUtf8Csv(list, "[['Zo\\u00eb M\\u00fcller', '21'], ['\\u00c9mile \\u201cEm\\u201d', '22'], ['Ann', '23']]");
+    writeUtf8Csv(greek, "[['Ann', '31'], ['Zo\\u00eb', '32'], ['\\u0391nna', '33']]");
+    ASSERT_EQ(testsupport::ReadFile(list).substr(0, 3), "\xEF\xBB\xBF");
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        // Misc: 2 Loop, 3 End Loop, 4 Next Student; Student Fields: 0 Name, 2 ID Number;
+        // separators: 0 ",", 1 CR/LF.
+        DefineDriver(main, "Spreadsheet", {{1, 2, -1}, {0, 0, 0, false}, {0, 2, 1, false}, {1, 4, -1}, {1, 3, -1}});
+
+        ChooseLine("Select File", {"Spreadsheet"}, 0);
+        Dialogs.Answer(fw::IDYES).AnswerText("Room 14").AnswerFile(list).AnswerOk();
+        ClickImportExport(main, 0);
+        EXPECT_EQ(Dialogs.Last().Text, "Done Importing");
+
+        ChooseLine("Select File", {"Spreadsheet"}, 0);
+        Dialogs.Answer(fw::IDYES).AnswerText("Room 15").AnswerFile(greek).AnswerOk();
+        ClickImportExport(main, 0);
+        EXPECT_EQ(Dialogs.Last().Text,
+                  "Line 3 of " + greek +
+                      " holds a letter that the Western European character set (Windows-1252) has no place for. "
+                      "Nothing was imported.");
+        EXPECT_EQ(data::FindIndexEntryByName(data::GbooksIndex, "Room 15"), -1);
+
+        // The program's own export of the class it imported.
+        ChooseLine("Select File", {"Spreadsheet"}, 0);
+        ChooseLine("Select Class", {"Room 12", "Room 14"}, 1);
+        Dialogs.AnswerFile(out).AnswerOk();
+        ClickImportExport(main, 1);
+        EXPECT_EQ(Dialogs.Last().Text, "Done Exporting");
+
+        // The class as the gradebook shows it.
+        ClickTab(main, shell::kPageGradebook);
+        auto& classes = main.Find<fw::TListBox>("SelectGBookLB");
+        int room14 = -1;
+        for (int i = 0; i < classes.Items().Count(); ++i)
+            if (classes.Items()[i] == "Room 14") room14 = i;
+        ASSERT_GE(room14, 0);
+        main.ChooseItem("SelectGBookLB", room14);
+        main.Click("BitBtn8");
+        Advance(0);
+        ASSERT_TRUE(gradebook::StudentEditor->Visible());
+        Screenshot(*gradebook::StudentEditor, "gradebook-utf8-class-list");
+        Drive(*gradebook::StudentEditor).Click("OkButton");
+        Advance(0);
+        CloseMainWindow();
+    });
+    // Python reads the class file in cp1252 and gives its values in UTF-8.
+    EXPECT_EQ(IniValues(Folder.File("GBOOKS/ROOM14.CSF"),
+                        {"ClassHeaderFields/NUMST", "STUD1/NF1", "STUD1/NF3", "STUD2/NF1", "STUD3/NF1"}),
+              "3,Zo\xC3\xAB M\xC3\xBCller,21,\xC3\x89mile \xE2\x80\x9C" "Em\xE2\x80\x9D,Ann");
+    const std::string stored = testsupport::ReadFile(Folder.File("GBOOKS/ROOM14.CSF"));
+    EXPECT_NE(stored.find("\r\nNF1=Zo\xEB M\xFCller\r\n"), std::string::npos);
+    EXPECT_FALSE(fw::FileExists(Folder.File("GBOOKS/ROOM15.CSF")));
+    EXPECT_EQ(testsupport::ReadFile(out), "Zo\xEB M\xFCller,21\r\n\xC9mile \x93" "Em\x94,22\r\nAnn,23\r\n");
+}
+
 }  // namespace drivers_road_test

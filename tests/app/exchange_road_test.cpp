@@ -315,4 +315,49 @@ TEST_F(ExchangeRoad, PlainTextAndHtmlUnderAnRtfNameImportAndADocumentWithoutQues
     });
 }
 
+// A document of questions another program saved as UTF-8 text (with its byte-order mark) is
+// imported through "Import Exam" with its accented letters as typed; one whose third line holds
+// a Greek letter is refused, naming that line, and adds no test.
+TEST_F(ExchangeRoad, AUtf8DocumentImportsWithItsLettersAndOneWithAGreekLetterIsRefused) {
+    const std::string utf8 = Folder.File("cafe.rtf");
+    std::ofstream(utf8, std::ios::binary)
+        << "\xEF\xBB\xBF$S$ Caf\xC3\xA9\r\n1. Which is a dessert?\r\nA. cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e\r\nB. soup\r\n";
+    const std::string greek = Folder.File("greek.rtf");
+    std::ofstream(greek, std::ios::binary) << "$S$ Letters\r\n1. Which is alpha?\r\nA. \xCE\xB1\r\nB. b\r\n";
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*TheMainForm);
+        ClickTab(main, shell::kPageExams);
+        fw::TListBox& list = main.Find<fw::TListBox>("SelectExamLB");
+        const int before = list.Items().Count();
+        const auto import = [&](const std::string& file, const char* shot) {
+            Modals.Then([&](testsupport::FormDriver& m) { m.Click("OkButton"); });
+            Dialogs.AnswerFile(file).AnswerOk();
+            main.Click("ImportExam");
+            Advance(0);
+            Screenshot(*TheMainForm, shot);
+        };
+
+        import(utf8, "exchange-utf8-imported");
+        EXPECT_EQ(Dialogs.Records().back().Text, "Your exam has been imported and added to your list of exams.");
+        ASSERT_EQ(list.Items().Count(), before + 1);
+        ASSERT_EQ(data::IndexEntryCount(data::TestIndex), 1);
+        std::string file, comment, name;
+        data::GetIndexEntry(data::TestIndex, 1, file, comment, name);
+        const std::string stored = testsupport::ReadFile(file);
+        EXPECT_NE(stored.find("\r\nQC1ANS= cr\xE8me br\xFBl\xE9" "e"), std::string::npos) << stored;
+        EXPECT_EQ(stored.find("\xC3"), std::string::npos) << stored;
+
+        import(greek, "exchange-greek-refused");
+        EXPECT_EQ(Dialogs.Records().back().Text,
+                  "Line 3 of " + greek +
+                      " holds a letter that the Western European character set (Windows-1252) has no place for. "
+                      "Nothing was imported.");
+        EXPECT_EQ(list.Items().Count(), before + 1);
+        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 1);
+        CloseMainWindow();
+    });
+}
+
 }  // namespace exchange_road_test

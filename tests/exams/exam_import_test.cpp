@@ -232,6 +232,62 @@ TEST_F(ExamImport, UnreadableFileCreatesNothing) {
     EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 0);
 }
 
+// A plain-text document another program saved as UTF-8: its letters come in as the program's
+// own; one the code page has no place for refuses the document, naming its line.
+TEST_F(ExamImport, AUtf8DocumentComesInAsTheProgramsLetters) {
+    struct Row {
+        const char* what;
+        std::string document;
+        std::string structure;  // empty: refused on line
+        int line;
+    };
+    const Row rows[] = {
+        {"marked", "\xEF\xBB\xBF$S$Part one 1. Caf\xC3\xA9? A. cr\xC3\xA8me B. \xE2\x82\xAC",
+         "<>{}<Part one >{< Caf\xE9? >[< cr\xE8me >< \x80>]}", 0},
+        {"unmarked", "$S$Part one 1. Caf\xC3\xA9? A. x", "<>{}<Part one >{< Caf\xE9? >[< x>]}", 0},
+        {"the program's code page", "$S$Part one 1. Caf\xE9? A. x", "<>{}<Part one >{< Caf\xE9? >[< x>]}", 0},
+        {"a Greek letter", "$S$Part one\r\n1. Caf\xC3\xA9?\r\nA. \xCE\xB1\r\n", "", 3},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        examstest::ClearCurrentTest();
+        const size_t before = dialogs.Records().size();
+        const std::string path = Write("exam.txt", r.document);
+        if (!r.structure.empty()) {
+            ASSERT_TRUE(Import(path));
+            EXPECT_EQ(Structure(), r.structure);
+            EXPECT_EQ(dialogs.Records().size(), before);
+            continue;
+        }
+        const int tests = data::IndexEntryCount(data::TestIndex);
+        dialogs.AnswerOk();
+        EXPECT_FALSE(Import(path));
+        ASSERT_EQ(dialogs.Records().size(), before + 1);
+        EXPECT_EQ(dialogs.Records().back().Text,
+                  "Line " + std::to_string(r.line) + " of " + path +
+                      " holds a letter that the Western European character set (Windows-1252) has no place for. "
+                      "Nothing was imported.");
+        EXPECT_EQ(data::IndexEntryCount(data::TestIndex), tests);
+    }
+}
+
+TEST_F(ExamImport, AWebPageThatSaysItIsUtf8IsDecodedByThePageReader) {
+    // Its letters are read once, by the page reader: a letter the code page lacks stays a
+    // numbered character there and refuses nothing.
+    const std::string pages[] = {
+        "<html><head><meta charset=\"utf-8\"></head><body><p>$S$Part one 1. Caf\xC3\xA9 \xE2\x98\x83? A. x</p></body></html>",
+        "\xEF\xBB\xBF<html><body><p>$S$Part one 1. Caf\xC3\xA9 \xE2\x98\x83? A. x</p></body></html>",
+    };
+    for (const std::string& page : pages) {
+        SCOPED_TRACE(page);
+        examstest::ClearCurrentTest();
+        const size_t before = dialogs.Records().size();
+        ASSERT_TRUE(Import(Write("exam.htm", page)));
+        EXPECT_EQ(dialogs.Records().size(), before);
+        EXPECT_NE(Structure().find("Caf\xE9"), std::string::npos) << Structure();
+    }
+}
+
 TEST_F(ExamImport, DocumentWithoutQuestionsCreatesNothing) {
     data::CurrentTestFile = home.File("TEST/KEPT.TST");
     data::CurrentTest.TestName = "Kept";

@@ -387,5 +387,63 @@ TEST_F(DriverEditor, NewClassIsRegisteredOnlyAfterTheImportSucceeded) {
     EXPECT_EQ(text.find("[STUD3]"), std::string::npos);
 }
 
+
+// A class list another program wrote: read as UTF-8 when it is, byte for byte when it is in the
+// program's code page, and refused whole, with its line named, when a name holds a letter the
+// code page has no place for.
+TEST_F(DriverEditor, AClassListInUtf8ComesInAsTheProgramsLetters) {
+    FieldR loop, name, id, next, end;
+    loop.FN = "Misc:Loop";
+    name.FN = "Student Fields:Name";
+    name.KEY = "<STUDF:Name>";
+    name.UFF = true;
+    name.FF = ",";
+    id.FN = "Student Fields:ID Number";
+    id.KEY = "<STUDF:ID Number>";
+    id.UFF = true;
+    id.FF = "#13#10";
+    next.FN = "Misc:Next Student";
+    end.FN = "Misc:End Loop";
+    Register("Roster", "IMPORT", {loop, name, id, next, end});
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> names;  // stored, in cp1252; none when refused
+        std::string refusal;             // what the teacher is told after "Line n of <file>"
+    };
+    const std::string lacks =
+        " holds a letter that the Western European character set (Windows-1252) has no place for. Nothing was "
+        "imported.";
+    const Case cases[] = {
+        {"a spreadsheet's CSV UTF-8", "\xEF\xBB\xBFZo\xC3\xAB M\xC3\xBCller,1\r\nAnn,2\r\n", {"Zo\xEB M\xFCller", "Ann"}, ""},
+        {"UTF-8 without its mark", "Ann,1\r\n\xC3\x89mile \xE2\x80\x9C" "Em\xE2\x80\x9D,2\r\n",
+         {"Ann", "\xC9mile \x93" "Em\x94"}, ""},
+        {"the program's own code page", "Zo\xEB M\xFCller,1\r\n\xC9mile,2\r\n", {"Zo\xEB M\xFCller", "\xC9mile"}, ""},
+        {"a Greek name on line 3", "\xEF\xBB\xBFZo\xC3\xAB,1\r\nAnn,2\r\n\xCE\x91nna,3\r\n", {}, "Line 3 of "},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string source = fx.home.File("list" + std::to_string(++n) + ".csv");
+        testsupport::WriteFile(source, c.file);
+        chooser.Answers = {{fw::mrOk, 0}};
+        dialogs.Answer(fw::IDYES).AnswerText("Room " + std::to_string(n)).AnswerFile(source).AnswerOk();
+        std::string classFile;
+        ASSERT_TRUE(form.ChooseDriverAndClass(false, classFile));
+        const bool done = form.RunImport();
+        std::vector<std::string> names;
+        for (const auto& st : form.ClassObject()->Students) names.push_back(st->FieldValues.at(0));
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(done);
+            EXPECT_EQ(dialogs.Last().Text, "Done Importing");
+            EXPECT_EQ(names, c.names);
+        } else {
+            EXPECT_FALSE(done);
+            EXPECT_EQ(dialogs.Last().Text, c.refusal + source + lacks);
+            EXPECT_EQ(names, std::vector<std::string>{}) << "a refused file adds nobody";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace driver_setup_test

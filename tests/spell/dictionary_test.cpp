@@ -237,6 +237,45 @@ TEST(Dictionary, AddedWordsAreSavedSortedWithCrLfAndMergedWithOutsideChanges) {
     EXPECT_TRUE(again.CheckWord("bongo"));
 }
 
+// A word list another program saved as UTF-8: its letters come in as the dictionary's own
+// (cp437); one holding a letter cp437 lacks gives no word, says which line holds it, and is
+// not written over by a save.
+TEST(Dictionary, AUserWordListInUtf8ComesInAsTheDictionarysLetters) {
+    DictionaryFixture fx({"cat"});
+    const std::string custom = fx.folder.File("CUSTOM.DIC");
+    WriteFile(custom, "\xEF\xBB\xBFz\xC3\xB6rp\r\nna\xC3\xAFve\r\n");
+    EXPECT_TRUE(fx.dict->OpenUserDictionary("CUSTOM.DIC"));
+    EXPECT_EQ(fx.dict->UserFileRefusal(), "");
+    EXPECT_TRUE(fx.dict->CheckWord("z\x94rp"));
+    EXPECT_TRUE(fx.dict->CheckWord("na\x8Bve"));
+    EXPECT_FALSE(fx.dict->CheckWord("z\xC3\xB6rp"));
+    // Saved, the list is in the dictionary's own letters.
+    EXPECT_TRUE(fx.dict->AddUserWord("bongo"));
+    fx.dict->SaveUserDictionary();
+    EXPECT_EQ(ReadFile(custom), "bongo\r\nna\x8Bve\r\nz\x94rp\r\n");
+
+    const std::string refused = "kiwi\r\n\xC5\xA0ime\r\nz\xC3\xB6rp\r\n";
+    WriteFile(custom, refused);
+    EXPECT_FALSE(fx.dict->OpenUserDictionary("CUSTOM.DIC"));
+    EXPECT_EQ(fx.dict->UserFileRefusal(),
+              "Line 2 of " + custom +
+                  " holds a letter that the spell checker's character set (code page 437) has no place for. Nothing "
+                  "was imported.");
+    EXPECT_FALSE(fx.dict->CheckWord("kiwi"));
+    EXPECT_TRUE(fx.dict->AddUserWord("wombat"));
+    fx.dict->SaveUserDictionary();
+    EXPECT_EQ(ReadFile(custom), refused) << "the teacher's file is not written over";
+    EXPECT_TRUE(fx.dict->CheckWord("wombat"));
+
+    WriteFile(fx.folder.File("EXCLUDE.TXT"), "\xEF\xBB\xBF" "cat\r\n\xE2\x98\x83\r\n");
+    EXPECT_FALSE(fx.dict->LoadExclusionList("EXCLUDE.TXT"));
+    EXPECT_EQ(fx.dict->ExclusionRefusal().rfind("Line 2 of ", 0), 0u) << fx.dict->ExclusionRefusal();
+    EXPECT_TRUE(fx.dict->CheckWord("cat")) << "no word of a refused list is excluded";
+    WriteFile(fx.folder.File("EXCLUDE.TXT"), "\xEF\xBB\xBF" "cat\r\n");
+    EXPECT_TRUE(fx.dict->LoadExclusionList("EXCLUDE.TXT"));
+    EXPECT_FALSE(fx.dict->CheckWord("cat"));
+}
+
 TEST(Dictionary, ClosingSavesTheUserWordsAndForgetsTheFiles) {
     DictionaryFixture fx({"cat"});
     EXPECT_FALSE(fx.dict->OpenUserDictionary("CUSTOM.DIC"));

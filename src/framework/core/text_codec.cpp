@@ -205,4 +205,59 @@ std::string Cp1252ToCp437(std::string_view s, char replacement) {
     return out;
 }
 
+// ---- text files other programs write ----
+
+namespace {
+
+bool HasUtf8Mark(std::string_view bytes) {
+    return bytes.size() >= 3 && Byte(bytes[0]) == 0xEF && Byte(bytes[1]) == 0xBB && Byte(bytes[2]) == 0xBF;
+}
+
+bool HoldsMultiByte(std::string_view bytes) {
+    for (char c : bytes)
+        if (Byte(c) >= 0x80) return true;
+    return false;
+}
+
+}  // namespace
+
+TOutsideText ReadOutsideText(std::string_view bytes, TTextCodePage codePage) {
+    TOutsideText result;
+    result.CodePage = codePage;
+    const bool marked = HasUtf8Mark(bytes);
+    if (!marked && !(HoldsMultiByte(bytes) && IsValidUtf8(bytes))) {
+        result.Text.assign(bytes);
+        return result;
+    }
+    result.Form = TOutsideTextForm::otUtf8;
+    const auto toByte = codePage == TTextCodePage::tcpCp437 ? UnicodeToCp437 : UnicodeToCp1252;
+    std::string out;
+    out.reserve(bytes.size());
+    int line = 1;
+    size_t i = marked ? 3 : 0;
+    while (i < bytes.size()) {
+        const char32_t c = DecodeUtf8(bytes, i);
+        if (c == '\n' || (c == '\r' && (i >= bytes.size() || bytes[i] != '\n'))) ++line;
+        const int b = c == kBad ? -1 : toByte(c);
+        if (b < 0) {
+            result.Taken = false;
+            result.Line = line;
+            result.NotUtf8 = c == kBad;
+            return result;
+        }
+        out.push_back(static_cast<char>(b));
+    }
+    result.Text = std::move(out);
+    return result;
+}
+
+std::string OutsideTextRefusal(const TOutsideText& text, const std::string& fileName) {
+    const std::string where = "Line " + std::to_string(text.Line) + " of " + fileName;
+    if (text.NotUtf8)
+        return where + " holds bytes that are not UTF-8 text, though the file is marked as UTF-8. Nothing was imported.";
+    const char* set = text.CodePage == TTextCodePage::tcpCp437 ? "the spell checker's character set (code page 437)"
+                                                               : "the Western European character set (Windows-1252)";
+    return where + " holds a letter that " + set + " has no place for. Nothing was imported.";
+}
+
 }  // namespace fw

@@ -46,4 +46,33 @@ bool IsValidUtf8(std::string_view s);
 // UTF-8 encoding of one code point, appended to out.
 void AppendUtf8(std::string& out, char32_t c);
 
+// ---- text files other programs write ----
+//
+// A file the teacher brings in from another program (a class list from a spreadsheet, a
+// document of questions, a word list) is in the program's code page or, as most programs
+// write text today, in UTF-8. It is read as UTF-8 when it begins with the UTF-8 byte-order
+// mark, or when it is valid UTF-8 and holds at least one multi-byte sequence (text in a
+// single-byte code page with accented letters is almost never valid UTF-8); every other file
+// is read byte for byte. Read as UTF-8, the mark is left out and each letter becomes its byte
+// in the target code page. A letter the code page has no place for is refused as the fields
+// refuse it: nothing stands in for it, the reader takes nothing, and the line that holds it is
+// named. The line breaks stay as they are.
+enum class TOutsideTextForm { otCodePage, otUtf8 };
+enum class TTextCodePage { tcpCp1252, tcpCp437 };
+struct TOutsideText {
+    TTextCodePage CodePage = TTextCodePage::tcpCp1252;
+    TOutsideTextForm Form = TOutsideTextForm::otCodePage;
+    bool Taken = true;       // false: the file is refused, Text is empty
+    std::string Text;        // the text in the target code page
+    // When refused: the line (from 1; CR LF, a lone CR and a lone LF each end a line) that
+    // holds the first letter the code page lacks, or the first bytes that are not UTF-8 in a
+    // file marked as UTF-8.
+    int Line = 0;
+    bool NotUtf8 = false;    // refused for bytes that are not UTF-8 after the mark
+};
+TOutsideText ReadOutsideText(std::string_view bytes, TTextCodePage codePage = TTextCodePage::tcpCp1252);
+// What the teacher is told when a file is refused: the file, the line and why; nothing was
+// taken from it.
+std::string OutsideTextRefusal(const TOutsideText& text, const std::string& fileName);
+
 }  // namespace fw
