@@ -1,9 +1,13 @@
 #include "zip/archive.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
+#include "framework/core/files.h"
 #include "framework/core/format_settings.h"
 #include "framework/core/pascal.h"
 
@@ -90,12 +94,26 @@ bool TArArchiveList::HasActiveName(const std::string& name) const {
 
 // ---------------------------------------------------------------- archive
 
+namespace {
+// The folder of the running program's own executable ("" when the system does not say): the
+// base that a new archive's relative disk names refer to until a component or the caller sets
+// another.
+std::string OwnProgramFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return std::string();
+    const std::string folder = exe.parent_path().string();
+    return fw::DirectoryExists(folder) ? folder : std::string();
+}
+}  // namespace
+
 TArArchive::TArArchive(const std::string& fileName, uint32_t mode) {
     OwnedStream = std::make_unique<fw::TFileStream>(fileName, mode);
     ArchiveStream = OwnedStream.get();
     OwnsStream = true;
     ArchiveName = fileName;
     OpenMode = mode;
+    SetBaseDirectory(OwnProgramFolder());
     Init();
 }
 
@@ -104,6 +122,7 @@ TArArchive::TArArchive(fw::TStream* stream, bool ownsStream, const std::string& 
     if (ownsStream) OwnedStream.reset(stream);
     OwnsStream = ownsStream;
     ArchiveName = name;
+    SetBaseDirectory(OwnProgramFolder());
     Init();
 }
 

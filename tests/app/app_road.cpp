@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <filesystem>
+#include <optional>
 
 #include "app/http_client_binding.h"
 #include "app/road_helpers.h"
@@ -16,6 +17,10 @@
 #include "controls/notebook.h"
 #include "exams/edit_test.h"
 #include "framework/core/datetime.h"
+#include "framework/core/format_settings.h"
+#include "framework/core/random.h"
+#include "framework/system/screen.h"
+#include "framework/widgets/clipboard.h"
 #include "framework/graphics/printer.h"
 #include "framework/widgets/application.h"
 #include "framework/widgets/stdctrls.h"
@@ -30,7 +35,77 @@ namespace approad {
 
 namespace fs = std::filesystem;
 
-AppRoad::AppRoad() : Clock(fw::TSystemClock().Now(), 1000000) {
+struct AppRoad::FoundSettings {
+    FoundSettings() {
+        fw::TPrinter& p = fw::Printer();
+        printerIndex = p.PrinterIndex();
+        resolution = p.Resolution();
+        paperWidth = p.PaperWidth();
+        paperHeight = p.PaperHeight();
+        orientation = p.Orientation();
+        duplex = p.Duplex();
+        paperSource = p.PaperSource();
+        copies = p.Copies();
+        title = p.Title();
+        fileName = p.FileName();
+        clock = &fw::Clock();
+        screen = fw::SetScreenService(nullptr);
+        fw::SetScreenService(screen);
+        randSeed = fw::RandSeed();
+        format = fw::FormatSettings();
+        dates = data::DateSettingsRef();
+        if (const char* s = std::getenv("TALLIBAR_PARTNER_SITE")) partnerSite = s;
+        clipboard = fw::Clipboard().AsText();
+    }
+
+    void PutBack() const {
+        fw::TPrinter& p = fw::Printer();
+        // A road that stopped in the middle of a printout leaves no job open.
+        if (p.Printing()) p.Abort();
+        try {
+            p.SetPrinterIndex(printerIndex);
+        } catch (const fw::EPrinter&) {
+            p.SetPrinterIndex(-1);
+        }
+        p.SetResolution(resolution);
+        p.SetOrientation(orientation);
+        p.SetPaperSize(paperWidth, paperHeight);
+        p.SetDuplex(duplex);
+        p.SetPaperSource(paperSource);
+        p.SetCopies(copies);
+        p.SetTitle(title);
+        p.SetFileName(fileName);
+        // The road's printouts went to its own program folder, which goes with it.
+        p.SetOutputFolder("");
+        fw::SetClock(clock);
+        fw::SetScreenService(screen);
+        fw::SetRandSeed(randSeed);
+        fw::FormatSettings() = format;
+        data::DateSettingsRef() = dates;
+        if (partnerSite) setenv("TALLIBAR_PARTNER_SITE", partnerSite->c_str(), 1);
+        else unsetenv("TALLIBAR_PARTNER_SITE");
+        if (fw::Clipboard().AsText() != clipboard) {
+            if (clipboard.empty()) fw::Clipboard().Clear();
+            else fw::Clipboard().SetAsText(clipboard);
+        }
+    }
+
+    int printerIndex;
+    int32_t resolution, paperWidth, paperHeight;
+    fw::TPrinterOrientation orientation;
+    fw::TPrinterDuplex duplex;
+    int paperSource, copies;
+    std::string title, fileName;
+    fw::IClock* clock;
+    fw::IScreenService* screen;
+    uint32_t randSeed;
+    fw::TFormatSettings format;
+    data::DateSettings dates;
+    std::optional<std::string> partnerSite;
+    std::string clipboard;
+};
+
+AppRoad::AppRoad() : Clock(fw::TSystemClock().Now(), 1000000), found_(std::make_unique<FoundSettings>()) {
     // The date stays today's (the program compares it with its build date); the time of day
     // and the ticks move only when a road moves them.
     Clock.Current = static_cast<double>(static_cast<int64_t>(Clock.Current)) + 0.5;
@@ -55,7 +130,7 @@ AppRoad::~AppRoad() {
     else unsetenv("TALLIBAR_SERVER");
     fw::SetPrinterListProvider(nullptr);
     fw::SetUrlOpener(oldOpener_);
-    fw::SetClock(nullptr);
+    found_->PutBack();
     Server.Stop();
 }
 

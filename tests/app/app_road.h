@@ -19,6 +19,7 @@
 //   }
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,12 @@ protected:
     testsupport::ModalScript Modals;
 
 private:
+    // The process-wide settings a road or the program it drives may change (the printer's
+    // set-up, the clock, the random seed, the format and date settings, the screen, the
+    // clipboard, the partner site): taken as the road finds them and put back when it ends, so
+    // no road leans on what another left behind.
+    struct FoundSettings;
+    std::unique_ptr<FoundSettings> found_;
     void WriteSettings();
     std::map<std::string, std::string> settings_;
     std::string serverBase_;

@@ -162,6 +162,38 @@ TEST(IniStore, TypedReads) {
     EXPECT_DOUBLE_EQ(ini.ReadDateTime("S", "dt", 0), 38060.5);
 }
 
+// A stored time is read in the locale's time format; a value that is no time answers the
+// default the caller gives, never midnight.
+TEST(IniStore, ReadTimeAnswersTheDefaultForAValueThatIsNoTime) {
+    const double def = 0.75;
+    const auto at = [](int h, int m, int s) { return (h * 3600 + m * 60 + s) / 86400.0; };
+    struct Row {
+        const char* stored;
+        double time;  // what ReadTime answers
+    };
+    const Row rows[] = {
+        {"13:05:09", at(13, 5, 9)}, {"  08:00:00 ", at(8, 0, 0)}, {"13:05", at(13, 5, 0)},
+        {"1:05 PM", at(13, 5, 0)},  {"12:30 AM", at(0, 30, 0)},   {"9 am", at(9, 0, 0)},
+        {"abc", def},               {"x1:05", def},               {"12", def},
+        {"25:00:00", def},          {"13:61", def},               {"1:2:3:4", def},
+        {"13:05 PM", def},          {"13:05:09x", def},           {"1::5", def},
+        {"", def},
+    };
+    for (const Row& row : rows) {
+        TMemIniFile ini("");
+        ini.WriteString("S", "t", row.stored);
+        EXPECT_NEAR(ini.ReadTime("S", "t", def), row.time, 1e-9) << '"' << row.stored << '"';
+    }
+    // A date-and-time value reads its time the same way.
+    TMemIniFile ini("");
+    ini.WriteString("S", "a", "abc");
+    ini.WriteString("S", "b", "3/14/2004 abc");
+    ini.WriteString("S", "c", "13:05");
+    EXPECT_DOUBLE_EQ(ini.ReadDateTime("S", "a", def), def);
+    EXPECT_DOUBLE_EQ(ini.ReadDateTime("S", "b", def), def);
+    EXPECT_NEAR(ini.ReadDateTime("S", "c", def), at(13, 5, 0), 1e-9);
+}
+
 TEST(IniStore, Escaping) {
     EXPECT_EQ(EscapeLineBreaks("a\r\nb\r\n"), "a~!~@!a1~b~!~@!a1~");
     EXPECT_EQ(UnescapeLineBreaks("one~!~@!a1~two"), "one\r\ntwo");

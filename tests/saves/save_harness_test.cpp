@@ -540,6 +540,43 @@ SaveCase TwoFileCase(bool reportsEveryFailure) {
             }};
 }
 
+// A save of several files, FILE1.TXT to FILEn.TXT, the last its own. Unless Lost is None, it
+// is broken on purpose in one step of one later file: when the flush or the rename of file
+// LostFile fails, it goes unreported (every other failure is reported). The save tells which
+// step failed by the renames the file layer saw: file k's rename was tried when k renames were.
+enum class LostStep { None, Flush, Rename };
+
+struct ManyFileRun : SaveRun {
+    ManyFileRun(std::string home, int files, LostStep lost, int lostFile)
+        : Home(std::move(home)), Files(files), Lost(lost), LostFile(lostFile) {
+        for (int k = 1; k <= Files; ++k) testsupport::WriteFile(Name(k), "old " + std::to_string(k) + "\r\n");
+    }
+    std::string Name(int k) const { return Home + "FILE" + std::to_string(k) + ".TXT"; }
+    std::string File() const override { return Name(Files); }
+    std::string Folder() const override { return Home; }
+    bool Save() override {
+        for (int k = 1; k <= Files; ++k) {
+            if (fw::WriteFileAtomic(Name(k), "new " + std::to_string(k) + "\r\n")) continue;
+            if (k != LostFile || fw::LastWriteFailure() == fw::TWriteFailure::wfNoSpace) return true;
+            const bool renameTried = RenamesMade() == k;
+            if (Lost == LostStep::Rename && renameTried) return false;
+            if (Lost == LostStep::Flush && !renameTried) return false;
+            return true;
+        }
+        return false;
+    }
+    std::string Home;
+    int Files;
+    LostStep Lost;
+    int LostFile;
+};
+
+SaveCase ManyFileCase(int files, LostStep lost, int lostFile) {
+    return {"ManyFiles", [=](const std::string& home) -> std::unique_ptr<SaveRun> {
+                return std::make_unique<ManyFileRun>(home, files, lost, lostFile);
+            }};
+}
+
 class SaveUnderFailure : public ::testing::TestWithParam<SaveCase> {};
 
 }  // namespace
@@ -559,6 +596,26 @@ TEST(SaveHarness, FaultsReachTheSecondFileOfASave) {
         FailuresHeldBack([] { ForEachFault(TwoFileCase(false), kFailures, ExpectFailureToldAndOldFileWhole); });
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("failing flush 2 of"), std::string::npos) << failures[0];
+}
+
+// The flush faults and the rename faults each reach the second and every later file of a save:
+// a save of three files that loses the failure of one step of one later file is caught at that
+// very step, and the save that reports them all passes with every flush and rename struck.
+TEST(SaveHarness, FlushAndRenameFaultsReachEveryLaterFileOfASave) {
+    ForEachFault(ManyFileCase(3, LostStep::None, 0), kFailures, ExpectFailureToldAndOldFileWhole);
+    struct Row {
+        LostStep lost;
+        int file;
+        const char* caughtAt;
+    };
+    for (const Row& row : {Row{LostStep::Rename, 2, "failing rename 2 of"}, Row{LostStep::Rename, 3, "failing rename 3 of"},
+                           Row{LostStep::Flush, 2, "failing flush 2 of"}, Row{LostStep::Flush, 3, "failing flush 3 of"}}) {
+        SCOPED_TRACE(row.caughtAt);
+        const std::vector<std::string> failures = FailuresHeldBack(
+            [&] { ForEachFault(ManyFileCase(3, row.lost, row.file), kFailures, ExpectFailureToldAndOldFileWhole); });
+        ASSERT_FALSE(failures.empty()) << "the broken save was not caught";
+        EXPECT_NE(failures.back().find(row.caughtAt), std::string::npos) << failures.back();
+    }
 }
 
 TEST_P(SaveUnderFailure, KilledWriterLeavesTheOldFileWhole) {

@@ -7,7 +7,10 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
+#include <string>
+#include <system_error>
 
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
@@ -371,6 +374,35 @@ TEST(ArchiveModel, BaseDirectoryRules) {
     ::rmdir(tmp.File("gone").c_str());
     EXPECT_THROW(z->ExtractFiles("*.*"), EArNoSuchDirectory);
     EXPECT_EQ(z->State, TArArchiveState::stIdle);
+}
+
+// A new archive, over a file or over a stream, takes the folder of the running program as its
+// base: relative names find the program's files, not whatever folder the process stands in.
+TEST(ArchiveModel, ANewArchiveStartsInTheProgramsOwnFolder) {
+    TempProgramFolder tmp;
+    std::error_code ec;
+    const std::string exeFolder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
+    ASSERT_FALSE(ec);
+    ASSERT_FALSE(exeFolder.empty());
+    // The process stands in another folder, which holds a file the mask matches.
+    const std::string probe = "base-probe-" + std::to_string(::getpid()) + ".txt";
+    WriteFile(tmp.File(probe), "not the program's");
+    const std::filesystem::path here = std::filesystem::current_path();
+    struct Back {
+        std::filesystem::path to;
+        ~Back() { std::filesystem::current_path(to); }
+    } back{here};
+    std::filesystem::current_path(tmp.Path());
+    {
+        OpenZip z(tmp.File("t.zip"), true);
+        EXPECT_EQ(z->BaseDirectory(), exeFolder);
+        z->AddFiles("base-probe-*.txt", 0);
+        EXPECT_EQ(z->Count(), 0) << "a relative mask was taken in the current folder";
+    }
+    {
+        TArZipArchive streamed(new fw::TMemoryStream, true, "memory.zip");
+        EXPECT_EQ(streamed.BaseDirectory(), exeFolder);
+    }
 }
 
 // A mask without a path or with a relative one is taken in the base directory. When that
