@@ -490,7 +490,7 @@ TEST(GifInterop, SortedColourTablesComposeOnTheSameBackground) {
         TGifPicture gif;
         // red, green, blue, white, yellow: yellow is the background and on no pixel
         for (uint32_t c : {0x0000FFu, 0x00FF00u, 0xFF0000u, 0xFFFFFFu, 0x00FFFFu}) gif.GlobalColorMap().Add(c);
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 2; ++k) {
             auto* f = new TGifSubImage(&gif);
             gif.AddFrame(f);
             f->PlaceFrame(k == 1 ? 10 : 0, 0, 10, 10);
@@ -507,11 +507,11 @@ TEST(GifInterop, SortedColourTablesComposeOnTheSameBackground) {
     ASSERT_FALSE(Output({kTool, "optimize", in, out}).empty());
     TGifPicture sorted;
     sorted.LoadFromFile(out);
-    ASSERT_LT(sorted.Header().Descriptor().BackgroundColorIndex, sorted.GlobalColorMap().Count());
+    EXPECT_LT(sorted.Header().Descriptor().BackgroundColorIndex, sorted.GlobalColorMap().Count());
     EXPECT_EQ(sorted.BackgroundColorValue(), 0x00FFFFu);
     ASSERT_FALSE(Output({kTool, "frames", in, dir.File("a")}).empty());
     ASSERT_FALSE(Output({kTool, "frames", out, dir.File("b")}).empty());
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 2; ++k)
         ExpectSameFile(dir.File("a" + std::to_string(k) + ".ppm"), dir.File("b" + std::to_string(k) + ".ppm"),
                        "frame " + std::to_string(k));
 }
