@@ -246,6 +246,17 @@ bool TGifColorMap::SortByUsage() {
     // A table already in usage order stays as it is, unused colours included: only a table
     // that had to be rearranged is cut after its last used colour.
     if (inPlace) return true;
+    // A colour that must stay though no pixel uses it goes first among the unused ones, and the
+    // table is cut after it; the used colours keep their order.
+    const int kept = KeptIndex();
+    if (kept >= 0 && kept < count_) {
+        auto at = std::find_if(usage.begin(), usage.end(), [&](const TGifUsage& u) { return u.Index == kept; });
+        if (at->Count == 0) {
+            auto firstUnused = std::find_if(usage.begin(), usage.end(), [](const TGifUsage& u) { return u.Count == 0; });
+            std::rotate(firstUnused, at, at + 1);
+            firstUnused->Count = 1;
+        }
+    }
     uint8_t map[256];
     for (int i = 0; i < 256; ++i) map[i] = uint8_t(i);
     for (int i = 0; i < count_; ++i) map[usage[i].Index] = uint8_t(i);
@@ -302,7 +313,12 @@ void TGifGlobalColorMap::RemapPixels(const uint8_t* map) {
         TGifSubImage* f = img->Frames()[i];
         if (&f->EffectiveColorMap() == this) RemapFramePixels(*f, map);
     }
+    // the background index follows its colour to its new place
+    uint8_t& bg = header_->Descriptor().BackgroundColorIndex;
+    if (bg < Count()) bg = map[bg];
 }
+
+int TGifGlobalColorMap::KeptIndex() const { return header_->Descriptor().BackgroundColorIndex; }
 
 bool TGifGlobalColorMap::ReorderByUsage() {
     TGifPicture* img = header_->Image();

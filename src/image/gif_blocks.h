@@ -139,6 +139,8 @@ protected:
     // ones and rewrites the pixels; a table already in that order is only marked sorted and
     // keeps its unused colours. False when there was nothing to sort.
     bool SortByUsage();
+    // A colour index that stays in the sorted table even when no pixel uses it (-1: none).
+    virtual int KeptIndex() const { return -1; }
 
 private:
     std::vector<TGifColor> colors_;
@@ -154,6 +156,10 @@ public:
     void RemapPixels(const uint8_t* map) override;
     bool ReorderByUsage() override;
     void TableChanged() override;
+
+protected:
+    // The header's background colour: a frame disposed to the background shows it on screen.
+    int KeptIndex() const override;
 
 private:
     TGifHeader* header_;

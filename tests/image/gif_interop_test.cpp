@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -478,6 +479,41 @@ TEST(GifInterop, OptimisedAnimationsAreSmallerAndComposeTheSame) {
     const std::string ra = Output({im, in, "-coalesce", "rgb:-"}), rb = Output({im, out, "-coalesce", "rgb:-"});
     ASSERT_FALSE(ra.empty());
     EXPECT_EQ(rb, ra.substr(0, rb.size()));
+}
+
+// Sorting the colour tables changes no composed frame: a background colour that no pixel uses
+// stays, so the screen behind the frames and a frame disposed to the background show it still.
+TEST(GifInterop, SortedColourTablesComposeOnTheSameBackground) {
+    testsupport::TempProgramFolder dir;
+    const std::string in = dir.File("background.gif"), out = dir.File("sorted.gif");
+    {
+        TGifPicture gif;
+        // red, green, blue, white, yellow: yellow is the background and on no pixel
+        for (uint32_t c : {0x0000FFu, 0x00FF00u, 0xFF0000u, 0xFFFFFFu, 0x00FFFFu}) gif.GlobalColorMap().Add(c);
+        for (int k = 0; k < 2; ++k) {
+            auto* f = new TGifSubImage(&gif);
+            gif.AddFrame(f);
+            f->PlaceFrame(k == 1 ? 10 : 0, 0, 10, 10);
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 10; ++x) f->PixelAt(x, y) = uint8_t(k == 1 ? 2 : (x + y) % 2);
+            auto g = std::make_unique<TGifGraphicControlExtension>(f);
+            g->SetDelayTime(10);
+            g->SetDisposalMethod(k == 0 ? 2 : 1);  // the first frame clears to the background
+            f->AddExtension(std::move(g));
+        }
+        gif.Header().Descriptor().BackgroundColorIndex = 4;
+        gif.SaveToFile(in);
+    }
+    ASSERT_FALSE(Output({kTool, "optimize", in, out}).empty());
+    TGifPicture sorted;
+    sorted.LoadFromFile(out);
+    EXPECT_LT(sorted.Header().Descriptor().BackgroundColorIndex, sorted.GlobalColorMap().Count());
+    EXPECT_EQ(sorted.BackgroundColorValue(), 0x00FFFFu);
+    ASSERT_FALSE(Output({kTool, "frames", in, dir.File("a")}).empty());
+    ASSERT_FALSE(Output({kTool, "frames", out, dir.File("b")}).empty());
+    for (int k = 0; k < 2; ++k)
+        ExpectSameFile(dir.File("a" + std::to_string(k) + ".ppm"), dir.File("b" + std::to_string(k) + ".ppm"),
+                       "frame " + std::to_string(k));
 }
 
 namespace {

@@ -292,6 +292,39 @@ TEST(GifOptimize, RearrangedColourTablesLoseUnusedColoursOrderedOnesStayWhole) {
     EXPECT_EQ(f->PixelAt(4, 4), 0);
 }
 
+// The header's background colour stays in the sorted global table and its index follows it, used
+// by a pixel or not: a frame disposed to the background clears to the same colour as before.
+TEST(GifOptimize, SortedGlobalTableKeepsTheBackgroundColour) {
+    struct Row {
+        int background;       // index before
+        int index;            // index after
+        uint32_t colour;      // what it names after (ignored for an index naming no entry)
+        int count;            // global table entries after
+    } rows[] = {
+        {4, 3, 0x00FFFFu, 4},  // yellow, on no pixel: kept after the used colours
+        {3, 3, 0xFFFFFFu, 4},  // white, on no pixel
+        {0, 1, 0x0000FFu, 3},  // red, used: follows red to its place
+        {2, 0, 0xFF0000u, 3},  // blue, the most used
+        {9, 9, 0, 3},          // an index that named no entry names none still
+    };
+    for (const Row& r : rows) {
+        TGifPicture gif;
+        for (uint32_t c : {0x0000FFu, 0x00FF00u, 0xFF0000u, 0xFFFFFFu, 0x00FFFFu}) gif.GlobalColorMap().Add(c);
+        Frame(gif, 0, 0, 0, 10, 2);  // red and green, cleared to the background when it goes
+        TGifSubImage* f = Frame(gif, 10, 0, 0, 10);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) f->PixelAt(x, y) = 2;  // blue
+        gif.Header().Descriptor().BackgroundColorIndex = uint8_t(r.background);
+        gif.OptimizeFrames({ooColorTables});
+        EXPECT_EQ(gif.GlobalColorMap().Count(), r.count) << r.background;
+        EXPECT_EQ(gif.Header().Descriptor().BackgroundColorIndex, r.index) << r.background;
+        if (r.index < gif.GlobalColorMap().Count()) {
+            EXPECT_EQ(gif.BackgroundColorValue(), r.colour) << r.background;
+        }
+        EXPECT_EQ(gif.Frames()[1]->PixelAt(3, 3), 0) << r.background;
+    }
+}
+
 TEST(GifOptimize, GivenPaletteReductionIsRefusedWithoutCleanup) {
     TGifPicture gif;
     Frame(gif, 0, 0, 0, 5);

@@ -26,7 +26,12 @@ int hexValues[256];
 std::string DefaultMessage(int number) {
     switch (number) {
     case 56501: return "RTF files (*.rtf)|*.RTF|HTML files (*.htm,*.html)|*.HTM;*.HTML|Text files (*.txt)|*.TXT|All files (*.*)|*.*";
+    case 56518: return "Graphic Files (*.BMP,*.WMF)|*.BMP;*.WMF";
+    case 56520: return "Textfiles (*.TXT)|*.TXT";
+    case 56521: return "Cannot use other objects than of type TRtObject.";
+    case 56522: return "Graphic support was not linked. Please include unit RtEmOBJ to project.";
     case 56525: return "Save changed text?";
+    case 56527: return "property NextToolBar was used recursively";
     case 56528: return "Wrong ScreenResMode in object ";
     case 56529: return "Text not found";
     case 56532: return "Please use only bitmaps";

@@ -1390,10 +1390,12 @@ int TRtRtfReader::Parse(fw::TStream* stream, TParagraph*& firstParagraph) {
             } else if (c == '}') {
                 r = EndGroup();
                 if (r == 2) break;
-            } else if (c == 9) {
+            } else if (c == 9 && started) {
                 // A tab character in the text is a tab, as "\tab" is.
                 r = HandleKeyword("tab", 0, false);
-            } else if (c == 10 || c == 13) {
+            } else if (c == 9 || c == 10 || c == 13) {
+                // Line ends anywhere, and a tab before the first group (indentation of the
+                // file, not text), are layout of the file.
                 continue;
             } else if (c == 0) {
                 // A NUL inside a group is damage; before the first group it ends a text handed

@@ -189,6 +189,10 @@ int TTextHeader::AddTabStop(int32_t position, int kind) {
         IncludeTab(CurrentTabSet, found);
         return found;
     }
+    // A stop that rounds to the left edge is no tab stop, as one given there is not. Stored, its
+    // position 0 would mark the entry free while a paragraph still names it, and the next stop
+    // added would take the entry over and move that paragraph's tab.
+    if (position <= 0) return -1;
     for (int attempt = 0; attempt < 2; ++attempt) {
         for (int i = 0; i < 64; ++i) {
             if (TabPos[i] == 0) {

@@ -294,6 +294,27 @@ TEST_F(LibraryStartup, WordDelimiterAndHexTables) {
     EXPECT_TRUE(RichTextDocumentInitialized());
 }
 
+// The library's English messages come from one table; the windows and objects that show them
+// read them there.
+TEST_F(LibraryStartup, MessageTableHoldsEveryLibraryText) {
+    const std::pair<int, const char*> rows[] = {
+        {56518, "Graphic Files (*.BMP,*.WMF)|*.BMP;*.WMF"},
+        {56520, "Textfiles (*.TXT)|*.TXT"},
+        {56521, "Cannot use other objects than of type TRtObject."},
+        {56522, "Graphic support was not linked. Please include unit RtEmOBJ to project."},
+        {56525, "Save changed text?"},
+        {56527, "property NextToolBar was used recursively"},
+        {56528, "Wrong ScreenResMode in object "},
+        {56529, "Text not found"},
+        {56532, "Please use only bitmaps"},
+        {56536, "Text-Reader class not found "},
+        {56537, "Incorrect IO Class :"},
+        {56541, "Changes"},
+        {56552, "Paste"},
+    };
+    for (const auto& [number, text] : rows) EXPECT_EQ(RtMessage(number), text) << number;
+}
+
 TEST(CharacterStyle, EachStyleKeepsItsStoredBit) {
     // the integer form that files, the undo stack and the clipboard keep
     const std::pair<TOneWrtStyle, uint32_t> bits[] = {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "doc_fixture.h"
 #include "richtext/document/rt_object.h"
@@ -498,17 +500,62 @@ TEST_F(RtfReader, BytesBeforeTheFirstGroupAreText) {
         {"a\\'e9{\\rtf1 b}", "a\xe9" "b"},
         {"ab}cd", "ab"},                        // a group end before any group ends the read
         {std::string("abc\0def", 7), "abc"},    // a buffer's closing NUL ends the text
+        {" \r\n\t{\\rtf1 a}", " a"},           // TAB, CR and LF there are no text
+        {"a\tb{\\rtf1 c\td}", "abc\td"},         // inside the group a TAB is a tab
         {"", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Read(c.rtf), c.text) << c.rtf;
         EXPECT_EQ(d.LastIOResult, 0) << c.rtf;
     }
+    TRtRTFTextIo chosen;
+    chosen.LoadFromString(" \r\n\t{\\rtf1 a}", "AUTO");
+    EXPECT_EQ(chosen.PlainText(), " a");
     fw::TMemoryStream ms(std::string("ab{\\rtf1 c}tail"));
     d.TextLoadFormat = "RTF";
     d.LoadFromStream(ms);
     EXPECT_EQ(d.PlainText(), "abc");
     EXPECT_EQ(ms.Position(), 11);
+}
+
+// A tab stop that rounds to the left edge is no tab stop: the paragraph that names it has no tab
+// there, and no other paragraph's tab stop ever moves into it, read or written back.
+TEST_F(RtfReader, ATabStopRoundingToTheEdgeIsDroppedAndMovesNoOtherTab) {
+    struct Case {
+        TRtUnit unit;
+        std::string body;
+        std::vector<std::string> tabs;  // per paragraph, the stops in twips
+    } cases[] = {
+        {TRtUnit::UnitIn, "\\tx40 a\\par \\pard\\tx2000 b", {"", "1980"}},
+        {TRtUnit::UnitIn, "\\tx40\\tx500 a\\par \\pard\\tx2000 b", {"540", "1980"}},
+        {TRtUnit::UnitIn, "\\tx2000 a\\par \\pard\\tx40 b\\par \\pard\\tx3000 c", {"1980", "", "2970"}},
+        {TRtUnit::UnitIn, "\\tx44 a\\par \\pard\\tx45 b", {"", "90"}},
+        {TRtUnit::UnitCm, "\\tx70 a\\par \\pard\\tx100 b", {"", "144"}},
+    };
+    auto tabsOf = [](TRtRTFTextIo& doc) {
+        std::vector<std::string> out;
+        for (int i = 0; i < doc.ParagraphCount(); ++i) {
+            std::string list;
+            for (int k = 0; k < 64; ++k) {
+                const int e = doc.Header->TabOrder[k];
+                if (doc.Header->TabPos[e] == 0 || !TabInSet(doc.ParagraphAt(i)->Tabs, e)) continue;
+                if (!list.empty()) list += ",";
+                list += std::to_string(doc.Header->TabPos[e]);
+            }
+            out.push_back(list);
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        const std::string rtf = "{\\rtf1\\ansi " + c.body + "}";
+        d.Header->UsedUnit = c.unit;
+        d.LoadFromString(rtf, "RTF");
+        EXPECT_EQ(tabsOf(d), c.tabs) << rtf;
+        TRtRTFTextIo again;
+        again.Header->UsedUnit = c.unit;
+        again.LoadFromString(d.SaveToString("RTF"), "RTF");
+        EXPECT_EQ(tabsOf(again), c.tabs) << rtf;
+    }
 }
 
 // A file named .rtf or .doc goes to the RTF reader whatever it holds; one without a group

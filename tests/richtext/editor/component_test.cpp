@@ -985,6 +985,27 @@ TEST(RtRichText, DraggingAnIndentMarkerShowsADottedLineDownTheText) {
     EXPECT_FALSE(f.E().IndentLineShown);
 }
 
+// A tab stop too close to the edge to keep is dropped; the next paragraph's tab stop keeps its
+// own place and the first paragraph does not take it over, on screen or written back.
+TEST(RtRichText, ATabStopAtTheEdgeLeavesTheNextParagraphsTabAlone) {
+    ComponentForm f("{\\rtf1\\ansi \\tx40 first\\par \\pard\\tx2000 second\\par}");
+    const TTextHeader& h = *f.E().Header;
+    TParagraph* first = f.E().Paragraphs;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->Next, nullptr);
+    EXPECT_EQ(first->Tabs, 0u);
+    bool second = false;
+    for (int i = 0; i < 64; ++i)
+        if (TabInSet(first->Next->Tabs, i)) second = h.TabPos[i] == 1980;
+    EXPECT_TRUE(second);
+    const std::string rtf = f.Rtf();
+    const size_t a = rtf.find("first"), b = rtf.find("second");
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    EXPECT_EQ(rtf.substr(0, a).find("\\tx"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.substr(a, b - a).find("\\tx1980"), std::string::npos) << rtf;
+}
+
 TEST(RtRichText, ComponentWithToolbarAndRulersShowsAFormattedText) {
     InitializeRichTextDocument();
     fw::TForm form;

@@ -649,6 +649,33 @@ TEST(PrintRender, RenderPageOutsideTheTwipsModeNamesTheProperty) {
     }
 }
 
+// An editor's print parameters are bound to its text engine from the start: what a form sets
+// before the first print is what the engine prints with, and reads back as such.
+TEST(PrintRender, SettingsMadeBeforeTheFirstPrintReachTheTextEngine) {
+    TestEditor ed;
+    TRtPrinterEngine& p = ed.PrintParameter();
+    EXPECT_EQ(p.PrintHeaderFooter(), ed.Engine().PrintHeaderFooter);
+    const TRtPrintHeaderFooter rules[] = {TRtPrintHeaderFooter::rtrNever, TRtPrintHeaderFooter::rtrNotOnFirstPage,
+                                          TRtPrintHeaderFooter::rtrOnlyOnFirstPage,
+                                          TRtPrintHeaderFooter::rtrOnAllPages};
+    for (TRtPrintHeaderFooter rule : rules) {
+        p.SetPrintHeaderFooter(rule);
+        EXPECT_EQ(ed.Engine().PrintHeaderFooter, rule) << int(rule);
+        EXPECT_EQ(p.PrintHeaderFooter(), rule) << int(rule);
+    }
+    p.SetPrintOptions({TRtPrintOption::rtIgnoreShading, TRtPrintOption::rtIgnoreGraphics});
+    EXPECT_EQ(ed.Engine().PrintOptions & 0xF, 0xAu);
+    // a whole page outside the 1/1440-inch mode is refused, not answered as a missing page
+    ed.Load(LinesRtf(2));
+    fw::TBitmap page(100, 100);
+    try {
+        ed.PrintParameter().RenderPage(&page.Canvas(), {0, 0, 100, 100}, 0, 0, 100);
+        FAIL() << "no exception";
+    } catch (const fw::Exception& ex) {
+        EXPECT_EQ(ex.Message, "rong setting for property ScreenResMode");
+    }
+}
+
 TEST(PrintPagePart, PagePartsContinueWhereTheLastStopped) {
     TestEditor ed;
     ed.Load(LinesRtf(10));

@@ -24,10 +24,7 @@ namespace richtext {
 
 namespace {
 
-std::string Message(int number, const char* fallback) {
-    std::string m = RtMessage(number);
-    return m.empty() ? std::string(fallback) : m;
-}
+constexpr int kMsgNotAnObject = 56521, kMsgNoGraphicSupport = 56522;
 
 }  // namespace
 
@@ -37,8 +34,7 @@ void TRtObjectEnv::GraphicToObject(fw::TPersistent*& source, std::unique_ptr<TRt
     if (bitmap || meta) {
         made.reset(CreateObjectForExtension(&Engine, bitmap ? ".BMP" : ".WMF"));
         if (!made)
-            throw fw::Exception(
-                Message(56522, "Graphic support was not linked. Please include unit RtEmOBJ to project."));
+            throw fw::Exception(RtMessage(kMsgNoGraphicSupport));
         fw::TGraphic* g = bitmap ? static_cast<fw::TGraphic*>(bitmap) : static_cast<fw::TGraphic*>(meta);
         made->Assign(*g);
         if (meta && meta->Inch() == 0 && (meta->Width() > 1000 || meta->Height() > 1000))
@@ -50,7 +46,7 @@ void TRtObjectEnv::GraphicToObject(fw::TPersistent*& source, std::unique_ptr<TRt
         return;
     }
     if (!dynamic_cast<TRtObject*>(source))
-        throw fw::Exception(Message(56521, "Cannot use other objects than of type TRtObject."));
+        throw fw::Exception(RtMessage(kMsgNotAnObject));
 }
 
 uint16_t TRtObjectEnv::InsertObject(fw::TPersistent* source) {

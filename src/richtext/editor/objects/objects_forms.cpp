@@ -7,6 +7,7 @@
 #include "framework/core/pascal.h"
 #include "framework/core/string_list.h"
 #include "richtext/document/html_writer.h"
+#include "richtext/document/rt_framework.h"
 #include "richtext/document/rtf_text.h"
 #include "richtext/editor/objects/rt_embedded_objects.h"
 
@@ -144,7 +145,7 @@ fw::TEdit* TRtOEdit::Edit() const { return dynamic_cast<fw::TEdit*>(const_cast<T
 
 void TRtOEdit::PaintStill(fw::TCanvas& canvas, const fw::TRect& rect) { FillAndText(canvas, rect, Text()); }
 
-std::string TRtOEdit::GetFileFilter() { return MessageOr(56520, "Textfiles (*.TXT)|*.TXT"); }
+std::string TRtOEdit::GetFileFilter() { return RtMessage(kMsgTextFilter); }
 
 void TRtOEdit::LoadData(fw::TStream& s) { SetText(RestOfStream(s)); }
 
@@ -198,7 +199,7 @@ void TRtOComboBox::BeforeSave() { savedIndex_ = ItemIndex(); }
 
 void TRtOComboBox::AfterSave() { SetItemIndex(savedIndex_); }
 
-std::string TRtOComboBox::GetFileFilter() { return MessageOr(56520, "Textfiles (*.TXT)|*.TXT"); }
+std::string TRtOComboBox::GetFileFilter() { return RtMessage(kMsgTextFilter); }
 
 void TRtOComboBox::LoadData(fw::TStream& s) {
     Items().SetText(RestOfStream(s));
@@ -314,7 +315,7 @@ fw::TStrings& TRtOMemo::Lines() { return Memo()->Lines(); }
 
 int32_t TRtOMemo::PointSize() const { return Font.Size() > 0 ? Font.Size() : 10; }
 
-std::string TRtOMemo::GetFileFilter() { return MessageOr(56520, "Textfiles (*.TXT)|*.TXT"); }
+std::string TRtOMemo::GetFileFilter() { return RtMessage(kMsgTextFilter); }
 
 void TRtOMemo::PaintStill(fw::TCanvas& canvas, const fw::TRect& rect) {
     canvas.Brush().SetStyle(fw::TBrushStyle::bsSolid);

@@ -13,6 +13,7 @@
 #include "richtext/document/html_reader.h"
 #include "richtext/document/html_writer.h"
 #include "richtext/document/rt_data_objects.h"
+#include "richtext/document/rt_framework.h"
 #include "richtext/document/rtf_text.h"
 #include "richtext/document/text_io.h"
 #include "richtext/editor/objects/objects_dib.h"
@@ -35,10 +36,6 @@ std::string TagValue(TRtObject& o, const std::string& name, bool* present) {
     return o.Reader ? o.Reader->GetTagValue(name) : std::string();
 }
 
-std::string MessageOr(int number, const std::string& text) {
-    std::string m = RtMessage(number);
-    return m.empty() ? text : m;
-}
 
 void Out(fw::TStream& s, const std::string& text) {
     if (!text.empty()) s.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
@@ -102,7 +99,7 @@ void TRtOImage::Assign(const fw::TPersistent& source) {
     TRtOImageObject::Assign(source);
 }
 
-std::string TRtOImage::GetFileFilter() { return MessageOr(56518, "Graphic Files (*.BMP,*.WMF)|*.BMP;*.WMF"); }
+std::string TRtOImage::GetFileFilter() { return RtMessage(kMsgGraphicFilter); }
 
 std::string TRtOImage::GetDataFormat() {
     fw::TGraphic* g = image_->Picture().Graphic();

@@ -264,8 +264,8 @@ std::string HtmlText(const std::string& s);
 // The HTML reader's attribute value, nil reader: empty.
 std::string TagValue(TRtObject& o, const std::string& name, bool* present = nullptr);
 void Out(fw::TStream& s, const std::string& text);
-// The library's message of that number, or the text when the program gave no messages.
-std::string MessageOr(int number, const std::string& text);
+// The library's messages for the file filters of the objects' load dialogs.
+constexpr int kMsgGraphicFilter = 56518, kMsgTextFilter = 56520;
 }  // namespace objects
 
 }  // namespace richtext

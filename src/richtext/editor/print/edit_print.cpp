@@ -22,6 +22,9 @@ TRtCustomRtfEditPrint::TRtCustomRtfEditPrint(fw::TComponent* owner) : TRtCustomR
     printer_->RespectPhysicalMargins = true;
     printer_->PrintHeaderFooterOnLastPage = {TRtHeaderFooterKind::rtrHeader, TRtHeaderFooterKind::rtrFooter};
     printer_->PageFormatLock = true;
+    // Bound from the start, so what a form sets before the first print (the header rule, the
+    // print options) reaches the text engine that prints.
+    printer_->Engine = engine_.get();
 }
 
 TRtCustomRtfEditPrint::~TRtCustomRtfEditPrint() {

@@ -24,8 +24,7 @@ const char* const kDefaultHints[] = {
 
 // The library's message for a loop in the chain of toolbars.
 std::string RecursiveChainMessage() {
-    std::string text = RtMessage(kMsgNextToolBarRecursive);
-    return text.empty() ? "property NextToolBar was used recursively" : text;
+    return RtMessage(kMsgNextToolBarRecursive);
 }
 
 // COLORREF of a framework colour (system colours resolved).
