@@ -1089,10 +1089,11 @@ TEST_F(GradebookRoad, AnAmpersandInAnAssignmentOrACodeHeadsItsColumnAsTyped) {
         Advance(0);
         ASSERT_EQ(editor.Class()->AttendanceCodeNames[2], "Late & Excused");
         grid::TgdGrid& sheet = *page.AttndGrid;
-        // The sheet stands at the latest day; Home in it brings the codes' columns into view.
-        d.Focus(sheet);
-        d.PressKey(fw::VK_HOME);
+        // The fall's sheet stands at its latest day, its codes' columns scrolled out of view;
+        // the spring term, not begun yet, shows them beside the names.
+        d.ChooseItem("AttndTermLB", 1);
         Advance(0);
+        ASSERT_EQ(page.AttndTermLB->ItemIndex(), 1);
         const int late = headedBy(sheet, "Late & Excused");
         EXPECT_GT(late, 1) << "no column headed Late & Excused";
         if (late > 0) EXPECT_EQ(sheet.GetCol(late)->AcceleratorPos(), 0);

@@ -15,6 +15,7 @@
 #include "exams/edit_section.h"
 #include "exams/test_config.h"
 #include "exams/whole_test_spell.h"
+#include "framework/core/dialogs.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
 #include "page_fixture.h"
