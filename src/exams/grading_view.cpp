@@ -15,6 +15,7 @@
 #include "exams/grading_dialogs.h"
 #include "exams/post_exams.h"
 #include "exams/test_page.h"
+#include "framework/core/captions.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
@@ -139,7 +140,7 @@ void TEditTest::FillExamList() {
         if (label.empty()) label = "# " + fw::IntToStr(k);
         FirstFieldLB->Items().Add(label);
     }
-    FirstField->SetCaption(data::CurrentTest.F.empty() ? std::string() : data::CurrentTest.F.front());
+    FirstField->SetCaption(data::CurrentTest.F.empty() ? std::string() : fw::EscapeAccelerators(data::CurrentTest.F.front()));
     FirstFieldLB->SetItemIndex(0);
 }
 

@@ -1,6 +1,8 @@
 // The seating-chart question of exam printing.
 #include "exams/schart_query.h"
 
+#include "framework/core/captions.h"
+
 namespace exams {
 
 TSChartQuery* SChartQuery = nullptr;
@@ -45,7 +47,7 @@ TSChartQuery::TSChartQuery(fw::TComponent* owner) : fw::TForm(owner) {
 }
 
 void TSChartQuery::Prepare(const std::string& className, const std::vector<std::string>& chartNames) {
-    Label2->SetCaption(className);
+    Label2->SetCaption(fw::EscapeAccelerators(className));
     SChartLB->Items().Clear();
     for (const std::string& name : chartNames) SChartLB->Items().Add(name);
     SChartLB->SetItemIndex(chartNames.empty() ? -1 : 0);

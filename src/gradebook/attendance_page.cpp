@@ -10,6 +10,7 @@
 #include "data/common_helpers.h"
 #include "data/date_routines.h"
 #include "data/grade_computation.h"
+#include "framework/core/captions.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
 #include "framework/widgets/common_dialogs.h"
@@ -213,7 +214,8 @@ void TAttendancePage::BuildAttendanceGrid() {
     std::vector<int> ordinalOfColumn(size_t(g.Cols()) + 1, 0);
     for (int col = 1; col <= g.Cols(); ++col) {
         grid::TgdCol* column = g.GetCol(col);
-        column->SetHeading(sheet_.Heading(col));
+        // A code heads its column as the teacher typed it.
+        column->SetHeading(fw::EscapeAccelerators(sheet_.Heading(col)));
         const bool day = sheet_.IsDayColumn(col);
         column->SetReadOnly(!day);
         if (col == 1) column->SetColor(fw::clBtnFace);

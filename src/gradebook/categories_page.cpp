@@ -7,6 +7,7 @@
 #include "data/class_object.h"
 #include "data/date_texts.h"
 #include "data/grade_computation.h"
+#include "framework/core/captions.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
 #include "framework/widgets/messages.h"
@@ -320,7 +321,8 @@ void TStudentEditor::SetupStatisticsGrid() {
     g.SetFixedColCount(g.Cols() > 1 ? 1 : 0);
     for (int col = 1; col <= g.Cols(); ++col) {
         grid::TgdCol* column = g.GetCol(col);
-        column->SetHeading(layout.Heading(col));
+        // An assignment's name heads its block as the teacher typed it.
+        column->SetHeading(fw::EscapeAccelerators(layout.Heading(col)));
         column->SetReadOnly(true);
         column->SetColor(col == 1 ? fw::clBtnFace : fw::clWindow);
     }

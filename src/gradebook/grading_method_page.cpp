@@ -5,6 +5,7 @@
 #include "data/class_object.h"
 #include "data/grade_computation.h"
 #include "data/grade_scales.h"
+#include "framework/core/captions.h"
 #include "framework/core/dialogs.h"
 #include "framework/widgets/stdctrls.h"
 #include "gradebook/grading_method_edits.h"
@@ -185,7 +186,7 @@ void TStudentEditor::ShowGradingMethod(bool relist) {
     }
     const int counter = NumStudentsCounters->ItemIndex();
     const std::string choice = counter >= 0 ? NumStudentsCounters->Items()[counter] : std::string();
-    CustomButton->SetCaption("Customize Grades for " + choice.substr(0, 15));
+    CustomButton->SetCaption("Customize Grades for " + fw::EscapeAccelerators(choice.substr(0, 15)));
     grid::TgdGrid& g = *GSystemGrid;
     g.CloseDropDown();
     g.ResetCellProperties(grid::AllPropertyKinds);

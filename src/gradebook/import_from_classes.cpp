@@ -11,6 +11,7 @@
 #include "data/grade_computation.h"
 #include "data/ini_store.h"
 #include "data/setup_file.h"
+#include "framework/core/captions.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
@@ -160,7 +161,7 @@ bool TImportFromClasses::ImportStudentRecord(const data::gradebooktype& source, 
     if (duplicate > 0) {
         TDupeStudForm& question = DupeQuestion();
         if (!question.DoNotReAsk->Checked()) {
-            question.StudName->SetCaption(name);
+            question.StudName->SetCaption(fw::EscapeAccelerators(name));
             // Closed without an answer, the question leaves this student out.
             if (question.ShowModal() != fw::mrOk) return false;
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/common_helpers.h"
+#include "framework/core/captions.h"
 #include "framework/core/dialogs.h"
 #include "framework/widgets/common_dialogs.h"
 #include "framework/widgets/extctrls.h"
@@ -394,7 +395,7 @@ void TSChartForm::ManualStep(int p) {
     SChartLB->SetItemIndex(candidates_.empty() ? -1 : 0);
     SetNameLabel->SetCaption(current >= 1 && current <= n
                                  ? "Select the student name and click ok to replace " +
-                                       data::GetStudentField(*class_, 1, current)
+                                       fw::EscapeAccelerators(data::GetStudentField(*class_, 1, current))
                                  : "Select a student name, the current seat is empty.");
 }
 

@@ -6,6 +6,7 @@
 
 #include "controls/speed_button.h"
 #include "data/date_routines.h"
+#include "framework/core/captions.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/pascal.h"
 #include "framework/core/random.h"
@@ -348,7 +349,7 @@ void TLessonsObj::BuildFieldEditors(bool keepTexts) {
             label->Font()->SetSize(10);
             label->Font()->SetStyle({fw::TFontStyle::fsBold});
             label->SetBounds(3, static_cast<int>(p - 1) * pitch + 2, width, rowHeight);
-            label->SetCaption(form.captions[p - 1]);
+            label->SetCaption(fw::EscapeAccelerators(form.captions[p - 1]));
             labels_.push_back(label);
 
             auto* editor = new richtext::TRtRichText(this);

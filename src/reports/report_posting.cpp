@@ -6,6 +6,7 @@
 #include "data/server_replies.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
+#include "framework/core/captions.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
 #include "framework/core/line_breaks.h"
@@ -72,7 +73,7 @@ void TReportsForm::PostReports() {
         for (int entry : entries) {
             std::string file, comment, name;
             data::GetIndexEntry(data::GbooksIndex, entry, file, comment, name);
-            if (ui.ShowStatus) ui.ShowStatus("Processing Post...", "Posting Reports for " + name);
+            if (ui.ShowStatus) ui.ShowStatus("Processing Post...", "Posting Reports for " + fw::EscapeAccelerators(name));
             auto cls = ReadClass(file);
             if (!cls) {
                 fw::ShowMessage("Could not load class file " + name);

@@ -14,6 +14,7 @@
 #include "data/server_replies.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
+#include "framework/core/captions.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
 #include "framework/core/files.h"
@@ -160,7 +161,7 @@ void TSendEmailForm::BeginSendMessage(bool loadDefaultClass) {
         ownClass_ = std::move(cls);
         class_ = ownClass_.get();
     }
-    TeacherEMailLabel->SetCaption(data::GlobalSetup.EM);
+    TeacherEMailLabel->SetCaption(fw::EscapeAccelerators(data::GlobalSetup.EM));
     SelectClassLB->Items().Clear();
     const int n = data::IndexEntryCount(data::GbooksIndex);
     for (int k = 1; k <= n; ++k) {
@@ -193,7 +194,7 @@ void TSendEmailForm::SetupForStudent(data::studenttype* student, data::gradebook
     student_ = student;
     studentNumber_ = n;
     SingleStudentMode = true;
-    Classes->SetCaption(student ? NameOf(*student) : std::string());
+    Classes->SetCaption(student ? fw::EscapeAccelerators(NameOf(*student)) : std::string());
     SelectClassLB->SetVisible(false);
     PeopleSelect->SetChecked(0, true);
 }

@@ -14,6 +14,7 @@
 #include "data/server_ports.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
+#include "framework/core/captions.h"
 #include "framework/core/datetime.h"
 #include "framework/core/pascal.h"
 #include "framework/graphics/colors.h"
@@ -408,7 +409,7 @@ void TTheMainForm::UiNotebook1PageChanged() {
         case kPageSupport: {
             const int help = 2;
             if (UiLookOutBar1->GetFolderCount() > help) UiLookOutBar1->SetActiveFolder(help);
-            FromLabel->SetCaption(data::GlobalSetup.EM + " (" + data::GlobalSetup.FN + ")");
+            FromLabel->SetCaption(fw::EscapeAccelerators(data::GlobalSetup.EM + " (" + data::GlobalSetup.FN + ")"));
             break;
         }
         default:
@@ -424,7 +425,7 @@ void TTheMainForm::UpdateLogonInfoPage(bool select) {
         URL1->SetCaption(data::ServerBase);
         URL1->SetURL(data::ServerBase);
         Info1->SetCaption("Your class # is " + fw::IntToStr(data::GlobalSetup.CLASSID));
-        Info2->SetCaption("Your name is " + data::GlobalSetup.WN);
+        Info2->SetCaption("Your name is " + fw::EscapeAccelerators(data::GlobalSetup.WN));
         if (select) UiNotebook1->SetPageIndex(kPageLogonInfo);
     } else {
         page->SetPageVisible(false);

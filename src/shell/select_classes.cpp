@@ -4,6 +4,7 @@
 
 #include "data/common_helpers.h"
 #include "data/setup_file.h"
+#include "framework/core/captions.h"
 
 namespace shell {
 
@@ -86,7 +87,7 @@ void TSelectClasses::UseSingleChoice() {
     for (int k = 1; k <= n; ++k) {
         std::string file, comment, name;
         data::GetIndexEntry(data::GbooksIndex, k, file, comment, name);
-        items.Add(name);
+        items.Add(fw::EscapeAccelerators(name));
     }
     RList->SetItems(items);
     RList->SetItemIndex(0);

@@ -8,6 +8,7 @@
 #include "data/server_replies.h"
 #include "data/server_requests.h"
 #include "data/setup_file.h"
+#include "framework/core/captions.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
@@ -81,7 +82,7 @@ void TShareFilesForm::ShowSelectedInfo() {
         return;
     }
     const TSharedFile& f = Files[static_cast<size_t>(i)];
-    FNAME->SetCaption(f.Sender);
+    FNAME->SetCaption(fw::EscapeAccelerators(f.Sender));
     data::SetMemoText(*TheMsg, f.Message);
     FTYPE->SetCaption(SharedKindName(f.Kind));
     InfoGroup->SetVisible(true);

@@ -254,10 +254,13 @@ bool TDictionary::LoadExclusionList(const std::string& name) {
 }
 
 bool TDictionary::CheckWord(const std::string& word) {
-    std::string w = LookupForm(word);
+    const std::string whole = LookupForm(word);
+    std::string w = whole;
     if (w.size() >= 2 && w.compare(w.size() - 2, 2, "'s") == 0) w.resize(w.size() - 2);
     if (exclusions_ && exclusions_->IndexOf(w) >= 0) return false;
-    if (userWords_.IndexOf(w) >= 0) return true;
+    // A word the teacher added is kept as it was typed, a trailing "'s" included, so it is
+    // looked for whole as well as without its "'s".
+    if (userWords_.IndexOf(w) >= 0 || (whole != w && userWords_.IndexOf(whole) >= 0)) return true;
     for (auto* n = files_.Head(); n; n = n->next)
         if (static_cast<TDCTFile*>(n)->ContainsWord(w)) return true;
     return false;

@@ -377,4 +377,59 @@ TEST_F(ExamDialogsRoad, TheSpellCheckersButtonsShowTheirPictures) {
         CloseMainWindow();
     });
 }
+
+// A name with "'s" that the dictionary lacks, added from the question dialog's spell box, is
+// not shown by the next "Spell Check": the teacher's Add holds, and the user dictionary keeps
+// the word as it was added.
+TEST_F(ExamDialogsRoad, AWordAddedWithApostropheSIsNotShownAgain) {
+    Seed("five_kinds");
+    testsupport::WriteFile(Folder.File("ENGLISH.DCT"), spell::BuildDictionary({"which", "is", "the", "largest"}));
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver d = Drive(*TheMainForm);
+        exams::TEditTest* opened = OpenTest(d, 0);
+        ASSERT_NE(opened, nullptr);
+        testsupport::FormDriver e = Drive(*opened);
+        std::vector<std::string> firstCheck, secondCheck;
+        Modals.Then([&](testsupport::FormDriver& q) {
+            auto& question = static_cast<exams::TEditQuestion&>(q.Form());
+            question.WPSpellDlg1->DictionaryPath = Folder.Path();
+            question.SpellDlg1->DictionaryPath = Folder.Path();
+            q.TypeKeys("Which is the largest Zorp's");
+            // Add is pressed in every box that waits for the teacher; each word shown is noted.
+            std::vector<std::string>* shown = &firstCheck;
+            bool busy = false;
+            QTimer whileWaiting;
+            whileWaiting.setInterval(10);
+            QObject::connect(&whileWaiting, &QTimer::timeout, [&] {
+                auto* box = dynamic_cast<spell::TSpellDialogForm*>(question.WPSpellDlg1->Dialog());
+                if (busy) return;
+                busy = true;
+                if (box && box->Visible() && box->lblFound->Caption() == "Not found:" &&
+                    box->ButtonCode == spell::bcNone) {
+                    const std::string word = box->lblNotFound->Caption();
+                    if (shown->empty() || shown->back() != word) shown->push_back(word);
+                    Drive(*box).Click("btnAdd");
+                }
+                busy = false;
+            });
+            whileWaiting.start();
+            Dialogs.Answer(fw::mrYes).AnswerOk();
+            q.Click("SpellButton");
+            EXPECT_EQ(Dialogs.Last().Text, "Spell Check Complete");
+            shown = &secondCheck;
+            Dialogs.AnswerOk();
+            q.Click("SpellButton");
+            EXPECT_EQ(Dialogs.Last().Text, "Spell Check Complete");
+            whileWaiting.stop();
+            q.Click("CancelButton");
+        });
+        e.Click("AddQuestion");
+        EXPECT_EQ(firstCheck, (std::vector<std::string>{"Zorp's"}));
+        EXPECT_TRUE(secondCheck.empty()) << "shown again: " << (secondCheck.empty() ? "" : secondCheck.front());
+        EXPECT_EQ(testsupport::ReadFile(Folder.File("CUSTOM.DIC")), "zorp's\r\n");
+        CloseMainWindow();
+    });
+}
 }  // namespace exam_dialogs_road_test

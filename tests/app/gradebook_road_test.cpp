@@ -1047,4 +1047,61 @@ TEST_F(GradebookRoad, AClassPostedAndFetchedBackReplacesTheClassWithItsStudentsS
     });
 }
 
+// An "&" in the teacher's words heads a column as typed: the class's first assignment,
+// "Q&A", heads its block on the Statistics page, and an attendance code the teacher renames
+// "Late & Excused" in the codes grid heads its column on the Attendance page; the class
+// file keeps both as typed.
+TEST_F(GradebookRoad, AnAmpersandInAnAssignmentOrACodeHeadsItsColumnAsTyped) {
+    const std::string classFile = SeedAlgebra();
+    std::string text = testsupport::ReadFile(classFile);
+    const size_t at = text.find("NE1=Test 1\r\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("NE1=Test 1").size(), "NE1=Q&A");
+    testsupport::WriteFile(classFile, text);
+    // The column a grid heads with the text, 0 when none does.
+    const auto headedBy = [](grid::TgdGrid& g, const std::string& heading) {
+        for (int col = 1; col <= g.Cols(); ++col)
+            if (g.GetCol(col)->Heading() == heading) return col;
+        return 0;
+    };
+    Run([&] {
+        gradebook::TStudentEditor* opened = OpenClassWithoutPlanner();
+        ASSERT_NE(opened, nullptr);
+        gradebook::TStudentEditor& editor = *opened;
+        testsupport::FormDriver d = Drive(editor);
+
+        ASSERT_TRUE(yearroad::ClickGradebookPage(d, editor, gradebook::kPageAnalyze));
+        grid::TgdGrid& stats = *editor.TestGrid;
+        const int qa = headedBy(stats, "Q&A");
+        EXPECT_GT(qa, 1) << "no block headed Q&A";
+        if (qa > 0) EXPECT_EQ(stats.GetCol(qa)->AcceleratorPos(), 0);
+        Screenshot(editor, "statistics-heading-with-ampersand");
+
+        ASSERT_TRUE(yearroad::ClickGradebookPage(d, editor, gradebook::kPageAttendance));
+        gradebook::TAttendancePage& page = editor.AttendancePage();
+        grid::TgdGrid& codes = *page.AttndCodes;
+        ASSERT_EQ(yearroad::CellValue(codes, 1, 3), "Excused");
+        // "Excused" becomes "Late & Excused": Home, the new words typed before it, Enter.
+        yearroad::ClickCell(d, codes, 1, 3);
+        d.PressKey(fw::VK_HOME);
+        d.TypeKeys("Late & ");
+        d.PressKey(fw::VK_RETURN);
+        Advance(0);
+        ASSERT_EQ(editor.Class()->AttendanceCodeNames[2], "Late & Excused");
+        grid::TgdGrid& sheet = *page.AttndGrid;
+        // The fall's sheet stands at its latest day, its codes' columns scrolled out of view;
+        // the spring term, not begun yet, shows them beside the names.
+        d.ChooseItem("AttndTermLB", 1);
+        Advance(0);
+        ASSERT_EQ(page.AttndTermLB->ItemIndex(), 1);
+        const int late = headedBy(sheet, "Late & Excused");
+        EXPECT_GT(late, 1) << "no column headed Late & Excused";
+        if (late > 0) EXPECT_EQ(sheet.GetCol(late)->AcceleratorPos(), 0);
+        Screenshot(editor, "attendance-heading-with-ampersand");
+
+        SaveAndQuit(editor, d);
+    });
+    EXPECT_EQ(IniValues(classFile, {"ClassH/NE1", "ClassH/ATTNDCN3"}), "Q&A,Late & Excused");
+}
+
 }  // namespace gradebook_road_test

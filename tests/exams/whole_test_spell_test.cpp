@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 #include "data/setup_file.h"
 #include "data/test_model.h"
@@ -13,6 +15,7 @@
 #include "exams/edit_section.h"
 #include "exams/test_config.h"
 #include "exams/whole_test_spell.h"
+#include "framework/core/dialogs.h"
 #include "framework/widgets/forms.h"
 #include "framework/widgets/stdctrls.h"
 #include "page_fixture.h"
@@ -89,6 +92,25 @@ protected:
             CloseSpellBoxes();
         });
     }
+    // Presses Add whenever a spell box waits for the teacher, noting the word it showed, until
+    // the test says it is done.
+    void AddFromSpellBoxes() {
+        QTimer::singleShot(0, [this] {
+            if (closerDone_) return;
+            for (int i = 0; i < fw::Screen->FormCount(); ++i)
+                if (auto* box = dynamic_cast<spell::TSpellDialogForm*>(fw::Screen->Forms(i)))
+                    if (box->Visible() && box->ButtonCode == spell::bcNone &&
+                        box->lblFound->Caption() == "Not found:") {
+                        // The box may take the press before it starts waiting; the word
+                        // is noted once per showing.
+                        if (added_.empty() || added_.back() != box->lblNotFound->Caption())
+                            added_.push_back(box->lblNotFound->Caption());
+                        box->btnAddClick(box);
+                    }
+            AddFromSpellBoxes();
+        });
+    }
+    std::vector<std::string> added_;
     void StopClosing() {
         closerDone_ = true;
         QCoreApplication::processEvents();
@@ -137,6 +159,34 @@ TEST_F(WholeTestSpell, QuestionDialogCheckEndsWithItsMessage) {
     d.Click("SpellButton");
     StopClosing();
     EXPECT_EQ(dialogs.Count(), boxes);
+}
+
+// A name with "'s" that the dictionary lacks, added from the spell box, is not shown again by
+// the next check; the user dictionary keeps it as it was added.
+TEST_F(WholeTestSpell, AWordAddedWithApostropheSIsNotShownByTheNextCheck) {
+    testsupport::FormDriver d(*EditQuestion);
+    EditQuestion->LoadQuestion(*data::QuestionAt(1, 1), 1, -1, 1);
+    d.Show();
+    EditQuestion->AnswerMemos[0]->SetText("Zorp's");
+    dialogs.Answer(fw::mrYes).AnswerOk();  // "Add "Zorp's" to dictionary?", then the closing message
+    AddFromSpellBoxes();
+    d.Click("SpellButton");
+    StopClosing();
+    EXPECT_EQ(added_, (std::vector<std::string>{"Zorp's"}));
+    EXPECT_EQ(dialogs.Records().front().Text, "Add \"Zorp's\" to dictionary?");
+    EXPECT_EQ(dialogs.Last().Text, "Spell Check Complete");
+    EXPECT_EQ(testsupport::ReadFile(home.File("CUSTOM.DIC")), "zorp's\r\n");
+
+    // The next check, with the dictionary read again from its files, finds the word.
+    added_.clear();
+    closerDone_ = false;
+    dialogs.AnswerOk();
+    AddFromSpellBoxes();
+    d.Click("SpellButton");
+    StopClosing();
+    EXPECT_TRUE(added_.empty()) << "shown again: " << (added_.empty() ? "" : added_[0]);
+    EXPECT_EQ(dialogs.Last().Text, "Spell Check Complete");
+    EXPECT_EQ(EditQuestion->AnswerMemos[0]->Text(), "Zorp's");
 }
 
 }  // namespace

@@ -412,4 +412,33 @@ TEST(ImportFromClasses, StudentsOfAClassGoneSinceListingAreSkipped) {
     EXPECT_EQ(data::StudentCount(*t.c), 3);
     EXPECT_FALSE(t.c->Modified);
 }
+// The question about a student already in the class names him as typed, "&" included.
+TEST(ImportFromClasses, TheDuplicateQuestionNamesTheStudentAsTyped) {
+    ImportSetup t;
+    auto source = data::NewClassObject();
+    data::InitNewClass(*source);
+    while (data::StudentCount(*source) > 0) data::DeleteStudent(*source, 1);
+    data::AddStudent(*source, true);
+    data::SetStudentField(*source, 1, 1, "Bo & Al");
+    data::SetStudentField(*t.c, 1, 1, "Bo & Al");
+
+    TDupeStudForm dupe(nullptr);
+    DupeStudForm = &dupe;
+    TImportFromClasses window(nullptr);
+    t.Bind(window);
+    testsupport::ModalScript modals;
+    std::string shown = "not asked";
+    bool accelerator = true;
+    modals.Then([&](testsupport::FormDriver& d) {
+        const fw::TLabel& name = d.Find<fw::TLabel>("StudName");
+        shown = name.DisplayText();
+        accelerator = name.IsAccel(' ');
+        d.Click("Button3");
+    });
+    window.ImportStudents(*source);
+    DupeStudForm = nullptr;
+    EXPECT_EQ(shown, "Bo & Al");
+    EXPECT_FALSE(accelerator);
+}
+
 }  // namespace import_classes_test

@@ -766,4 +766,22 @@ TEST(SeatingChartWindow, GradebookShowsTheStudentTheChartReturns) {
         }
     }
 }
+// A student's name with "&" shows as typed in the re-seating line above the chart.
+TEST(SChartForm, AStudentNameWithAnAmpersandShowsAsTypedWhenReseating) {
+    ChartWindow w(3);
+    data::SetStudentField(w.c(), 1, 1, "Ann & Bo");
+    w.OpenLaidOutChart(2);
+    testsupport::ModalScript modals;
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerOk();
+    modals.Then([](testsupport::FormDriver& r) {
+        r.Click(*r.Find<fw::TRadioGroup>("TType").Buttons(TSChartReseat::kManually));
+        r.Click("OkButton");
+    });
+    w.form->ReseatAll1->Click();
+    const fw::TLabel& line = *w.form->SetNameLabel;
+    EXPECT_EQ(line.DisplayText(), "Select the student name and click ok to replace Ann & Bo");
+    EXPECT_FALSE(line.IsAccel(' ')) << line.Caption();
+}
+
 }  // namespace schart_form_test

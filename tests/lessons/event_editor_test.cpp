@@ -132,6 +132,29 @@ TEST(EventEditor, OneCaptionFormShowsOneTallEditorAndTextsFollowPositions) {
     w.editor->Hide();
 }
 
+// A form's captions are the teacher's own words: an "&" in one shows as typed and makes no
+// accelerator of the letter after it.
+TEST(EventEditor, AFieldCaptionWithAnAmpersandShowsAsTyped) {
+    PlannerWindows w;
+    w.Forms().push_back({"Q&A", {"Questions & Answers:", "R&D:"}});
+    w.editor->PrepareNewEvent(3, 22, 2027);
+    testsupport::FormDriver d(*w.editor);
+    d.Show();
+    ChooseForm(w, d, "Q&A");
+    ASSERT_EQ(w.editor->FieldLabels().size(), 2u);
+    struct Row {
+        size_t label;
+        const char* shown;
+        char letter;
+    } rows[] = {{0, "Questions & Answers:", ' '}, {0, "Questions & Answers:", 'A'}, {1, "R&D:", 'D'}};
+    for (const Row& r : rows) {
+        const fw::TLabel& label = *w.editor->FieldLabels()[r.label];
+        EXPECT_EQ(label.DisplayText(), r.shown);
+        EXPECT_FALSE(label.IsAccel(r.letter)) << label.Caption();
+    }
+    w.editor->Hide();
+}
+
 TEST(EventEditor, LoadingALessonShowsItsTimesShareAndTexts) {
     PlannerWindows w;
     EventData lesson;

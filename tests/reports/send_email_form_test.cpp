@@ -177,6 +177,15 @@ TEST_F(Messaging, OneStudentSkipsAnAddressWithoutAtAndNamesIt) {
     EXPECT_EQ(dialogs.Last().Text, "You need to select either Students or Parents first.");
 }
 
+// A message to one student names him above the message as typed, "&" included.
+TEST_F(Messaging, OneStudentIsNamedAsTyped) {
+    data::gradebooktype& c = *fx.cls;
+    data::SetStudentField(c, 1, 1, "Ann & Bo");
+    form->SetupForStudent(c.Students[0].get(), &c, 1);
+    EXPECT_EQ(form->Classes->DisplayText(), "Ann & Bo");
+    EXPECT_FALSE(form->Classes->IsAccel(' ')) << form->Classes->Caption();
+}
+
 // A click on a student field puts its tag in the message at the caret and hands the keys back
 // to the message, the caret after the tag: what the teacher types next follows the tag.
 TEST_F(Messaging, AClickedFieldGoesInAtTheCaretAndTheTypingGoesOnAfterIt) {

@@ -149,4 +149,25 @@ TEST(SelectClasses, ThePictureShowsTheTickedClassAndThenTheRadioList) {
     EXPECT_EQ(lines, 4);
     dialog.Hide();
 }
+
+// A class named with "&" is offered under its name as typed, in both modes, and its radio
+// button takes no accelerator from it.
+TEST(SelectClasses, AClassNameWithAnAmpersandShowsAsTyped) {
+    ClassesScope s({"Art & Music", "R&D", "Biology"});
+    shell::TSelectClasses dialog(nullptr);
+    dialog.FillClassList();
+    EXPECT_EQ(Items(dialog.ListLB->Items()), (std::vector<std::string>{"Art & Music", "R&D", "Biology"}));
+    dialog.UseSingleChoice();
+    ASSERT_EQ(dialog.RList->Items().Count(), 4);
+    struct Row {
+        int item;
+        char letter;
+    } rows[] = {{1, ' '}, {1, 'M'}, {2, 'D'}};
+    for (const Row& r : rows) {
+        fw::TRadioButton* button = dialog.RList->Buttons(r.item);
+        EXPECT_FALSE(button->IsAccel(r.letter)) << button->Caption();
+    }
+    EXPECT_EQ(dialog.RList->Buttons(1)->Caption(), "Art && Music");
+    EXPECT_EQ(dialog.RList->Buttons(2)->Caption(), "R&&D");
+}
 }  // namespace select_classes_test

@@ -7,6 +7,7 @@
 
 #include "data/server_requests.h"
 #include "exams/edit_test.h"
+#include "lessons/lesson_exchange.h"
 #include "shell_fixture.h"
 #include "support/ui/form_driver.h"
 
@@ -183,5 +184,29 @@ TEST(StatusDialog, ThePictureShowsTheLinesAndCancelOnlyWhileAPostRuns) {
     EXPECT_EQ(ink(*plain, *box.Progress), 0);
     EXPECT_EQ(ink(*plain, *box.BitBtn1), 0);
     box.Hide();
+}
+// While the partner site is asked for a lesson's address the box is titled "Processing
+// Post...", with Cancel on the request; it is hidden once the address has come.
+TEST(StatusDialog, TheLessonAddressIsAskedForUnderItsTitle) {
+    StatusScope s;
+    RecordingFactory factory;
+    std::string caption = "not asked", message;
+    bool shown = false, cancel = false;
+    data::SetHttpRequestFactory([&] {
+        auto c = std::make_unique<RecordingClient>();
+        c->Reply = std::string(lessons::kLessonUrlMarker) + "http://x/l.html" + lessons::kLessonUrlEnd;
+        c->Wait = [&](RecordingClient&) {
+            caption = s.box->Caption();
+            message = s.box->StatusCaption->Caption();
+            shown = s.box->Visible();
+            cancel = s.box->BitBtn1->Visible();
+        };
+        return c;
+    });
+    EXPECT_EQ(lessons::RequestLessonUrl("17"), "http://x/l.html");
+    EXPECT_EQ(caption, "Processing Post...");
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(cancel);
+    EXPECT_FALSE(s.box->Visible());
 }
 }  // namespace status_dialog_test

@@ -276,6 +276,37 @@ TEST(Dictionary, AUserWordListInUtf8ComesInAsTheDictionarysLetters) {
     EXPECT_FALSE(fx.dict->CheckWord("cat"));
 }
 
+// A word added with "'s" is stored that way and found whole from then on, in this dictionary
+// and in one that reads the saved file; the word without its "'s" was never added.
+TEST(Dictionary, AWordAddedWithApostropheSIsFoundAsItWasAdded) {
+    DictionaryFixture fx({"the", "cat"});
+    EXPECT_FALSE(fx.dict->OpenUserDictionary("CUSTOM.DIC"));
+    EXPECT_FALSE(fx.dict->CheckWord("Zorp's"));
+    EXPECT_TRUE(fx.dict->AddUserWord("Zorp's"));
+    struct Row {
+        const char* word;
+        bool known;
+    } rows[] = {
+        {"Zorp's", true}, {"zorp's", true}, {"ZORP'S", true}, {"zorp", false},
+        {"Zorps", false}, {"zorp'", false}, {"cat's", true},
+    };
+    for (const Row& r : rows) EXPECT_EQ(fx.dict->CheckWord(r.word), r.known) << r.word;
+    EXPECT_FALSE(fx.dict->AddUserWord("Zorp's")) << "an added word is not added again";
+    fx.dict->SaveUserDictionary();
+    EXPECT_EQ(ReadFile(fx.folder.File("CUSTOM.DIC")), "zorp's\r\n");
+
+    fx.dict.reset();
+    TDictionary again;
+    again.AddDictionaryFile(fx.dctPath);
+    ASSERT_TRUE(again.OpenUserDictionary("CUSTOM.DIC"));
+    for (const Row& r : rows) EXPECT_EQ(again.CheckWord(r.word), r.known) << "read back: " << r.word;
+
+    // An excluded word stays wrong even when the teacher's list holds it with "'s".
+    WriteFile(fx.folder.File("EXCLUDE.TXT"), "zorp\r\n");
+    ASSERT_TRUE(again.LoadExclusionList("EXCLUDE.TXT"));
+    EXPECT_FALSE(again.CheckWord("Zorp's"));
+}
+
 TEST(Dictionary, ClosingSavesTheUserWordsAndForgetsTheFiles) {
     DictionaryFixture fx({"cat"});
     EXPECT_FALSE(fx.dict->OpenUserDictionary("CUSTOM.DIC"));
