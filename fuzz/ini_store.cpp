@@ -1,6 +1,7 @@
 // INI text from outside (every data file of the program is one): parsed into the store, then
 // each section and key read back as text, number, truth value and date, the selected-section
-// reads the class and test files use, and the store written back to text.
+// reads the class and test files use, and the store written back to text; each input both as
+// the program's own file and as one another program wrote.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,10 +9,12 @@
 #include "data/ini_store.h"
 #include "framework/core/exception.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+void ReadEverything(const std::string& bytes, data::TLastLine lastLine) {
     data::TMemIniFile store("");
     try {
-        store.LoadFromText(std::string(reinterpret_cast<const char*>(data), size));
+        store.LoadFromText(bytes, lastLine);
         std::vector<std::string> sections;
         store.ReadSections(sections);
         if (sections.size() > 64) sections.resize(64);
@@ -37,5 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)store.FileText();
     } catch (const fw::Exception&) {
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    // As the program's own file, and as a file another program wrote (a last line without its
+    // line break read whole).
+    ReadEverything(bytes, data::TLastLine::llCut);
+    ReadEverything(bytes, data::TLastLine::llWhole);
     return 0;
 }

@@ -109,7 +109,7 @@ studenttype* StudentAt(const gradebooktype& c, int n) {
     return c.Students[static_cast<size_t>(n - 1)].get();
 }
 
-void AddStudent(gradebooktype& c, bool noRecompute) {
+int AddStudent(gradebooktype& c, bool noRecompute) {
     auto s = std::make_unique<studenttype>();
     s->FieldCount = static_cast<int32_t>(c.StudentFieldNames.size());
     s->FieldValues.assign(c.StudentFieldNames.size(), std::string());
@@ -122,7 +122,9 @@ void AddStudent(gradebooktype& c, bool noRecompute) {
     c.Students.push_back(std::move(s));
     AssignWebPasswords(c, true, node);
     if (!noRecompute) ComputeClassGrades(c);
-    if (c.RANDID) AssignRandomStudentId(c, StudentCount(c));
+    const int n = StudentCount(c);
+    if (c.RANDID) AssignRandomStudentId(c, n);
+    return n;
 }
 
 void DeleteStudent(gradebooktype& c, int n) {
@@ -428,7 +430,7 @@ bool PasswordOfThisClass(const gradebooktype& c, const std::string& text) {
 
 // ---- assignments and class numbers ----
 
-void AddAssignment(gradebooktype& c, const std::string& name, double maximum, int kind, const std::string& category) {
+int AddAssignment(gradebooktype& c, const std::string& name, double maximum, int kind, const std::string& category) {
     const bool hadAssignments = c.NE > 0;
     const int prev = c.NE;
     ExamValues values(c.HeaderFieldNames.size());
@@ -456,7 +458,9 @@ void AddAssignment(gradebooktype& c, const std::string& name, double maximum, in
     c.HeaderValues.push_back(std::move(values));
     c.NE = static_cast<int32_t>(c.AssignmentNames.size());
     for (auto& s : c.Students) s->RawScores.resize(static_cast<size_t>(c.NE));
+    const int added = c.NE;
     ComputeClassGrades(c);
+    return added;
 }
 
 void DeleteAssignment(gradebooktype& c, int n) {

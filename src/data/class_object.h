@@ -117,7 +117,9 @@ void MarkClassModified(gradebooktype& c);
 bool ClassTextsEqual(const gradebooktype& c, const std::string& a, const std::string& b);
 int StudentCount(const gradebooktype& c);
 studenttype* StudentAt(const gradebooktype& c, int n);
-void AddStudent(gradebooktype& c, bool noRecompute);
+// A new last student; its number. A student of the same name may stand before it, so code
+// that goes on with the new one uses this number rather than looking the name up.
+int AddStudent(gradebooktype& c, bool noRecompute);
 void DeleteStudent(gradebooktype& c, int n);
 void AssignRandomStudentId(gradebooktype& c, int n);
 int StudentFieldIndex(const gradebooktype& c, const std::string& name);
@@ -160,7 +162,9 @@ bool PasswordOfThisClass(const gradebooktype& c, const std::string& text);
 std::string MakeWebPassword(const gradebooktype& c);
 
 // ---- assignments and class numbers ----
-void AddAssignment(gradebooktype& c, const std::string& name, double maximum, int kind, const std::string& category);
+// A new last assignment; its number. The class may hold an assignment of the same name
+// already, so code that goes on with the new one uses this number, never FindAssignment.
+int AddAssignment(gradebooktype& c, const std::string& name, double maximum, int kind, const std::string& category);
 void DeleteAssignment(gradebooktype& c, int n);
 int FindAssignment(const gradebooktype& c, const std::string& name);
 // flush false leaves the counter to the next write of the settings (a class being read

@@ -68,7 +68,7 @@ constexpr const char* kNotText = "it holds bytes that are not text";
 
 }  // namespace
 
-std::string TextDamageWords(const std::string& bytes, TTextForm form, bool notText) {
+std::string TextDamageWords(const std::string& bytes, TTextForm form, bool notText, TLastLine lastLine) {
     if (bytes.empty()) return {};
     if (form == TTextForm::tfUtf16LE || form == TTextForm::tfUtf16BE)
         return "it was saved as Unicode (UTF-16) text, which was read as far as this program's characters go";
@@ -76,7 +76,8 @@ std::string TextDamageWords(const std::string& bytes, TTextForm form, bool notTe
         return "it was saved as Unicode (UTF-8) text, which was read as far as this program's characters go";
     if (notText) return kNotText;
     // Every line the program writes ends with a line break: a file that does not was cut.
-    if (bytes.back() != '\n' && bytes.back() != '\r') return "it ends in the middle of a line";
+    if (lastLine == TLastLine::llCut && bytes.back() != '\n' && bytes.back() != '\r')
+        return "it ends in the middle of a line";
     return {};
 }
 
@@ -429,19 +430,19 @@ bool TDamagedOriginal::KeepBeforeReplacing(const std::string& target) {
     return true;
 }
 
-bool LoadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc) {
+bool LoadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc, TLastLine lastLine) {
     doc.Kind = kind;
     doc.Path = path;
     doc.Bytes.clear();
     doc.Check = TDocumentCheck();
     doc.Store = std::make_unique<TMemIniFile>("");
     if (!fw::FileExists(path) || !fw::ReadFileBytes(path, doc.Bytes)) return false;
-    doc.Store->LoadFromText(doc.Bytes);
+    doc.Store->LoadFromText(doc.Bytes, lastLine);
     return true;
 }
 
-bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc) {
-    if (!LoadDocumentFile(kind, path, doc)) return false;
+bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc, TLastLine lastLine) {
+    if (!LoadDocumentFile(kind, path, doc, lastLine)) return false;
     doc.Check = CheckDocument(kind, *doc.Store);
     return true;
 }

@@ -44,7 +44,9 @@ std::string WithoutNotText(std::string text);
 // Unicode text", "it holds bytes that are not text", "it ends in the middle of a line"), from
 // its form and whether its reader found bytes that are no text in it; empty when nothing is
 // (an empty file included).
-std::string TextDamageWords(const std::string& bytes, TTextForm form, bool notText);
+// A last line without its line break is damage only where lastLine says it was cut.
+std::string TextDamageWords(const std::string& bytes, TTextForm form, bool notText,
+                            TLastLine lastLine = TLastLine::llCut);
 // The same for a document of plain lines (the graded exams file). The INI documents are judged
 // by their loader (TMemIniFile::TextDamage), which also tells a section line spoiled by stray
 // bytes around its brackets.
@@ -188,10 +190,13 @@ struct TDocumentFile {
 // the command uses (nothing when it is sound, or was told already).
 void TellDamaged(TDocumentFile& doc);
 // Reads path (a settings-text kind) into doc's bytes and store, not yet checked; false when it
-// cannot be read at all (missing or unreadable), with nothing said.
-bool LoadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc);
+// cannot be read at all (missing or unreadable), with nothing said. lastLine says how a last
+// line without its line break reads (llWhole for a document another program wrote).
+bool LoadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc,
+                      TLastLine lastLine = TLastLine::llCut);
 // The same with its kind's check.
-bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc);
+bool ReadDocumentFile(TDocumentKind kind, const std::string& path, TDocumentFile& doc,
+                      TLastLine lastLine = TLastLine::llCut);
 // A read-only document refuses any change (said so): a command that would do something it
 // cannot then record (send passwords, run an import) asks before it starts. False when the
 // document may be changed.

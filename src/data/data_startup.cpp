@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "data/common_helpers.h"
+#include "data/damaged_documents.h"
 #include "data/date_routines.h"
+#include "data/document_on_disk.h"
 #include "data/date_texts.h"
 #include "data/grade_computation.h"
 #include "data/grade_scales.h"
@@ -17,6 +19,7 @@
 #include "data/test_file.h"
 #include "data/test_model.h"
 #include "framework/core/dialogs.h"
+#include "framework/core/exception.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/core/random.h"
@@ -72,6 +75,17 @@ std::string TrimRight(std::string s) {
     return s;
 }
 
+// A newly installed test is marked as not yet posted to the Internet. The installer wrote it,
+// so a last line without its line break is a whole line; a test that reads damaged all the
+// same is said so and kept beside it before the mark is written (and one of which nothing
+// could be read is left as it is).
+void MarkInstalledTest(const std::string& path) {
+    TDocumentFile doc;
+    if (!ReadDocumentFile(TDocumentKind::dkTest, path, doc, TLastLine::llWhole)) return;
+    doc.Store->WriteString("Main", "PTOI", "0");
+    WriteDocumentFile(doc);
+}
+
 }  // namespace
 
 std::string ReleaseDateText = BuildDateText();
@@ -115,11 +129,7 @@ void MergeIndexSection(const std::string& section, const std::string& prefix, co
         setup.WriteString(target, "C", comment);
         if (markTests && fw::FileExists(path)) {
             try {
-                std::unique_ptr<TMemIniFile2> test = TMemIniFile2::Create(path);
-                if (test) {
-                    test->WriteString("Main", "PTOI", "0");
-                    TMemIniFile2::SaveAndFree(test);
-                }
+                MarkInstalledTest(path);
             } catch (const fw::Exception&) {
             }
         }
@@ -129,8 +139,14 @@ void MergeIndexSection(const std::string& section, const std::string& prefix, co
 bool MergeInstallIndex() {
     const std::string path = ProgramFolder() + "TINSTALL.TST";
     if (!fw::FileExists(path)) return false;
+    std::string bytes;
+    std::string damage;
     try {
-        TMemIniFile install(path);
+        if (!fw::ReadFileBytes(path, bytes)) throw fw::EFOpenError("Cannot open file \"" + path + "\"");
+        // The installer wrote the list: its last line may end without a line break.
+        TMemIniFile install("");
+        install.LoadFromText(bytes, TLastLine::llWhole);
+        damage = install.TextDamage();
         MergeIndexSection("Tests", "TEST", "TEST", true, install);
         MergeIndexSection("REPORTSs", "REPORTS", "REPORTS", false, install);
         MergeIndexSection("DRIVERSs", "DRIVERS", "DRIVERS", false, install);
@@ -138,7 +154,20 @@ bool MergeInstallIndex() {
     } catch (const fw::Exception& e) {
         fw::ShowMessage(e.Message);
     }
-    fw::DeleteFile(path);
+    if (damage.empty()) {
+        fw::DeleteFile(path);
+        return true;
+    }
+    // A damaged list is not thrown away: what could be read was merged, and the file is kept
+    // under the damaged copy's name (or, when no name is free or it cannot be moved, left
+    // where it is) so whatever else it holds is not lost.
+    bool keptAlready = false;
+    const std::string copy = KeptCopyPath(path, kDamagedCopy, &bytes, &keptAlready);
+    const bool kept = !copy.empty() && (keptAlready ? fw::DeleteFile(path) : fw::RenameFile(path, copy));
+    fw::ShowMessage("The installation file " + path + " is damaged: " + damage +
+                    ".  What could be read was added to your lists.  " +
+                    (kept ? "The damaged file was kept as " + copy + "."
+                          : "The damaged file was left where it is."));
     return true;
 }
 

@@ -201,7 +201,7 @@ uint32_t KeyLengthOf(std::string_view line, uint32_t noKey) {
 
 }  // namespace
 
-void TMemIniFile::LoadFromText(const std::string& raw) {
+void TMemIniFile::LoadFromText(const std::string& raw, TLastLine lastLine) {
     // A section of the same name opened twice stays two sections, so a write selection keeps
     // its place by position; it survives only while a section of its name is at that place,
     // and its key list is read again from that section's lines.
@@ -239,8 +239,9 @@ void TMemIniFile::LoadFromText(const std::string& raw) {
         std::string_view line(data + from, eol - from);
         if (bad != std::string::npos) notText = true;
         // A file cut inside its last line: that value's end is lost, so it reads as spoiled (a
-        // whole section name is still a section name).
-        if (eol == end && !line.empty() && bad == std::string::npos && !(line[0] == '[' && line.back() == ']'))
+        // whole section name is still a section name). A file from outside is not cut there.
+        if (lastLine == TLastLine::llCut && eol == end && !line.empty() && bad == std::string::npos &&
+            !(line[0] == '[' && line.back() == ']'))
             bad = line.size();
         if (eol < end && data[eol] == '\r' && eol + 1 < end && data[eol + 1] == '\n')
             pos = eol + 2;
@@ -283,7 +284,7 @@ void TMemIniFile::LoadFromText(const std::string& raw) {
         sec.lines.push_back({static_cast<uint32_t>(sec.text.size()), static_cast<uint32_t>(line.size()), KeyLengthOf(line, kNoKey), 0});
         sec.text.append(line);
     }
-    textDamage_ = TextDamageWords(raw, form, notText);
+    textDamage_ = TextDamageWords(raw, form, notText, lastLine);
     blank_ = raw.find_first_not_of(" \t\r\n") == std::string::npos;
     if (writeSection_ != kNoSection) {
         if (selectedOrdinal < sections_.size() && FoldedEqual(sections_[selectedOrdinal].Name(), writeName_)) {

@@ -17,6 +17,12 @@
 
 namespace data {
 
+// How a last line that no line break ends is read. The program ends every line it writes, so
+// in its own files such a line was cut (llCut: its value is lost, and the text is damaged); a
+// file another program wrote (an installer's lists, the tests it installs) often just ends
+// without one (llWhole: the line is read as it stands).
+enum class TLastLine { llCut, llWhole };
+
 class TCustomIniFile {
 public:
     explicit TCustomIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -91,7 +97,7 @@ public:
     // byte for byte; a line holding a NUL is read without its value (or left out when the NUL
     // spoils its key or section name), and the lines after it are read as usual. Stray control
     // bytes around a section line's brackets do not keep its section from opening.
-    void LoadFromText(const std::string& raw);
+    void LoadFromText(const std::string& raw, TLastLine lastLine = TLastLine::llCut);
     // What was wrong with the text last loaded, in the teacher's words (TextDamageWords: saved
     // as Unicode, a NUL or stray bytes around a section line, cut inside its last line); empty
     // when it was sound or nothing was loaded.

@@ -111,9 +111,7 @@ bool MergeExamResults(data::gradebooktype& cls, bool nameOnly, bool postToGradeb
         if (n == 0) continue;
         int j = data::FindAssignment(cls, exam->ExamTestName);
         if (j < 1) {
-            data::AddAssignment(cls, exam->ExamTestName, data::TestTotalPoints(), kFixedAssignment, "");
-            j = data::FindAssignment(cls, exam->ExamTestName);
-            if (j < 1) continue;
+            j = data::AddAssignment(cls, exam->ExamTestName, data::TestTotalPoints(), kFixedAssignment, "");
         }
         GradeRecord(*exam);
         data::studenttype& s = *data::StudentAt(cls, n);

@@ -193,11 +193,12 @@ void AddExamToGradebooks(bool asked) {
         data::gradebooktype& c = *loaded.Class;
         const std::string category =
             data::FindCategory(c, data::CurrentTest.TestCategory) > 0 ? data::CurrentTest.TestCategory : std::string();
-        data::AddAssignment(c, data::CurrentTest.TestName, total, 0, category);
         // A new assignment takes the previous one's category unless told otherwise: the test's
-        // category only when the class has it, else none.
-        const int j = data::FindAssignment(c, data::CurrentTest.TestName);
-        if (j >= 1) data::SetAssignmentField(c, j, "Category", category);
+        // category only when the class has it, else none. Only the column just added takes it;
+        // an older column of the same name (the teacher's own, the exam added after an earlier
+        // print) keeps its own.
+        const int j = data::AddAssignment(c, data::CurrentTest.TestName, total, 0, category);
+        data::SetAssignmentField(c, j, "Category", category);
         data::WriteClassDocument(c, loaded.Document);
     }
     leftAlone.Tell("The exam was not added to these classes");

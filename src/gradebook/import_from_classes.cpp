@@ -173,8 +173,7 @@ bool TImportFromClasses::ImportStudentRecord(const data::gradebooktype& source, 
         if (data::StudentFieldIndex(target, field) < 1) data::AddStudentField(target, field);
     int student = duplicate;
     if (choice != kDupeOverwrite) {
-        data::AddStudent(target, false);
-        student = data::StudentCount(target);
+        student = data::AddStudent(target, false);
     }
     for (size_t f = 0; f < source.StudentFieldNames.size(); ++f) {
         const int into = data::StudentFieldIndex(target, source.StudentFieldNames[f]);
@@ -239,8 +238,8 @@ void TImportFromClasses::ImportTests(const data::gradebooktype& source) {
         const std::string& name = source.AssignmentNames[j];
         if (std::find(target.AssignmentNames.begin(), target.AssignmentNames.end(), name) != target.AssignmentNames.end())
             continue;
-        data::AddAssignment(target, name, 0, 0, "");
-        data::ExamValues& values = target.HeaderValues.back();
+        const int added = data::AddAssignment(target, name, 0, 0, "");
+        data::ExamValues& values = target.HeaderValues[static_cast<size_t>(added - 1)];
         const data::ExamValues empty;
         const data::ExamValues& from = j < source.HeaderValues.size() ? source.HeaderValues[j] : empty;
         for (size_t i = 0; i < source.HeaderFieldNames.size(); ++i) {

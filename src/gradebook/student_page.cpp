@@ -301,8 +301,7 @@ void TStudentEditor::AddStudentRecord() {
     data::gradebooktype* c = Class();
     if (!c) return;
     if (NBControl->PageIndex() != kPageStudent) NBControl->SetPageIndex(kPageStudent);
-    data::AddStudent(*c, false);
-    currentStudent_ = data::StudentCount(*c);
+    currentStudent_ = data::AddStudent(*c, false);
     FillStudentNameList();
     RefreshPages();
     if (DropDownNames->Items().Count() > 0) DropDownNames->SetItemIndex(DropDownNames->Items().Count() - 1);

@@ -409,8 +409,7 @@ void TDriverEngine::LocateStudent(const FieldR& item, std::string value) {
                 }
         }
         if (student_ < 1) {
-            data::AddStudent(class_, true);
-            student_ = data::StudentCount(class_);
+            student_ = data::AddStudent(class_, true);
             data::SetStudentField(class_, field, student_, value);
         }
         return;
@@ -436,8 +435,7 @@ void TDriverEngine::LocateAssignment(const FieldR& item, std::string value) {
         if (fw::AnsiSameText(fw::Trim(have), value)) assignment_ = j;
     }
     if (assignment_ < 1) {
-        data::AddAssignment(class_, field.empty() ? value : std::string(), 100, 0, std::string());
-        assignment_ = class_.NE;
+        assignment_ = data::AddAssignment(class_, field.empty() ? value : std::string(), 100, 0, std::string());
         if (!field.empty()) data::SetAssignmentField(class_, assignment_, field, value);
     }
     // The assignment the file names holds for the records after it, as a chosen one does (a

@@ -236,6 +236,80 @@ TEST(DataStartup, InstallationFileMergesNewEntriesOnce) {
     EXPECT_TRUE(gpa);
 }
 
+// The installer's list and the tests it installs come from another program: a last line
+// without its line break is a whole line in both. A file that reads damaged all the same is
+// said so, and its original is kept beside it before anything replaces or removes it.
+TEST(DataStartup, InstalledFilesEndingWithoutALineBreakAreReadWhole) {
+    const std::string sound = "[Main]\r\nTestName=Chemistry\r\n";
+    const std::string withNul = sound + "TestHeader=Sh" + '\0' + "w\r\n";
+    const struct {
+        const char* name;
+        std::string install;   // after "[Tests]\r\nNT=1\r\n\r\n[TEST1]\r\nFN=C:\\setup\\CHEM.TST\r\n"
+        std::string test;      // TEST/CHEM.TST
+        std::string listedAs;  // the name the TEST index gives it
+        std::string written;   // what TEST/CHEM.TST holds after the start
+        std::vector<std::string> told;
+        std::string installKept;  // TINSTALL.TST.DAMAGED ("" for none)
+        std::string testKept;     // TEST/CHEM.TST.DAMAGED ("" for none)
+    } rows[] = {
+        {"both end with a line break", "C=new\r\nN=Geometry\r\n", sound, "Geometry",
+         sound + "PTOI=0\r\n\r\n", {}, "", ""},
+        {"the list ends without one", "C=new\r\nN=Geometry", sound, "Geometry", sound + "PTOI=0\r\n\r\n", {}, "", ""},
+        {"the test ends without one", "N=Geometry\r\nC=new\r\n", "[Main]\r\nTestName=Chemistry", "Geometry",
+         sound + "PTOI=0\r\n\r\n", {}, "", ""},
+        {"the test holds a NUL", "N=Geometry\r\nC=new", withNul, "Geometry",
+         sound + "TestHeader=\r\nPTOI=0\r\n\r\n",
+         {"The test file %HOME%/TEST/CHEM.TST is damaged: it holds bytes that are not text.  What could be read "
+          "was kept: 0 of 0 questions.  The damaged file was kept as "
+          "%HOME%/TEST/CHEM.TST.DAMAGED before it was changed."},
+         "", withNul},
+        {"the list holds a NUL", "N=Geometry\r\nC=new\r\nX=" + std::string(1, '\0'), sound, "Geometry",
+         sound + "PTOI=0\r\n\r\n",
+         {"The installation file %HOME%/TINSTALL.TST is damaged: it holds bytes that are not text.  What could be "
+          "read was added to your lists.  The damaged file was kept as %HOME%/TINSTALL.TST.DAMAGED."},
+         "*", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartupScope scope;
+        const auto withHome = [&](std::string text) {
+            for (size_t p; (p = text.find("%HOME%/")) != std::string::npos;) text.replace(p, 7, scope.home.File(""));
+            return text;
+        };
+        fs::create_directories(scope.home.File("TEST"));
+        WriteFile(scope.home.File("TEST/CHEM.TST"), row.test);
+        const std::string install = "[Tests]\r\nNT=1\r\n\r\n[TEST1]\r\nFN=C:\\setup\\CHEM.TST\r\n" + row.install;
+        WriteFile(scope.home.File("TINSTALL.TST"), install);
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        DataUnitStartup();
+
+        ASSERT_EQ(IndexEntryCount(TestIndex), 1);
+        std::string file, comment, name;
+        GetIndexEntry(TestIndex, 1, file, comment, name);
+        EXPECT_EQ(name, row.listedAs);
+        EXPECT_EQ(comment, "new");
+        EXPECT_EQ(file, scope.home.File("TEST/CHEM.TST"));
+        EXPECT_EQ(ReadFile(scope.home.File("TEST/CHEM.TST")), row.written);
+        std::vector<std::string> told;
+        for (const auto& r : dialogs.Records()) told.push_back(r.Text);
+        std::vector<std::string> expected;
+        for (const std::string& t : row.told) expected.push_back(withHome(t));
+        EXPECT_EQ(told, expected);
+        EXPECT_FALSE(fs::exists(scope.home.File("TINSTALL.TST")));
+        if (row.installKept.empty()) {
+            EXPECT_FALSE(fs::exists(scope.home.File("TINSTALL.TST.DAMAGED")));
+        } else {
+            EXPECT_TRUE(ReadFile(scope.home.File("TINSTALL.TST.DAMAGED")) == install);
+        }
+        if (row.testKept.empty()) {
+            EXPECT_FALSE(fs::exists(scope.home.File("TEST/CHEM.TST.DAMAGED")));
+        } else {
+            EXPECT_TRUE(ReadFile(scope.home.File("TEST/CHEM.TST.DAMAGED")) == row.testKept);
+        }
+    }
+}
+
 // A run that ended between writing a class or planner file and its index entry: the next
 // start finds every document whose file is there and keeps no entry whose file is gone.
 TEST(DataStartup, IndexesAgreeWithTheirFoldersAfterAnInterruptedSave) {

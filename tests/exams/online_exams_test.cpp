@@ -230,6 +230,69 @@ TEST_F(OnlineExams, AddToGradebooksTakesTheCategoryOnlyWhenTheClassHasIt) {
     }
 }
 
+// A class may hold a column of the test's name already (the teacher's own, the exam added after
+// an earlier print): the exam comes in as a column of its own with the category it takes, and
+// every older column keeps its category, its points and its place, whichever way the exam is
+// added and whether or not the class has the test's category.
+TEST_F(OnlineExams, AddingTheExamLeavesAnOlderColumnOfItsNameAsItWas) {
+    const struct {
+        const char* name;
+        bool afterPrint;                      // the Yes to the question after a print
+        std::vector<std::string> categories;  // the class's categories
+        std::string newCategory;              // what the added column holds in the file
+    } rows[] = {
+        {"from the test window, the class has the test's category", false, {"Essays", "Science"}, "Science"},
+        {"from the test window, the class lacks the test's category", false, {"Essays", "Homework"}, ""},
+        {"after a print, the class has the test's category", true, {"Essays", "Science"}, "Science"},
+        {"after a print, the class lacks the test's category", true, {"Homework", "Essays"}, ""},
+    };
+    int entry = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ++entry;
+        const std::string file = AddClass("Class" + std::to_string(entry), 10 + entry, row.categories);
+        {
+            // The teacher's own "Planet Quiz" under Essays, then a homework after it.
+            auto c = data::NewClassObject();
+            data::TMemIniFile store(file);
+            data::LoadClassFile(*c, store);
+            const int own = data::AddAssignment(*c, "Planet Quiz", 20, 0, "Essays");
+            data::SetAssignmentField(*c, own, "Category", "Essays");
+            const int homework = data::AddAssignment(*c, "Homework 1", 10, 0, "Homework");
+            data::SetAssignmentField(*c, homework, "Category", row.categories.back());
+            data::SaveClassFile(*c, file);
+        }
+        chosen = {entry};
+        dialogs.ClearRecords();
+        dialogs.SetAutoOk(true);
+        if (row.afterPrint) {
+            dialogs.Answer(fw::IDYES);
+            AddExamToGradebooks(false);
+        } else {
+            AddExamToGradebooks(true);
+        }
+        EXPECT_EQ(dialogs.Last().Text, "Done adding exam to gradebooks.");
+        dialogs.SetAutoOk(false);
+
+        data::TMemIniFile store(file);
+        const auto value = [&](const std::string& key) { return store.ReadString("ClassH", key, "?"); };
+        const int k = [&] {
+            auto c = data::NewClassObject();
+            data::LoadClassFile(*c, store);
+            return data::HeaderFieldPosition(*c, "Category") + 1;
+        }();
+        ASSERT_GE(k, 1);
+        const auto category = [&](int j) { return value("NEFV" + std::to_string(k) + "_" + std::to_string(j)); };
+        ASSERT_EQ(value("NE"), "3");
+        EXPECT_EQ(value("NE1"), "Planet Quiz");
+        EXPECT_EQ(category(1), "Essays");
+        EXPECT_EQ(value("NE2"), "Homework 1");
+        EXPECT_EQ(category(2), row.categories.back());
+        EXPECT_EQ(value("NE3"), "Planet Quiz");
+        EXPECT_EQ(category(3), row.newCategory);
+    }
+}
+
 // The class the gradebook holds would lose the exam at the gradebook's next save: it is refused
 // with a word, and the other classes get the exam.
 TEST_F(OnlineExams, AddToGradebooksRefusesTheClassOpenInTheGradebook) {

@@ -2,6 +2,7 @@
 // beside it (".DAMAGED") and then the document. A fault in the copy refuses the save, leaving
 // the damaged file whole; a fault after it leaves the copy, which a failed save keeps on
 // purpose.
+#include "data/data_startup.h"
 #include "data/grade_scales.h"
 #include "data/graded_exams.h"
 #include "data/program_paths.h"
@@ -140,6 +141,33 @@ struct DamagedDriverRun : DamagedRun {
     reports::TDriverSetup form{nullptr};
 };
 
+// A test the installer left (ending without a line break, and with a NUL in a line when
+// damaged), marked as not posted by the start's merge of the installer's list.
+template <bool Damaged>
+struct InstalledTestRun : DamagedRun {
+    explicit InstalledTestRun(const std::string& home) : DamagedRun(home) {
+        fw::ForceDirectories(Home + "TEST");
+        std::string bytes = "[Main]\r\nTestHeader=" + std::string(4500, 'h') + "\r\nPTOI=1\r\n";
+        if (Damaged) bytes += std::string("TestCategory=Sc") + '\0' + "ence\r\n";
+        WriteFile(File(), bytes + "TestName=Chemistry");
+        WriteFile(Home + "TINSTALL.TST", "[Tests]\r\nNT=1\r\n\r\n[TEST1]\r\nFN=CHEM.TST\r\nN=Chemistry");
+    }
+    std::string File() const override { return Home + "TEST/CHEM.TST"; }
+    std::string Folder() const override { return Home + "TEST/"; }
+    bool Save() override {
+        // Each run merges the list anew: the test is not listed yet.
+        data::SetupFile->EraseSection("Tests");
+        data::SetupFile->EraseSection("TEST1");
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        data::MergeInstallIndex();
+        for (const auto& r : dialogs.Records())
+            if (r.Text.find("Could not save the test file") == 0 || r.Text.find("could not be kept") != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
 template <class Run>
 SaveCase DamagedCase(const std::string& name, const std::string& kept) {
     return {name, [](const std::string& home) -> std::unique_ptr<SaveRun> { return std::make_unique<Run>(home); },
@@ -152,7 +180,12 @@ std::vector<SaveCase> DamagedSaveCases() {
     return {DamagedCase<DamagedReportRun>("DamagedReport", "PROGRESS.RPT.DAMAGED"),
             DamagedCase<DamagedLessonDatabaseRun>("DamagedLessonDatabase", "LESSONS.DB.DAMAGED"),
             DamagedCase<DamagedExamsRun>("DamagedGradedExams", "EXAMS.DFF.DAMAGED"),
-            DamagedCase<DamagedDriverRun>("DamagedDriver", "NAMES.IO.DAMAGED")};
+            DamagedCase<DamagedDriverRun>("DamagedDriver", "NAMES.IO.DAMAGED"),
+            DamagedCase<InstalledTestRun<true>>("DamagedInstalledTest", "CHEM.TST.DAMAGED"),
+            {"InstalledTest",
+             [](const std::string& home) -> std::unique_ptr<SaveRun> {
+                 return std::make_unique<InstalledTestRun<false>>(home);
+             }}};
 }
 
 }  // namespace saves
