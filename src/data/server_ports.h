@@ -105,6 +105,7 @@ struct TUiPorts {
     std::function<void()> HideStatus;
     std::function<bool()> StatusVisible;                  // unset: false
     std::function<void(const std::string& text)> SetStatusMessage;
+    std::function<void(const std::string& title)> SetStatusTitle;
     std::function<void(const std::string& text)> SetStatusProgress;
     // Server-message window, shown modally. Unset: a message box with the text.
     std::function<void(const THTMLMessage& message)> ShowServerMessage;

@@ -282,7 +282,7 @@ std::string PostRequest(const std::string& body, const std::string& statusMessag
 }
 
 std::string PostRequestTo(const std::string& url, const std::string& body, const std::string& statusMessage,
-                          bool fromFile, bool* posted) {
+                          bool fromFile, bool* posted, const std::string* title) {
     if (posted) *posted = false;
     std::string data = body;
     if (fromFile && !WriteTempPostFile(data)) return {};
@@ -292,6 +292,7 @@ std::string PostRequestTo(const std::string& url, const std::string& body, const
     TUiPorts& ui = UiPorts();
     RegisterStatusClient(nullptr);
     if (ui.BeginTransfer) ui.BeginTransfer(statusMessage);
+    if (title && ui.SetStatusTitle) ui.SetStatusTitle(*title);
     RegisterStatusClient(client.get());
     std::string reply;
     try {

@@ -68,9 +68,9 @@ std::string PostRequest(const std::string& body, const std::string& statusMessag
 // mark; an empty reply is.
 bool IsServerReplyText(const std::string& reply);
 // The same post to another script than the chosen server's (another teacher's server, the
-// e-card script).
+// e-card script). title, when given, replaces the status box's "Processing Post..." for the post.
 std::string PostRequestTo(const std::string& url, const std::string& body, const std::string& statusMessage,
-                          bool fromFile, bool* posted = nullptr);
+                          bool fromFile, bool* posted = nullptr, const std::string* title = nullptr);
 
 // The address of the browser pages: ServerUrl + "?FORMMODE=" + mode + "&" + auth fields.
 std::string ServerPageUrl(const std::string& mode);

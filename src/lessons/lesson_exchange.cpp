@@ -80,9 +80,11 @@ std::string PostPlannerBody(const std::string& plannerText, const std::string& s
 
 std::string RequestLessonUrl(const std::string& typedNumber) {
     std::string reply;
+    // The box shows only "Preparing Request" while the partner site is asked: it is untitled.
+    const std::string untitled;
     try {
         reply = data::PostRequestTo(data::PartnerSiteAddress() + kLessonUrlScript, LessonUrlRequestBody(typedNumber),
-                                    "Preparing Request", false);
+                                    "Preparing Request", false, nullptr, &untitled);
         data::ShowServerReply(reply);
     } catch (const fw::Exception&) {
         reply.clear();

@@ -55,6 +55,7 @@ TStatusDialog::~TStatusDialog() {
         ui.HideStatus = nullptr;
         ui.StatusVisible = nullptr;
         ui.SetStatusMessage = nullptr;
+        ui.SetStatusTitle = nullptr;
         ui.SetStatusProgress = nullptr;
     }
 }
@@ -116,6 +117,7 @@ void TStatusDialog::BindUiPorts() {
     ui.HideStatus = [this] { Hide(); };
     ui.StatusVisible = [this] { return Visible(); };
     ui.SetStatusMessage = [this](const std::string& text) { StatusCaption->SetCaption(text); };
+    ui.SetStatusTitle = [this](const std::string& title) { SetCaption(title); };
     ui.SetStatusProgress = [this](const std::string& text) { Progress->SetCaption(text); };
     boundPorts_ = true;
 }

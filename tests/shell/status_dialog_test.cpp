@@ -185,9 +185,10 @@ TEST(StatusDialog, ThePictureShowsTheLinesAndCancelOnlyWhileAPostRuns) {
     EXPECT_EQ(ink(*plain, *box.BitBtn1), 0);
     box.Hide();
 }
-// While the partner site is asked for a lesson's address the box is titled "Processing
-// Post...", with Cancel on the request; it is hidden once the address has come.
-TEST(StatusDialog, TheLessonAddressIsAskedForUnderItsTitle) {
+// While the partner site is asked for a lesson's address the box is untitled and says
+// "Preparing Request", with Cancel on the request; it is hidden once the address has come, and
+// the next post is titled "Processing Post..." again.
+TEST(StatusDialog, TheLessonAddressIsAskedForInAnUntitledBox) {
     StatusScope s;
     RecordingFactory factory;
     std::string caption = "not asked", message;
@@ -204,9 +205,12 @@ TEST(StatusDialog, TheLessonAddressIsAskedForUnderItsTitle) {
         return c;
     });
     EXPECT_EQ(lessons::RequestLessonUrl("17"), "http://x/l.html");
-    EXPECT_EQ(caption, "Processing Post...");
+    EXPECT_EQ(caption, "");
+    EXPECT_EQ(message, "Preparing Request");
     EXPECT_TRUE(shown);
     EXPECT_TRUE(cancel);
     EXPECT_FALSE(s.box->Visible());
+    data::PostRequestTo("http://x/other", "A=1", "Sending to Server", false);
+    EXPECT_EQ(caption, "Processing Post...");
 }
 }  // namespace status_dialog_test
