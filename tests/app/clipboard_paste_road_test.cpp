@@ -1,6 +1,6 @@
 // Whatever another program leaves on the X clipboard, a paste never ends the program. Another
 // program (xclip) puts a text on the clipboard and ends, or the clipboard is cleared, or it
-// holds only a picture, only a format the program does not know, or a text with a NUL byte:
+// holds only a picture, or only a format the program does not know:
 // Ctrl+V, Shift+Insert, the context menu's Paste and a middle click's selection into the
 // E-Gift page's message and e-mail address, the "Email a Question" message, a student's name
 // in the gradebook's grid and the student's note take nothing and keep what they held, and the
@@ -80,18 +80,17 @@ bool XclipPresent() { return !QStandardPaths::findExecutable(QStringLiteral("xcl
 bool OnX() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
 // What the X clipboard (or the selection a middle click pastes) holds when the paste comes.
-enum class Held { GoneOwner, Cleared, PictureOnly, UnknownOnly, TextWithNul };
+enum class Held { GoneOwner, Cleared, PictureOnly, UnknownOnly };
 const char* HeldName(Held h) {
     switch (h) {
     case Held::GoneOwner: return "a text whose owner has ended";
     case Held::Cleared: return "a cleared clipboard";
     case Held::PictureOnly: return "a picture only";
     case Held::UnknownOnly: return "an unknown format only";
-    case Held::TextWithNul: return "a text with a NUL byte";
     }
     return "";
 }
-const Held kHelds[] = {Held::GoneOwner, Held::Cleared, Held::PictureOnly, Held::UnknownOnly, Held::TextWithNul};
+const Held kHelds[] = {Held::GoneOwner, Held::Cleared, Held::PictureOnly, Held::UnknownOnly};
 
 enum class Way { CtrlV, ShiftInsert, ContextMenu, MiddleClick };
 const char* WayName(Way w) {
@@ -110,7 +109,6 @@ protected:
         if (!OnX() || !XclipPresent()) GTEST_SKIP() << "needs the X display of the roads and xclip";
         fw::ForceDirectories(Folder.File("clip"));
         testsupport::WriteFile(Folder.File("clip/text.txt"), "Hello from another program");
-        testsupport::WriteFile(Folder.File("clip/nul.txt"), std::string("Bo\0Kim", 6));
         testsupport::WriteFile(Folder.File("clip/other.bin"), "Bo Kim");
         QImage picture(16, 16, QImage::Format_RGB32);
         picture.fill(Qt::blue);
@@ -118,7 +116,7 @@ protected:
     }
 
     // Puts the holding on the clipboard (or the primary selection): an owner is left running
-    // where the holding needs one (a picture, an unknown format, the NUL text).
+    // where the holding needs one (a picture, an unknown format).
     std::unique_ptr<XclipOwner> Hold(Held h, const std::string& selection) {
         std::unique_ptr<XclipOwner> owner;
         switch (h) {
@@ -134,7 +132,6 @@ protected:
         case Held::UnknownOnly:
             owner = std::make_unique<XclipOwner>(selection, "application/x-other-program", Folder.File("clip/other.bin"));
             break;
-        case Held::TextWithNul: owner = std::make_unique<XclipOwner>(selection, "UTF8_STRING", Folder.File("clip/nul.txt")); break;
         }
         if (owner) {
             EXPECT_TRUE(owner->Owns());

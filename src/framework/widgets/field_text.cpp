@@ -35,18 +35,25 @@ public:
     State validate(QString& input, int&) const override { return FieldTakes(input) ? Acceptable : Invalid; }
 };
 
-// Ctrl+V or Shift+Insert in a line edit when the clipboard offers no text: Qt would paste the
-// empty text over the selection and so delete it. A paste of nothing changes nothing.
-class NothingToPasteFilter : public QObject {
+// Ctrl+V or Shift+Insert in a line edit pastes what PastedText gives, as every other paste
+// does: Qt's own paste would put the empty text of a clipboard without text over the
+// selection (and so delete it), and take a text with a NUL whole.
+class PasteKeysFilter : public QObject {
 public:
-    using QObject::QObject;
+    explicit PasteKeysFilter(QLineEdit* edit) : QObject(edit), edit_(edit) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste))
             return QObject::eventFilter(watched, e);
-        if (!PastedText(QGuiApplication::clipboard()->mimeData()).isEmpty()) return false;
         e->accept();
+        if (edit_->isReadOnly()) return true;
+        const QString text = PastedText(QGuiApplication::clipboard()->mimeData());
+        // insert() replaces the selection and keeps to the validator and the length.
+        if (!text.isEmpty() && FieldTakes(text)) edit_->insert(text);
         return true;
     }
+
+private:
+    QLineEdit* edit_;
 };
 
 class Cp1252PlainTextEdit : public QPlainTextEdit {
@@ -76,7 +83,10 @@ protected:
 
 QString PastedText(const QMimeData* source) {
     if (!source || source->formats().isEmpty() || !source->hasText()) return {};
-    return source->text();
+    // Text on the clipboard ends at its first NUL.
+    QString text = source->text();
+    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0) text.truncate(nul);
+    return text;
 }
 
 bool FieldTakes(const QString& text) {
@@ -87,7 +97,7 @@ bool FieldTakes(const QString& text) {
 
 void KeepToCp1252(QLineEdit* edit) {
     edit->setValidator(new Cp1252Validator(edit));
-    auto* filter = new NothingToPasteFilter(edit);
+    auto* filter = new PasteKeysFilter(edit);
     edit->installEventFilter(filter);
     // A combo box hands the keys it gets straight to its edit part, past that part's filters.
     if (auto* combo = qobject_cast<QComboBox*>(edit->parentWidget())) combo->installEventFilter(filter);

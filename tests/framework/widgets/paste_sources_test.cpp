@@ -187,7 +187,14 @@ std::string CrLf(const std::string& s) {
 // as CR LF. Anything else leaves "Ann Lee".
 std::string Expected(Kind kind, Way way, Held held) {
     const bool drop = way == Way::Drop;
-    if (held == Held::TextWithNul && kind == Kind::MaskEdit && drop) return "Ann Lee                B";
+    if (held == Held::TextWithNul) {
+        // The text up to its NUL: "Bo". A line edit's own context menu and drop read the whole
+        // text and refuse it (a masked edit's mask leaves the NUL out, and its last place
+        // takes the "B").
+        if (kind == Kind::Memo) return drop ? "Ann LeeBo" : "Bo";
+        if (kind == Kind::MaskEdit && drop) return "Ann Lee                B";
+        return drop || way == Way::ContextMenu ? "Ann Lee" : "Bo";
+    }
     if (held != Held::Megabyte) return "Ann Lee";
     const std::string all = Megabyte().toStdString();
     switch (kind) {
@@ -203,8 +210,8 @@ std::string Expected(Kind kind, Way way, Held held) {
 }  // namespace
 
 // Every kind of field × every way in × every odd holding: no crash, and the field takes what it
-// can keep (the megabyte, up to its length) or nothing (it keeps "Ann Lee"). Text with a NUL is
-// refused whole with a beep, as a letter outside cp1252 is.
+// can keep (the megabyte, up to its length; a text up to its NUL) or nothing (it keeps "Ann
+// Lee"). A NUL never reaches a field.
 TEST(PasteSources, EveryFieldTakesWhatItCanFromWhateverTheClipboardOrADragHolds) {
     const Kind kinds[] = {Kind::Edit, Kind::MaskEdit, Kind::Memo, Kind::Combo};
     const Way ways[] = {Way::CtrlV, Way::ShiftInsert, Way::ContextMenu, Way::PasteMessage, Way::Drop};
@@ -219,22 +226,25 @@ TEST(PasteSources, EveryFieldTakesWhatItCanFromWhateverTheClipboardOrADragHolds)
                 BeepCount count;
                 PutIn(f, w, h);
                 EXPECT_EQ(f.Text(), Expected(k, w, h));
-                EXPECT_EQ(count.Beeps(), h == Held::TextWithNul && !(k == Kind::MaskEdit && w == Way::Drop) ? 1 : 0);
+                // a refused paste beeps
+                const bool refused = h == Held::TextWithNul && Expected(k, w, h) == "Ann Lee";
+                EXPECT_EQ(count.Beeps(), refused ? 1 : 0);
                 EXPECT_EQ(f.field->Text().find('\0'), std::string::npos);
             }
 }
 
 // The program's clipboard reads the same holdings: a description with no formats, a picture or
-// an unknown format gives no text and an empty paste; a NUL refuses the paste with a beep.
+// an unknown format gives no text and an empty paste; a text with a NUL ends there.
 TEST(PasteSources, TheClipboardReadsEveryHoldingWithoutText) {
     const struct Case {
         Held held;
-        bool hasText, hasPicture, taken;
+        bool hasText, hasPicture;
+        std::string text;
     } cases[] = {
-        {Held::NoFormats, false, false, true},
-        {Held::PictureOnly, false, true, true},
-        {Held::UnknownOnly, false, false, true},
-        {Held::TextWithNul, true, false, false},
+        {Held::NoFormats, false, false, ""},
+        {Held::PictureOnly, false, true, ""},
+        {Held::UnknownOnly, false, false, ""},
+        {Held::TextWithNul, true, false, "Bo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(HeldName(c.held));
@@ -247,9 +257,10 @@ TEST(PasteSources, TheClipboardReadsEveryHoldingWithoutText) {
         EXPECT_EQ(cb.GetBitmap(bmp), c.hasPicture);
         BeepCount count;
         std::string text = "old";
-        EXPECT_EQ(cb.TextToPaste(text), c.taken);
-        EXPECT_EQ(text, "");
-        EXPECT_EQ(count.Beeps(), c.taken ? 0 : 1);
+        EXPECT_TRUE(cb.TextToPaste(text));
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(cb.AsText(), c.text);
+        EXPECT_EQ(count.Beeps(), 0);
     }
 }
 
