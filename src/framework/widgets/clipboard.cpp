@@ -111,15 +111,14 @@ bool TClipboard::HasFormat(uint32_t format) const {
 
 std::string TClipboard::AsText() const {
     const QMimeData* m = pending_ ? pending_ : QGuiApplication::clipboard()->mimeData();
-    if (!m || !m->hasText()) return {};
-    return CrLf(FromQString(m->text()));
+    return CrLf(FromQString(PastedText(m)));
 }
 
 bool TClipboard::TextToPaste(std::string& text) const {
     text.clear();
     const QMimeData* m = pending_ ? pending_ : QGuiApplication::clipboard()->mimeData();
-    if (!m || !m->hasText()) return true;
-    const QString t = m->text();
+    const QString t = PastedText(m);
+    if (t.isEmpty()) return true;
     if (!FieldTakes(t)) return false;
     text = CrLf(FromQString(t));
     return true;

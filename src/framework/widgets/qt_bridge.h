@@ -10,6 +10,7 @@
 #include "framework/widgets/keys.h"
 
 class QKeyEvent;
+class QMimeData;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -27,10 +28,19 @@ bool FitsCp1252(const QString& text);
 // Fields hold cp1252 and nothing else. Text the teacher puts into a field at once (a paste, a
 // drop, an input method's commit) that holds a character cp1252 has no byte for is refused
 // whole with a beep, and the field keeps its text: the "?" standing in for that character
-// would otherwise be stored as if the teacher had typed it. True when the field may take text.
+// would otherwise be stored as if the teacher had typed it. A NUL is refused the same way: no
+// key types it, and the files and texts a field's value goes into end at it. True when the
+// field may take text.
 bool FieldTakes(const QString& text);
+// The plain text a paste or a drop description offers, up to its first NUL (as text on the
+// clipboard ends there); empty when it offers none (nullptr, a
+// description with no formats at all as a gone or cleared clipboard gives, a picture only,
+// formats the program does not know). Every read of outside clipboard or drag text goes
+// through it.
+QString PastedText(const QMimeData* source);
 // Makes a line edit (an edit box, a masked edit, a combo box's edit part, the input box)
-// refuse, that way, every change that would bring in such a character, however it comes.
+// refuse, that way, every change that would bring in such a character, however it comes; its
+// paste keys paste what PastedText gives (nothing, and the selection stays, when that is empty).
 void KeepToCp1252(QLineEdit* edit);
 // A plain-text editor (a memo's) that refuses such a paste, drop or composition that way.
 QPlainTextEdit* NewCp1252PlainTextEdit();

@@ -574,8 +574,9 @@ void TCustomEdit::CutToClipboard() {
 
 void TCustomEdit::PasteFromClipboard() {
     if (readOnly_) return;
+    // A clipboard without text pastes nothing: the selection stays.
     std::string text;
-    if (Clipboard().TextToPaste(text)) SetSelText(text);
+    if (Clipboard().TextToPaste(text) && !text.empty()) SetSelText(text);
 }
 
 void TCustomEdit::Change() {
