@@ -17,6 +17,7 @@
 #include "controls/notebook.h"
 #include "exams/edit_test.h"
 #include "framework/core/datetime.h"
+#include "framework/core/files.h"
 #include "framework/core/format_settings.h"
 #include "framework/core/random.h"
 #include "framework/system/screen.h"
@@ -30,6 +31,7 @@
 #include "shell/main_window.h"
 #include "shell/program_main.h"
 #include "support/commands.h"
+#include "support/temp_folder.h"
 
 namespace approad {
 
@@ -251,6 +253,23 @@ void AppRoad::ClickTab(testsupport::FormDriver& main, int page) {
 void AppRoad::ClickTab(testsupport::FormDriver& d, controls::TUiNotebook& notebook, int page) {
     ClickNotebookTab(d, notebook, page);
     ASSERT_EQ(notebook.PageIndex(), page);
+}
+
+std::string AppRoad::SeedAlgebra() {
+    Seed("gradebook");
+    const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
+    fw::ForceDirectories(Folder.File("GBOOKS"));
+    testsupport::WriteFile(classFile, testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
+    return classFile;
+}
+
+gradebook::TStudentEditor* AppRoad::OpenClassWithoutPlanner() {
+    CancelAccountForm();
+    FinishStartup();
+    testsupport::FormDriver main = Drive(*shell::TheMainForm);
+    gradebook::TStudentEditor* editor = OpenFirstClass(main);
+    if (editor) CloseClassPlanner(*editor);
+    return editor;
 }
 
 gradebook::TStudentEditor* AppRoad::OpenFirstClass(testsupport::FormDriver& main) {

@@ -101,6 +101,11 @@ protected:
     // The teacher opens the first class of the Class/Gradebook page in the gradebook; the
     // gradebook window, or nil when it did not show.
     gradebook::TStudentEditor* OpenFirstClass(testsupport::FormDriver& main);
+    // The two-term Algebra class as the teacher's only class; returns its file.
+    std::string SeedAlgebra();
+    // Past the start, the first class of the Class/Gradebook page opened, its lesson planner
+    // closed; nullptr when the gradebook did not open.
+    gradebook::TStudentEditor* OpenClassWithoutPlanner();
     // The teacher chooses the exam on line of the main window's exam list and clicks "Edit";
     // the test editor, or nil when it did not show.
     static exams::TEditTest* OpenTest(testsupport::FormDriver& main, int line);

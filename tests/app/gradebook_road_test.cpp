@@ -53,24 +53,6 @@ protected:
         const auto messages = Messages();
         return messages.empty() ? std::string() : messages.back();
     }
-    // Past the start, the first class of the Class/Gradebook page opened, its lesson planner
-    // closed; nullptr when the gradebook did not open.
-    gradebook::TStudentEditor* OpenClassWithoutPlanner() {
-        CancelAccountForm();
-        FinishStartup();
-        testsupport::FormDriver main = Drive(*TheMainForm);
-        gradebook::TStudentEditor* editor = OpenFirstClass(main);
-        if (editor) CloseClassPlanner(*editor);
-        return editor;
-    }
-    // The two-term Algebra class as the teacher's only class; returns its file.
-    std::string SeedAlgebra() {
-        Seed("gradebook");
-        const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
-        fw::ForceDirectories(Folder.File("GBOOKS"));
-        testsupport::WriteFile(classFile, testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
-        return classFile;
-    }
     // "Save Changes and Return to Main Menu", every message answered OK, and the program closed.
     void SaveAndQuit(gradebook::TStudentEditor& editor, testsupport::FormDriver& d) {
         Dialogs.SetAutoOk(true);

@@ -44,14 +44,6 @@ namespace {
 
 class PastedLettersRoad : public approad::AppRoad {
 protected:
-    // The two-term Algebra class as the teacher's only class; returns its file.
-    std::string SeedAlgebra() {
-        Seed("gradebook");
-        const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
-        fw::ForceDirectories(Folder.File("GBOOKS"));
-        testsupport::WriteFile(classFile, testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
-        return classFile;
-    }
     // The class opened from the main window, its planner closed, on its Student page with Ann,
     // the first student, showing; nullptr when it did not come up.
     gradebook::TStudentEditor* OpenAnnsPage(testsupport::FormDriver& main) {

@@ -30,24 +30,6 @@ namespace {
 
 class UndoneCellEditsRoad : public approad::ServerRoad {
 protected:
-    // The two-term Algebra class as the teacher's only class; returns its file.
-    std::string SeedAlgebra() {
-        Seed("gradebook");
-        const std::string classFile = Folder.File("GBOOKS/ALGEBRA.CSF");
-        fw::ForceDirectories(Folder.File("GBOOKS"));
-        testsupport::WriteFile(classFile, testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")));
-        return classFile;
-    }
-    // Past the start, the first class of the Class/Gradebook page opened, its lesson planner
-    // closed; nullptr when the gradebook did not open.
-    gradebook::TStudentEditor* OpenClassWithoutPlanner() {
-        CancelAccountForm();
-        FinishStartup();
-        testsupport::FormDriver main = Drive(*TheMainForm);
-        gradebook::TStudentEditor* editor = OpenFirstClass(main);
-        if (editor) CloseClassPlanner(*editor);
-        return editor;
-    }
     // A click in a cell, then keys: End first when asked (the typed text goes on the end),
     // the text typed, and the undo key (Esc, or Ctrl+Z).
     void TypeAndUndo(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row, const std::string& text, bool end,

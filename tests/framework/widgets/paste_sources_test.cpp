@@ -132,7 +132,7 @@ struct FieldForm {
     std::string Text() const { return TrimRight(field->Text()); }
 };
 
-// Another program drags the description over the field and drops it in the middle, through
+// Another program drags its data over the field and drops it in the middle, through
 // the widget that takes drops (a memo's viewport, a combo box's edit part).
 void DropOn(FieldForm& f, const QMimeData& mime) {
     QWidget* w = f.field->Widget();
