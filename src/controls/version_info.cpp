@@ -23,15 +23,9 @@ bool TryDecimalToDouble(const std::string& s, double& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-std::string OwnProgramPath() {
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : p.string();
-}
-
 bool IsOwnProgram(const std::string& fileName) {
     std::error_code ec;
-    const std::string own = OwnProgramPath();
+    const std::string own = fw::OwnProgramPath();
     if (own.empty()) return false;
     return std::filesystem::equivalent(fileName, own, ec) && !ec;
 }
@@ -63,7 +57,7 @@ TUtCustomVersionInfo::TUtCustomVersionInfo(fw::TComponent* AOwner) : TUtComponen
 void TUtCustomVersionInfo::SetFileName(const std::string& value) {
     if (!value.empty() && !fw::FileExists(value)) fw::RaiseUtError<EUtVersionInfoError>(utErrOpeningFile);
     if (value != fileName_) read_ = false;
-    fileName_ = value.empty() ? OwnProgramPath() : value;
+    fileName_ = value.empty() ? fw::OwnProgramPath() : value;
 }
 
 void TUtCustomVersionInfo::EnsureRead() {

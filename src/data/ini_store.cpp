@@ -12,7 +12,7 @@
 #include "framework/core/dialogs.h"
 #include "data/text_utils.h"
 #include "framework/core/exception.h"
-#include "framework/core/format_settings.h"
+#include "framework/core/datetime.h"
 #include "framework/core/streams.h"
 #include "framework/core/pascal.h"
 
@@ -56,47 +56,9 @@ bool ParseDateText(const std::string& text, double& value) {
     return true;
 }
 
-bool ParseTimeText(const std::string& textIn, double& value) {
-    // The locale's time: hours, minutes and seconds separated by the time separator (minutes and
-    // seconds may be left out), on the 24-hour clock, or on the 12-hour clock with the morning or
-    // afternoon mark after it (then the hour alone will do). Anything else is no time.
-    const fw::TFormatSettings& fs = fw::FormatSettings();
-    std::string text = fw::Trim(textIn);
-    int half = 0;  // 1: morning, 2: afternoon
-    const auto takeMark = [&](const std::string& mark, int which) {
-        if (half != 0 || mark.empty() || text.size() <= mark.size()) return;
-        if (!fw::SameText(text.substr(text.size() - mark.size()), mark)) return;
-        text = fw::Trim(text.substr(0, text.size() - mark.size()));
-        half = which;
-    };
-    takeMark(fs.TimeAMString, 1);
-    takeMark(fs.TimePMString, 2);
-    takeMark("AM", 1);
-    takeMark("PM", 2);
-    int fields[3] = {0, 0, 0};
-    int count = 0;
-    size_t pos = 0;
-    for (;;) {
-        size_t end = pos;
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-        if (end == pos || end - pos > 2 || count == 3) return false;
-        fields[count++] = std::stoi(text.substr(pos, end - pos));
-        if (end == text.size()) break;
-        if (text[end] != ':' && text[end] != fs.TimeSeparator) return false;
-        pos = end + 1;
-    }
-    int h = fields[0];
-    const int m = fields[1], s = fields[2];
-    if (count == 1 && half == 0) return false;
-    if (half != 0) {
-        if (h < 1 || h > 12) return false;
-        if (h == 12) h = 0;
-        if (half == 2) h += 12;
-    }
-    if (h > 23 || m > 59 || s > 59) return false;
-    value = (h * 3600 + m * 60 + s) / 86400.0;
-    return true;
-}
+// The locale's time (minutes and seconds may be left out; on the 12-hour clock with its mark,
+// the hour alone will do); anything else is no time.
+bool ParseTimeText(const std::string& text, double& value) { return fw::TryStrToTime(fw::Trim(text), value); }
 
 }  // namespace
 

@@ -99,25 +99,17 @@ void TGradingMethodEdits::Edit(int scale, int col, int row, const std::string& t
     s.ChangeStamp = data::DosDateTimeNow();
 }
 
-namespace {
-
-// The scale an edit began on (its position in the set, -1 for none) and its steps and stamp.
-int keptScale = -1;
-data::ScaleType keptScaleValue;
-
-}  // namespace
-
-void TGradingMethodEdits::KeepScaleBeforeEdit(int scale) {
-    keptScale = -1;
-    if (scale < 0 || scale >= data::GradeScaleCount(Set())) return;
-    keptScale = scale;
-    keptScaleValue = Set().Scales[size_t(scale)];
+void TGradingMethodEdits::KeepScaleBeforeEdit(int scale, TKeptScale& kept) const {
+    kept.Scale = -1;
+    if (!Valid(scale)) return;
+    kept.Scale = scale;
+    kept.Value = Set().Scales[size_t(scale)];
 }
 
-bool TGradingMethodEdits::PutBackScale(int scale) {
-    if (scale != keptScale || scale < 0 || scale >= data::GradeScaleCount(Set())) return false;
-    Set().Scales[size_t(scale)] = keptScaleValue;
-    keptScale = -1;
+bool TGradingMethodEdits::PutBackScale(int scale, TKeptScale& kept) const {
+    if (scale != kept.Scale || !Valid(scale)) return false;
+    Set().Scales[size_t(scale)] = kept.Value;
+    kept.Scale = -1;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/class_object.h"
+#include "data/grade_scales.h"
 
 namespace gradebook {
 
@@ -24,6 +25,13 @@ const char* GradeStepHeading(int col);
 const char* SpecialScoreText(int kind);
 // "No" 0, "Yes, use Multiplier" 1, anything else 2.
 int SpecialScoreKind(const std::string& text);
+
+// A scale as it was when an edit of one of its cells began (its position in the set, -1 for
+// none), kept by the window for that edit's undo.
+struct TKeptScale {
+    int Scale = -1;
+    data::ScaleType Value;
+};
 
 class TGradingMethodEdits {
 public:
@@ -44,8 +52,8 @@ public:
     // A scale as it was when an edit of one of its cells began, and its return when that edit
     // is undone: an edit stamps the scale with the time of the change, which a replayed old
     // value would stamp anew.
-    static void KeepScaleBeforeEdit(int scale);
-    static bool PutBackScale(int scale);
+    void KeepScaleBeforeEdit(int scale, TKeptScale& kept) const;
+    bool PutBackScale(int scale, TKeptScale& kept) const;
     // The colour of a step.
     void SetColour(int scale, int row, int32_t colour);
 

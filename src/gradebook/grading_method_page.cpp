@@ -58,10 +58,11 @@ void TStudentEditor::CreateGradingMethodPage(fw::TWinControl* page) {
         TGradingMethodEdits(*Class()).Edit(SelectedScaleIndex(), c, r, EditedCellText(*GSystemGrid));
     };
     g.OnStartCellEdit = [this](fw::TObject*, int32_t, int32_t, bool&) {
-        TGradingMethodEdits::KeepScaleBeforeEdit(SelectedScaleIndex());
+        if (Class()) TGradingMethodEdits(*Class()).KeepScaleBeforeEdit(SelectedScaleIndex(), keptScale_);
     };
     g.OnUndoCellEdit = [this](fw::TObject*, int32_t, int32_t, bool, bool&) {
-        if (TGradingMethodEdits::PutBackScale(SelectedScaleIndex())) GSystemGrid->Invalidate();
+        if (Class() && TGradingMethodEdits(*Class()).PutBackScale(SelectedScaleIndex(), keptScale_))
+            GSystemGrid->Invalidate();
     };
     g.OnEndCellEdit = [this](fw::TObject*, int32_t c, int32_t, bool&) {
         if (c == kStepMin) GSystemGrid->Invalidate();

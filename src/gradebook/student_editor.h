@@ -20,6 +20,7 @@
 #include "gradebook/auto_save_clock.h"
 #include "gradebook/class_session.h"
 #include "gradebook/grade_sheet_layout.h"
+#include "gradebook/grading_method_edits.h"
 
 namespace fw {
 class TButton;
@@ -292,6 +293,8 @@ private:
     TClassSession session_;
     TGradeSheetLayout layout_;
     TGradeSheetEditState editState_;
+    // The grade scale an edit on the Grading Method page began on, for that edit's undo.
+    TKeptScale keptScale_;
     TAutoSaveClock autoSave_;
     std::vector<std::string> comboItems_;
     int currentStudent_ = 0;

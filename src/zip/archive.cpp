@@ -1,9 +1,7 @@
 #include "zip/archive.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "framework/core/clock.h"
 #include "framework/core/datetime.h"
@@ -99,11 +97,8 @@ namespace {
 // base that a new archive's relative disk names refer to until a component or the caller sets
 // another.
 std::string OwnProgramFolder() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return std::string();
-    const std::string folder = exe.parent_path().string();
-    return fw::DirectoryExists(folder) ? folder : std::string();
+    const std::string exe = fw::OwnProgramPath();
+    return exe.empty() ? std::string() : fw::ExtractFileDir(exe);
 }
 }  // namespace
 

@@ -61,6 +61,15 @@ protected:
         });
     }
     ~ExchangeRoad() override { unsetenv("TALLIBAR_PARTNER_SITE"); }
+    // "Import Exam" on the Exams page with file chosen and the markers dialog answered OK; the
+    // main window's picture kept as shot.
+    void ImportExam(testsupport::FormDriver& main, const std::string& file, const char* shot) {
+        Modals.Then([&](testsupport::FormDriver& m) { m.Click("OkButton"); });
+        Dialogs.AnswerFile(file).AnswerOk();
+        main.Click("ImportExam");
+        Advance(0);
+        Screenshot(*TheMainForm, shot);
+    }
     testsupport::ProductServer Partner;
     std::string Page = LongPage();
 };
@@ -276,13 +285,7 @@ TEST_F(ExchangeRoad, PlainTextAndHtmlUnderAnRtfNameImportAndADocumentWithoutQues
         ClickTab(main, shell::kPageExams);
         fw::TListBox& list = main.Find<fw::TListBox>("SelectExamLB");
         const int before = list.Items().Count();
-        const auto import = [&](const std::string& file, const char* shot) {
-            Modals.Then([&](testsupport::FormDriver& m) { m.Click("OkButton"); });
-            Dialogs.AnswerFile(file).AnswerOk();
-            main.Click("ImportExam");
-            Advance(0);
-            Screenshot(*TheMainForm, shot);
-        };
+        const auto import = [&](const std::string& file, const char* shot) { ImportExam(main, file, shot); };
 
         import(plain, "exchange-plain-text-imported");
         EXPECT_EQ(Dialogs.Records().back().Text, "Your exam has been imported and added to your list of exams.");
@@ -331,13 +334,7 @@ TEST_F(ExchangeRoad, AUtf8DocumentImportsWithItsLettersAndOneWithAGreekLetterIsR
         ClickTab(main, shell::kPageExams);
         fw::TListBox& list = main.Find<fw::TListBox>("SelectExamLB");
         const int before = list.Items().Count();
-        const auto import = [&](const std::string& file, const char* shot) {
-            Modals.Then([&](testsupport::FormDriver& m) { m.Click("OkButton"); });
-            Dialogs.AnswerFile(file).AnswerOk();
-            main.Click("ImportExam");
-            Advance(0);
-            Screenshot(*TheMainForm, shot);
-        };
+        const auto import = [&](const std::string& file, const char* shot) { ImportExam(main, file, shot); };
 
         import(utf8, "exchange-utf8-imported");
         EXPECT_EQ(Dialogs.Records().back().Text, "Your exam has been imported and added to your list of exams.");

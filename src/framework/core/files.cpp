@@ -156,6 +156,12 @@ std::string ExtractFilePath(const std::string& path) {
     return p == std::string::npos ? std::string() : path.substr(0, p + 1);
 }
 
+std::string OwnProgramPath() {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+    return n > 0 && static_cast<size_t>(n) < sizeof buf ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
 std::string ExtractFileDir(const std::string& path) {
     size_t p = LastDelimiter(path);
     if (p == std::string::npos) return {};

@@ -41,6 +41,9 @@ bool FileSetTimeUnix(const std::string& fileName, int64_t unixSeconds);
 int32_t UnixToFileDate(int64_t unixSeconds);   // local time
 int64_t FileDateToUnix(int32_t dosDateTime);   // local time; -1 for an invalid value
 
+// The running program's own executable file; "" when the system does not say.
+std::string OwnProgramPath();
+
 // Path pieces (both separators split).
 std::string ExtractFileName(const std::string& path);   // after the last separator
 std::string ExtractFilePath(const std::string& path);   // up to and with the last separator
