@@ -83,6 +83,7 @@ TStudentEditor::TStudentEditor(fw::TComponent* owner) : fw::TForm(owner) {
     SetHelpContext(2);
     CreateComponents();
     WireGrid();
+    HoldAutoSavesWhileValuesGoBack();
     layout_.Attach(session_.Class());
 
     // The grid fonts: the grade sheet's own font made bold and blue, and two of Times.

@@ -246,6 +246,9 @@ protected:
 private:
     void CreateComponents();
     void WireGrid();
+    // Every grid of the window: an auto-save that falls due while the grid tells of a value an
+    // undo puts back runs once that value is in the class.
+    void HoldAutoSavesWhileValuesGoBack();
     void FormResize(fw::TObject* Sender);
     void FormCloseQuery(fw::TObject* Sender, bool& CanClose);
     void FormClose(fw::TObject* Sender, fw::TCloseAction& Action);
@@ -296,6 +299,10 @@ private:
     // The grade scale an edit on the Grading Method page began on, for that edit's undo.
     TKeptScale keptScale_;
     TAutoSaveClock autoSave_;
+    // While a grid tells of a value an undo puts back (depth above 0), an auto-save that falls
+    // due is held and runs when the handler has stored that value.
+    int valueGoingBack_ = 0;
+    bool autoSaveHeld_ = false;
     std::vector<std::string> comboItems_;
     int currentStudent_ = 0;
     bool abortMark_ = false;

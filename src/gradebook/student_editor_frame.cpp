@@ -2,6 +2,7 @@
 // the close check and close, the keyboard handler of the grade sheet, sorting and printing.
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "controls/lookout_bar.h"
 #include "controls/notebook.h"
@@ -259,7 +260,40 @@ void TStudentEditor::FitGridColumns(grid::TgdBaseGrid& g, int n, const std::stri
 void TStudentEditor::ResetAutoSaveClock() { autoSave_.Reset(TimeOfDaySeconds(fw::Clock().Now())); }
 
 void TStudentEditor::AutoSaveIfDue() {
+    if (valueGoingBack_ > 0) {
+        autoSaveHeld_ = true;
+        return;
+    }
     if (autoSave_.Check(TimeOfDaySeconds(fw::Clock().Now())) == TAutoSaveStep::asSave) AutoSaveNow();
+}
+
+// A grid tells of the value an undo puts back through the cell's edit handler, once the
+// cell's edit is over; the handlers mark the class modified and ask for the auto-save before
+// they store what they are told, so an auto-save run at that moment would write the value the
+// teacher has just taken back. The auto-save waits until the handler returns instead. An edit
+// as it is typed keeps the usual order: the auto-save first, then the new value.
+void TStudentEditor::HoldAutoSavesWhileValuesGoBack() {
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* g = dynamic_cast<grid::TgdGrid*>(Components(i));
+        if (!g || !g->OnCellEdit) continue;
+        auto handler = std::move(g->OnCellEdit);
+        g->OnCellEdit = [this, g, handler = std::move(handler)](fw::TObject* sender, int32_t col, int32_t row,
+                                                                bool byUser) {
+            if (g->CellIsEdited()) {
+                handler(sender, col, row, byUser);
+                return;
+            }
+            ++valueGoingBack_;
+            try {
+                handler(sender, col, row, byUser);
+            } catch (...) {
+                // The value may not be in the class: no auto-save now; the next edit makes one.
+                if (--valueGoingBack_ == 0) autoSaveHeld_ = false;
+                throw;
+            }
+            if (--valueGoingBack_ == 0 && std::exchange(autoSaveHeld_, false)) AutoSaveIfDue();
+        };
+    }
 }
 
 void TStudentEditor::AutoSaveNow() { session_.AutoSave(); }

@@ -1,8 +1,9 @@
 // Edits the teacher takes back in the gradebook's grids: a score, a check box, a student's
 // name, a category's name and weight typed or ticked and then undone with Esc or Ctrl+Z show
 // their old values again, keep them when the page is left and shown again, and the saved class
-// file holds the old values; and a typed start date that another term already starts on,
-// refused when the teacher clicks outside the grid, gives way to the stored date in its cell.
+// file holds the old values; an auto-save that falls on the undo writes the old value into the
+// auto-recover copy; and a typed start date that another term already starts on, refused when
+// the teacher clicks outside the grid, gives way to the stored date in its cell.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -130,6 +131,65 @@ TEST_F(UndoneCellEditsRoad, EscAndCtrlZGiveBackTheOldValueToTheClassAndItsFile) 
     EXPECT_EQ(IniValues(classFile, {"STUD2/ES1", "STUD1/ES2", "STUD2/ES3", "STUD1/NF1", "ClassH/CNN1", "ClassH/CNW1",
                                     "ClassH/NEFV1_1"}),
               "40,8,0,Ann Lee,Tests,60,Tests");
+}
+
+// The teacher types on the end of a score, pauses for longer than the auto-save interval and
+// takes the keys back: the auto-save that falls on the undo writes the old score into the
+// auto-recover copy, with Esc on Bo's test and with Ctrl+Z on Ann's homework; closing the
+// class deletes the copy.
+TEST_F(UndoneCellEditsRoad, TheAutoSaveThatFallsOnAnUndoKeepsTheOldScore) {
+    const std::string classFile = SeedAlgebra();
+    const std::string autoSave = Folder.File("ASAVEGBK.GBK");
+    Run([&] {
+        gradebook::TStudentEditor* opened = OpenClassWithoutPlanner();
+        ASSERT_NE(opened, nullptr);
+        gradebook::TStudentEditor& editor = *opened;
+        testsupport::FormDriver d = Drive(editor);
+        data::gradebooktype& c = *editor.Class();
+        grid::TgdGrid& g = *editor.AllGrid;
+        const struct {
+            int col, row, student, score;
+            const char* typed;
+            bool ctrlZ;
+            const char* shown;
+        } undos[] = {
+            {6, 10, 2, 0, "9", false, "40"},  // Bo's test, Esc
+            {7, 9, 1, 1, "5", true, "8"},     // Ann's homework, Ctrl+Z
+        };
+        for (const auto& u : undos) {
+            SCOPED_TRACE(u.shown);
+            fw::DeleteFile(autoSave);
+            ASSERT_EQ(yearroad::CellValue(g, u.col, u.row), u.shown);
+            yearroad::ClickCell(d, g, u.col, u.row);
+            d.PressKey(fw::VK_END);
+            d.TypeKeys(u.typed);
+            Advance(0);
+            ASSERT_EQ(data::StudentAt(c, u.student)->RawScores[size_t(u.score)], std::string(u.shown) + u.typed);
+            ASSERT_FALSE(fw::FileExists(autoSave)) << "no auto-save yet";
+            // The teacher pauses for more than three minutes, then takes the key back.
+            Advance(181 * 1000);
+            if (u.ctrlZ)
+                d.PressKey('Z', {fw::ssCtrl});
+            else
+                d.PressKey(fw::VK_ESCAPE);
+            Advance(0);
+            EXPECT_EQ(g.TextControl().Box().Text(), u.shown);
+            EXPECT_EQ(data::StudentAt(c, u.student)->RawScores[size_t(u.score)], u.shown);
+            ASSERT_TRUE(fw::FileExists(autoSave)) << "the auto-save fell on the undo";
+            EXPECT_EQ(IniValues(autoSave, {"STUD" + std::to_string(u.student) + "/ES" + std::to_string(u.score + 1)}),
+                      u.shown);
+            Screenshot(editor, std::string("auto-saved-undo-") + (u.ctrlZ ? "ctrl-z" : "esc"));
+        }
+        // The copy the last undo left holds both scores as they were.
+        EXPECT_EQ(IniValues(autoSave, {"STUD2/ES1", "STUD1/ES2"}), "40,8");
+        Dialogs.SetAutoOk(true);
+        d.Click("OkButton");
+        Advance(0);
+        EXPECT_FALSE(editor.Visible());
+        CloseMainWindow();
+    });
+    EXPECT_EQ(IniValues(classFile, {"STUD2/ES1", "STUD1/ES2"}), "40,8");
+    EXPECT_FALSE(fw::FileExists(autoSave));
 }
 
 // The fall term's start typed as the spring term's start, and the teacher clicks outside the

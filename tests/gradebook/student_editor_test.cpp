@@ -335,6 +335,11 @@ TEST(StudentEditor, AutoSaveFollowsTheInjectedClock) {
     w.EndEdit();
     ASSERT_TRUE(fw::FileExists(autoSave));
     EXPECT_NE(ReadFile(autoSave).find("[ClassH]"), std::string::npos);
+    // The auto-save comes before the key that made it due is stored: it holds the score typed
+    // before, not this one.
+    data::TMemIniFile saved(autoSave);
+    EXPECT_EQ(saved.ReadString("STUD2", "ES1", "?"), "41");
+    EXPECT_EQ(saved.ReadString("STUD2", "ES2", "?"), "");
     EXPECT_EQ(data::IndexEntryCount(data::GbooksIndex), 1);
     EXPECT_TRUE(w.editor->Class()->Modified);
     EXPECT_EQ(data::CurrentClassFile, w.file);

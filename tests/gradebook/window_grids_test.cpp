@@ -11,6 +11,9 @@
 #include "data/class_file.h"
 #include "data/class_object.h"
 #include "data/grade_scales.h"
+#include "data/ini_store.h"
+#include "data/program_paths.h"
+#include "framework/core/files.h"
 #include "framework/core/pascal.h"
 #include "framework/widgets/keys.h"
 #include "gradebook/attendance_page.h"
@@ -21,6 +24,7 @@
 #include "grid/datagrid/data_grid.h"
 #include "grid/datetime/date_time_component.h"
 #include "grid/model/grid_settings.h"
+#include "support/temp_folder.h"
 
 namespace window_grids_test {
 
@@ -270,7 +274,9 @@ TEST(WindowGrids, DropDownListsShowTheirLines) {
 
 // Every grid of the window where the teacher types or picks: an edit taken back with Esc or
 // Ctrl+Z leaves the class and the grade scales exactly as they were, and the cell shows its
-// old value, also when its page was left and shown again.
+// old value, also when its page was left and shown again. The teacher pauses before the undo
+// long enough for the auto-save to fall on it: the auto-recover copy holds the class as it
+// was, never the value taken back.
 TEST(WindowGrids, AnEditTakenBackLeavesTheClassAsItWas) {
     using Act = std::function<void(Window&, grid::TgdGrid&)>;
     const auto type = [](const std::string& text) { return Act([text](Window& w, grid::TgdGrid&) { w.driver->TypeKeys(text); }); };
@@ -287,66 +293,83 @@ TEST(WindowGrids, AnEditTakenBackLeavesTheClassAsItWas) {
         const char* grid;
         int col, row;
         Act edit;
-        bool ctrlZ;
     } cases[] = {
-        {"a score", kPageGradeSheet, "AllGrid", 6, 10, type("9"), false},
-        {"a score, Ctrl+Z", kPageGradeSheet, "AllGrid", 7, 9, type("5"), true},
-        {"an assignment's name", kPageGradeSheet, "AllGrid", 6, 1, type("Exam"), false},
-        {"a check box never scored", kPageGradeSheet, "AllGrid", 8, 10, space, false},
-        {"a student's field", kPageStudent, "FieldGrid", 2, 1, type("Zed"), false},
-        {"a student's score", kPageStudent, "GradesGrid", 6, 2, type("9"), false},
-        {"a student's check box", kPageStudent, "GradesGrid", 8, 2, space, true},
-        {"a day's code picked", kPageAttendance, "AttndGrid", attendanceDay, 4, pickSecondCode, false},
-        {"a holiday box ticked", kPageAttendance, "AttndGrid", attendanceDay, kHolidayRow, space, false},
-        {"a code's description", kPageAttendance, "AttndCodes", 1, 1, type("Gone"), false},
-        {"a category's name", kPageCategories, "CategoryGrid", 1, 1, type("Quizzes"), false},
-        {"a category's weight, Ctrl+Z", kPageCategories, "CategoryGrid", 2, 1, type("75"), true},
-        {"a term's description", kPageCategories, "TermGrid", 3, 1, type("Autumn"), false},
-        {"a step's minimum", kPageGradingMethod, "GSystemGrid", 3, 2, type("55"), false},
-        {"the class name", kPageOptions, "OAllGrid", 2, 2, type("Geometry"), false},
+        {"a score", kPageGradeSheet, "AllGrid", 6, 10, type("9")},
+        {"a homework score", kPageGradeSheet, "AllGrid", 7, 9, type("5")},
+        {"an assignment's name", kPageGradeSheet, "AllGrid", 6, 1, type("Exam")},
+        {"a check box never scored", kPageGradeSheet, "AllGrid", 8, 10, space},
+        {"a student's field", kPageStudent, "FieldGrid", 2, 1, type("Zed")},
+        {"a student's score", kPageStudent, "GradesGrid", 6, 2, type("9")},
+        {"a student's check box", kPageStudent, "GradesGrid", 8, 2, space},
+        {"a day's code picked", kPageAttendance, "AttndGrid", attendanceDay, 4, pickSecondCode},
+        {"a holiday box ticked", kPageAttendance, "AttndGrid", attendanceDay, kHolidayRow, space},
+        {"a code's description", kPageAttendance, "AttndCodes", 1, 1, type("Gone")},
+        {"a category's name", kPageCategories, "CategoryGrid", 1, 1, type("Quizzes")},
+        {"a category's weight", kPageCategories, "CategoryGrid", 2, 1, type("75")},
+        {"a term's description", kPageCategories, "TermGrid", 3, 1, type("Autumn")},
+        {"a step's minimum", kPageGradingMethod, "GSystemGrid", 3, 2, type("55")},
+        {"the class name", kPageOptions, "OAllGrid", 2, 2, type("Geometry")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Window w;
-        w.driver->Show();
-        data::gradebooktype& klass = *w.editor->Class();
-        // Bo's check-mark quiz without a score: the box shows no tick for it, as for 0.
-        data::StudentAt(klass, 2)->RawScores[2] = "";
-        const auto state = [&] {
-            std::string scales;
-            for (const data::ScaleType& s : data::GlobalScales.Scales) {
-                scales += std::to_string(s.ChangeStamp) + ":";
-                for (const data::GradeType& step : s.Steps)
-                    scales += step.Symbol + "/" + fw::FloatToStr(step.MinPercent) + "/" + fw::FloatToStr(step.CreditPercent) +
-                              "/" + std::to_string(step.SpecialKind) + "/" + step.MultiplierText + ";";
-            }
-            return data::ClassToText(klass) + "\n" + scales;
-        };
-        w.Page(c.page);
-        grid::TgdGrid& g = w.Grid(c.grid);
-        const int col = c.col > 0 ? c.col : w.FirstDayColumn();
-        const std::string shown = fw::VarToStr(g.GetCellValue(col, c.row).Value());
-        const std::string before = state();
-        w.driver->Focus(g);
-        g.SetCurrentDataCol(col);
-        g.SetCurrentDataRow(c.row);
-        w.driver->ProcessMessages();
-        c.edit(w, g);
-        w.driver->ProcessMessages();
-        ASSERT_NE(state(), before) << "the edit reached the class";
-        if (c.ctrlZ)
-            w.driver->PressKey('Z', {fw::ssCtrl});
-        else
-            w.driver->PressKey(fw::VK_ESCAPE);
-        w.driver->ProcessMessages();
-        EXPECT_EQ(state(), before);
-        EXPECT_EQ(fw::VarToStr(g.GetCellValue(col, c.row).Value()), shown);
-        EXPECT_FALSE(g.CellIsEdited());
-        // The page left and shown again.
-        w.Page(c.page == kPageGradeSheet ? kPageStudent : kPageGradeSheet);
-        w.Page(c.page);
-        EXPECT_EQ(fw::VarToStr(g.GetCellValue(col, c.row).Value()), shown);
-        EXPECT_EQ(state(), before);
+        for (const bool ctrlZ : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (ctrlZ ? ", Ctrl+Z" : ", Esc"));
+            Window w;
+            w.driver->Show();
+            data::gradebooktype& klass = *w.editor->Class();
+            // Bo's check-mark quiz without a score: the box shows no tick for it, as for 0.
+            data::StudentAt(klass, 2)->RawScores[2] = "";
+            const auto state = [&] {
+                std::string scales;
+                for (const data::ScaleType& s : data::GlobalScales.Scales) {
+                    scales += std::to_string(s.ChangeStamp) + ":";
+                    for (const data::GradeType& step : s.Steps)
+                        scales += step.Symbol + "/" + fw::FloatToStr(step.MinPercent) + "/" +
+                                  fw::FloatToStr(step.CreditPercent) + "/" + std::to_string(step.SpecialKind) + "/" +
+                                  step.MultiplierText + ";";
+                }
+                return data::ClassToText(klass) + "\n" + scales;
+            };
+            // The class as a class file holds it before the edit. Writing it also writes the
+            // grade scales into the setup file, as every auto-save does.
+            const auto asSaved = [&] {
+                data::TMemIniFile store("");
+                data::SaveClassToIni(klass, store);
+                return store.FileText();
+            };
+            const std::string autoSave = w.home.home.File("ASAVEGBK.GBK");
+            w.Page(c.page);
+            grid::TgdGrid& g = w.Grid(c.grid);
+            const int col = c.col > 0 ? c.col : w.FirstDayColumn();
+            const std::string shown = fw::VarToStr(g.GetCellValue(col, c.row).Value());
+            const std::string before = state();
+            const std::string savedBefore = asSaved();
+            const std::string setupBefore = testsupport::ReadFile(data::SetupFilePath());
+            w.driver->Focus(g);
+            g.SetCurrentDataCol(col);
+            g.SetCurrentDataRow(c.row);
+            w.driver->ProcessMessages();
+            c.edit(w, g);
+            w.driver->ProcessMessages();
+            ASSERT_NE(state(), before) << "the edit reached the class";
+            ASSERT_FALSE(fw::FileExists(autoSave));
+            w.clock.Current += 181.0 / 86400;  // the auto-save is due at the undo
+            if (ctrlZ)
+                w.driver->PressKey('Z', {fw::ssCtrl});
+            else
+                w.driver->PressKey(fw::VK_ESCAPE);
+            w.driver->ProcessMessages();
+            EXPECT_EQ(state(), before);
+            ASSERT_TRUE(fw::FileExists(autoSave)) << "the auto-save fell on the undo";
+            EXPECT_EQ(testsupport::ReadFile(autoSave), savedBefore);
+            EXPECT_EQ(testsupport::ReadFile(data::SetupFilePath()), setupBefore);
+            EXPECT_EQ(fw::VarToStr(g.GetCellValue(col, c.row).Value()), shown);
+            EXPECT_FALSE(g.CellIsEdited());
+            // The page left and shown again.
+            w.Page(c.page == kPageGradeSheet ? kPageStudent : kPageGradeSheet);
+            w.Page(c.page);
+            EXPECT_EQ(fw::VarToStr(g.GetCellValue(col, c.row).Value()), shown);
+            EXPECT_EQ(state(), before);
+        }
     }
 }
 
