@@ -17,6 +17,7 @@
 #include "framework/core/datetime.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/files.h"
+#include "framework/core/random.h"
 #include "controls/notebook.h"
 #include "shell/restore_form.h"
 #include "shell_fixture.h"
@@ -525,25 +526,31 @@ TEST(BackupInterop, RestoresAPeerArchiveWithItsPasswordAskedOnce) {
     EXPECT_EQ(comment, "Math");
 }
 
-// A wrong password (in capitals, as the password box gives it) that passes the one-byte
-// password check of the transfer archive's first member, or that fails it: with the check one
-// byte, about one wrong password in 256 passes and the member's data then fail to inflate.
-static std::string WrongPassword(bool passesCheck) {
+// Whether a password passes the one-byte password check of the transfer archive's first
+// member.
+static bool PasswordFitsCheck(const std::string& password) {
     const std::string z = ReadFile(shell::TransferArchivePath());
-    if (z.size() < 30) return "";
+    if (z.size() < 30) return false;
     auto u16 = [&](size_t at) { return uint32_t(uint8_t(z[at])) | uint32_t(uint8_t(z[at + 1])) << 8; };
     // Written with a data descriptor the check is the DOS time's high byte, else the CRC's.
     const uint8_t check = (u16(6) & 8) ? uint8_t(z[11]) : uint8_t(z[17]);
     const size_t header = 30 + u16(26) + u16(28);
-    if (z.size() < header + 12) return "";
+    if (z.size() < header + 12) return false;
+    zip::TArZDecoder decoder(password, true, 0, nullptr);
+    decoder.InitKeys();
+    uint8_t h[12];
+    std::copy(z.begin() + static_cast<std::ptrdiff_t>(header), z.begin() + static_cast<std::ptrdiff_t>(header + 12), h);
+    decoder.DecryptBuffer(h, 12);
+    return h[11] == check;
+}
+
+// A wrong password (in capitals, as the password box gives it) that passes the one-byte
+// password check of the transfer archive's first member, or that fails it: with the check one
+// byte, about one wrong password in 256 passes and the member's data then fail to inflate.
+static std::string WrongPassword(bool passesCheck) {
     for (int i = 0; i < 100000; ++i) {
         const std::string password = "GUESS" + std::to_string(i);
-        zip::TArZDecoder decoder(password, true, 0, nullptr);
-        decoder.InitKeys();
-        uint8_t h[12];
-        std::copy(z.begin() + static_cast<std::ptrdiff_t>(header), z.begin() + static_cast<std::ptrdiff_t>(header + 12), h);
-        decoder.DecryptBuffer(h, 12);
-        if ((h[11] == check) == passesCheck) return password;
+        if (PasswordFitsCheck(password) == passesCheck) return password;
     }
     return "";
 }
@@ -565,6 +572,35 @@ TEST(BackupInterop, AWrongPasswordIsAskedOnceThenTheRestoreFails) {
         EXPECT_FALSE(fw::FileExists(data::ProgramFolder() + "TEST/ALG.TST"));
         EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 0);
     }
+}
+
+// A backup made with a password is restored with none in hand at first: the teacher is asked
+// once, before a member is read, and the restore goes on with the answer. So it is too where
+// the empty password happens to fit the first member's one-byte check (about one archive in
+// 256), which would otherwise pass that check and fail on the member's CRC.
+TEST(Backup, ARestoreAsksForThePasswordWhereverTheEmptyOneFallsOnTheCheck) {
+    BackupScope scope;
+    scope.AddDocument(data::TestIndex, "A.TST", "test a", "A");
+    bool seen[2] = {false, false};  // the empty password misses / fits the check
+    for (uint32_t seed = 1; seed < 20000 && !(seen[0] && seen[1]); ++seed) {
+        fw::SetRandSeed(seed);
+        scope.dialogs.Answer(fw::IDYES);
+        scope.AnswerPassword("secret");
+        scope.AnswerPassword("secret");
+        ASSERT_TRUE(shell::BuildBackupArchive("Spring"));
+        const bool fits = PasswordFitsCheck("");
+        if (seen[fits]) continue;
+        seen[fits] = true;
+        SCOPED_TRACE(fits ? "the empty password fits the check" : "the empty password misses the check");
+        shell::ForgetRestorePassword();
+        const size_t before = scope.modals.FormsShown().size();
+        scope.AnswerPassword("secret");
+        EXPECT_TRUE(shell::ExtractBackupMembers("*.*"));
+        EXPECT_EQ(scope.modals.FormsShown().size(), before + 1) << "asked once";
+        EXPECT_EQ(ReadFile(shell::TransferFolder() + "A.TST"), "test a");
+        EXPECT_TRUE(scope.Messages().empty()) << scope.Messages().front();
+    }
+    EXPECT_TRUE(seen[1]) << "no backup was found whose first member the empty password fits";
 }
 
 TEST(Backup, OwnArchiveRestoresEveryDocumentInAutoMode) {
