@@ -163,13 +163,14 @@ void TImportSections::BuildPickerTest() {
         if (!loadedOk) continue;
         if (const data::sectiontype* s = data::SectionAt(LineNumber(i))) data::AppendSectionToTest(picker, *s, false);
     }
-    for (data::sectiontype* s : data::SectionList(picker)) {
-        s->Checked = 1;
-        for (data::questiontype* q : data::QuestionList(*s)) q->Checked = 1;
-    }
     data::CopyTest(picker, data::CurrentTest, true);
     data::CopyTest(picker, data::SavedTestCopy, true);
     data::FreeTest(picker);
+    // Marked once the picker's test is the current one: a copy of a test carries no marks.
+    for (data::sectiontype* s : data::SectionList(data::CurrentTest)) {
+        s->Checked = 1;
+        for (data::questiontype* q : data::QuestionList(*s)) q->Checked = 1;
+    }
 }
 
 void TImportSections::ImportChecked() {

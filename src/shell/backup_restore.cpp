@@ -193,6 +193,34 @@ bool WithBackupArchive(zip::TArUnZipper& unzipper, const std::function<bool()>& 
     return ok;
 }
 
+// A password request of this restore: the teacher is asked once; the request after an answer
+// (or the fourth) gives up with the empty password, so a wrong password is not asked again.
+void AnswerPasswordRequest(std::string& password) {
+    if (Pw.Answered) Pw.GivenUp = true;
+    if (Pw.GivenUp) {
+        password.clear();
+        Pw.Failed = true;
+        return;
+    }
+    if (++Pw.Requests >= 4) {
+        Pw.GivenUp = true;
+        Pw.Failed = true;
+        password.clear();
+        return;
+    }
+    Pw.Failed = false;
+    const bool ok = AskBackupPassword("Enter the password for this file:", password);
+    if (!ok) password.clear();
+    // One answer per restore: a wrong password is not asked again.
+    Pw.Answered = true;
+}
+
+bool HasEncryptedMember(const zip::TArArchive& archive, const std::string& mask) {
+    for (int i = 0; i < archive.Count(); ++i)
+        if (archive.Items(i)->IsEncrypted() && archive.Items(i)->MatchesMask(mask)) return true;
+    return false;
+}
+
 }  // namespace
 
 bool ExtractBackupMembers(const std::string& mask) {
@@ -201,25 +229,7 @@ bool ExtractBackupMembers(const std::string& mask) {
     Pw.GivenUp = false;
     Pw.Failed = false;
     zip::TArUnZipper unzipper;
-    unzipper.OnNeedPassword = [](void*, std::string& password) {
-        if (Pw.Answered) Pw.GivenUp = true;
-        if (Pw.GivenUp) {
-            password.clear();
-            Pw.Failed = true;
-            return;
-        }
-        if (++Pw.Requests >= 4) {
-            Pw.GivenUp = true;
-            Pw.Failed = true;
-            password.clear();
-            return;
-        }
-        Pw.Failed = false;
-        const bool ok = AskBackupPassword("Enter the password for this file:", password);
-        if (!ok) password.clear();
-        // One answer per restore: a wrong password is not asked again.
-        Pw.Answered = true;
-    };
+    unzipper.OnNeedPassword = [](void*, std::string& password) { AnswerPasswordRequest(password); };
     unzipper.OnProcessItemFailure = [](void*, zip::TArArchiveItem* item, zip::TArProcessType, zip::TArErrorClass,
                                        int32_t code) {
         // The password check is one byte: about one wrong password in 256 passes it and the
@@ -231,7 +241,13 @@ bool ExtractBackupMembers(const std::string& mask) {
         Pw.Failed = true;
     };
     return WithBackupArchive(unzipper, [&] {
-        unzipper.SetPassword(Pw.Password);
+        // A backup is never encrypted with the empty password, yet its one-byte check lets
+        // the empty one pass for about one member in 256, whose data then fail their CRC with
+        // nobody asked. So a restore that holds no password asks for it before it extracts an
+        // encrypted member, as the member itself would have asked.
+        std::string password = Pw.Password;
+        if (password.empty() && HasEncryptedMember(*unzipper.Archive(), mask)) AnswerPasswordRequest(password);
+        unzipper.SetPassword(password);
         unzipper.SetBaseDirectory(TransferFolder());
         unzipper.ExtractFiles(mask);
         const bool ok = unzipper.FailureCount() == 0 && !Pw.Failed;

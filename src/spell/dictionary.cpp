@@ -8,6 +8,7 @@
 #include "framework/core/exception.h"
 #include "framework/core/files.h"
 #include "framework/core/pascal.h"
+#include "framework/core/program_folder.h"
 #include "framework/core/streams.h"
 #include "framework/core/text_codec.h"
 #include "spell/oem_text.h"
@@ -49,6 +50,16 @@ bool ReadWordFile(const std::string& path, fw::TStringList& into, std::string& r
 }
 
 }  // namespace
+
+std::string FindWordListFile(const std::string& name, const std::string& dictionaryFolder) {
+    const std::string own = fw::ProgramFolder() + name;
+    if (fw::FileExists(own)) return own;
+    if (!dictionaryFolder.empty()) {
+        const std::string beside = fw::IncludeTrailingPathDelimiter(dictionaryFolder) + name;
+        if (fw::FileExists(beside)) return beside;
+    }
+    return {};
+}
 
 void MakeWordList(fw::TStringList& list) {
     list.SetCaseSensitive(false);
@@ -190,25 +201,36 @@ bool TDictionary::AddDictionaryFile(const std::string& path) {
     return true;
 }
 
+std::string TDictionary::DictionaryFolder() const {
+    return FirstFile() ? fw::ExtractFilePath(FirstFile()->FileName()) : std::string();
+}
+
 bool TDictionary::OpenUserDictionary(const std::string& name) {
-    std::string path;
+    // A refusal belongs to the file it was read from: whatever this name holds is judged anew.
+    userFileRefusal_.clear();
+    std::string path, source;
     if (name == "CUSTOM.DIC" && !windowsDirectory.empty()) {
         const std::string proof = fw::IncludeTrailingPathDelimiter(windowsDirectory) + "MSAPPS/PROOF/" + name;
-        if (fw::FileExists(proof)) path = proof;
+        if (fw::FileExists(proof)) path = source = proof;
     }
+    if (path.empty() && !fw::ExtractFilePath(name).empty()) path = source = name;
     if (path.empty()) {
-        if (!fw::ExtractFilePath(name).empty() || !FirstFile()) path = name;
-        else path = fw::ExtractFilePath(FirstFile()->FileName()) + name;
+        // The teacher's own words are kept in the program folder. A list that an older run
+        // kept beside the main dictionary is read while the program folder has none; the next
+        // save writes the program folder's.
+        path = fw::ProgramFolder() + name;
+        source = FindWordListFile(name, DictionaryFolder());
     }
     userFileName_ = path;
-    if (!fw::FileExists(path)) {
+    if (source.empty() || !fw::FileExists(source)) {
         userFileSize_ = 0;
         return false;
     }
-    userFileSize_ = fw::FileSize(path);
+    // The size of the file the next save writes, as it was when read (none yet when the words
+    // came from beside the dictionary), so the save merges what someone else wrote there since.
+    userFileSize_ = source == path ? fw::FileSize(path) : 0;
     userWords_.Clear();
-    userFileRefusal_.clear();
-    return ReadWordFile(path, userWords_, userFileRefusal_);
+    return ReadWordFile(source, userWords_, userFileRefusal_);
 }
 
 int64_t TDictionary::CurrentUserFileSize() const {
@@ -242,12 +264,13 @@ void TDictionary::SaveUserDictionary() {
 
 bool TDictionary::LoadExclusionList(const std::string& name) {
     exclusions_.reset();
-    std::string path = name;
-    if (!fw::FileExists(path) && FirstFile())
-        path = fw::ExtractFilePath(FirstFile()->FileName()) + fw::ExtractFileName(name);
-    if (name.empty() || !fw::FileExists(path)) return false;
-    auto list = std::make_unique<TWordList>();
+    // A refusal belongs to the list it was read from.
     exclusionRefusal_.clear();
+    if (name.empty()) return false;
+    std::string path = name;
+    if (!fw::FileExists(path)) path = FindWordListFile(fw::ExtractFileName(name), DictionaryFolder());
+    if (path.empty()) return false;
+    auto list = std::make_unique<TWordList>();
     if (!ReadWordFile(path, *list, exclusionRefusal_)) return false;
     exclusions_ = std::move(list);
     return true;

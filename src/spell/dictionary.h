@@ -122,16 +122,19 @@ public:
     // True when a file of that name is already open or the file opens; false when it does
     // not exist; a damaged file raises.
     bool AddDictionaryFile(const std::string& path);
-    // False when the file is not there, or when it holds a letter the dictionary's letters
-    // have no place for (UserFileRefusal says which line): its words are then not taken, and
-    // the file is not written over.
+    // Reads the user's words. A name without a folder is the program folder's file of that
+    // name (read from beside the main dictionary while the program folder has none; saves go
+    // to the program folder). False when the file is not there, or when it holds a letter the
+    // dictionary's letters have no place for (UserFileRefusal says which line, until the next
+    // open): its words are then not taken, and saves write nothing while the refusal stands.
     bool OpenUserDictionary(const std::string& name);
     const std::string& UserFileRefusal() const { return userFileRefusal_; }
     // Writes the user's words back (merging a file changed meanwhile) atomically; raises
     // EFCreateError when the file cannot be written (the old file stays).
     void SaveUserDictionary();
-    // False when the list is not there or is refused as the user's words are
-    // (ExclusionRefusal).
+    // The list as named, or else the file of its name found by FindWordListFile. False when
+    // the list is not there or is refused as the user's words are (ExclusionRefusal, until the
+    // next load).
     bool LoadExclusionList(const std::string& name);
     const std::string& ExclusionRefusal() const { return exclusionRefusal_; }
     bool CheckWord(const std::string& word);
@@ -145,6 +148,8 @@ public:
     bool Changed() const { return changed_; }
     TLinkedList& Files() { return files_; }
     TDCTFile* FirstFile() const { return static_cast<TDCTFile*>(files_.Head()); }
+    // The folder of the first main dictionary, ending in "/"; empty while none is open.
+    std::string DictionaryFolder() const;
 
     // The folder the system reports as the Windows folder, for "CUSTOM.DIC" below
     // "MSAPPS/PROOF/"; empty (none) unless set.
@@ -164,6 +169,13 @@ private:
     std::string userFileRefusal_, exclusionRefusal_;
     bool changed_ = false;
 };
+
+// Where a word list of the teacher's named without a folder (the user dictionary, the exclusion
+// and auto-correct lists) is read: the program folder's file of that name, where the teacher's
+// settings and documents live, or, while it has none, the one in dictionaryFolder beside the
+// main dictionary, where older runs kept the lists and where lists shipped with the program
+// lie. Empty when neither exists.
+std::string FindWordListFile(const std::string& name, const std::string& dictionaryFolder);
 
 // Makes list a sorted word list that ignores duplicates and letter case (user words,
 // exclusions, skipped words).

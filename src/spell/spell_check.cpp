@@ -157,8 +157,8 @@ void TSpellDlg::FreeDictionary() { ReleaseSharedDictionary(this); }
 
 void TSpellDlg::LoadAutoCorrectList() {
     std::string file = AutoCorrectList;
-    if (!fw::FileExists(file)) file = DictionaryPath + AutoCorrectList;
-    if (!fw::FileExists(file)) {
+    if (!fw::FileExists(file)) file = FindWordListFile(AutoCorrectList, DictionaryPath);
+    if (file.empty()) {
         ErrorBox(AutoCorrectList + " file not found.");
         return;
     }

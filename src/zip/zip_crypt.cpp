@@ -45,16 +45,8 @@ void TArZDecoder::AskPassword(std::string& password) {
 void TArZDecoder::CheckHeader() {
     fw::TStream& s = **stream_;
     int64_t start = s.Position();
+    // Every attempt tries the password in hand, the empty one too: it is a key like any other.
     for (int attempt = 0; attempt < RetryCount; ++attempt) {
-        // A restore opens an archive with no password first, and one byte of check would let
-        // the empty one pass for about one member in 256 and then fail on the CRC, with no
-        // chance to ask. So while somebody can be asked, an empty password counts as a failed
-        // attempt and asks at once; with nobody to ask it is tried like any other (a member
-        // may be encrypted with it).
-        if (password_.empty() && OnNeedPassword) {
-            AskPassword(password_);
-            continue;
-        }
         InitKeys();
         s.Seek(start, fw::TSeekOrigin::soBeginning);
         uint8_t h[12];

@@ -4,7 +4,12 @@
 // the test. The .TST file is read back as any INI reader would.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "app/app_road.h"
 #include "app/road_helpers.h"
@@ -21,6 +26,7 @@
 #include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
 #include "richtext/editor/component/rich_text.h"
+#include "saves/file_faults.h"
 #include "shell/main_window.h"
 #include "spell/dictionary_builder.h"
 #include "spell/spell_check.h"
@@ -431,5 +437,95 @@ TEST_F(ExamDialogsRoad, AWordAddedWithApostropheSIsNotShownAgain) {
         EXPECT_EQ(testsupport::ReadFile(Folder.File("CUSTOM.DIC")), "zorp's\r\n");
         CloseMainWindow();
     });
+}
+// The program installed in a folder it may not write to, with its dictionary and the teacher's
+// words of an earlier run (CUSTOM.DIC) beside it: the question dialog's "Spell Check" knows
+// those words, and "Add" in the spell checker's box keeps the new word in the program folder.
+// At the next start the word is known; nothing was written where the program is installed.
+TEST_F(ExamDialogsRoad, AWordAddedInTheSpellCheckerIsKeptInTheProgramFolder) {
+    Seed("five_kinds");
+    // Read-only while the road runs; writes there fail too for a test run by the superuser,
+    // whom the folder's mode does not stop.
+    struct InstallFolder {
+        std::string Path = testsupport::NewTempFolder("tallibar-install");
+        ~InstallFolder() {
+            saves::Disarm();
+            saves::WatchFolder("");
+            ::chmod(Path.c_str(), 0755);
+            std::error_code ec;
+            std::filesystem::remove_all(Path, ec);
+        }
+    } installed;
+    const std::string install = installed.Path;
+    ASSERT_FALSE(install.empty());
+    testsupport::WriteFile(install + "ENGLISH.DCT", spell::BuildDictionary({"which", "is", "the", "largest"}));
+    testsupport::WriteFile(install + "CUSTOM.DIC", "jupiter\r\n");
+    ::chmod(install.c_str(), 0555);
+    saves::WatchFolder(install);
+    saves::Arm(saves::FaultPlan{saves::FaultKind::FailAtByte, 0});
+    // The teacher checks the question's text; Add is pressed in every box that waits, and the
+    // words shown are noted.
+    auto checkQuestion = [&](std::vector<std::string>& shown, const std::string& screenshot, bool adds) {
+        Modals.Then([&, screenshot, adds](testsupport::FormDriver& q) {
+            auto& question = static_cast<exams::TEditQuestion&>(q.Form());
+            question.WPSpellDlg1->DictionaryPath = install;
+            question.SpellDlg1->DictionaryPath = install;
+            q.TypeKeys("Which is the largest Jupiter Zorp");
+            bool busy = false;
+            QTimer whileWaiting;
+            whileWaiting.setInterval(10);
+            QObject::connect(&whileWaiting, &QTimer::timeout, [&] {
+                auto* box = dynamic_cast<spell::TSpellDialogForm*>(question.WPSpellDlg1->Dialog());
+                if (busy) return;
+                busy = true;
+                if (box && box->Visible() && box->lblFound->Caption() == "Not found:" &&
+                    box->ButtonCode == spell::bcNone) {
+                    const std::string word = box->lblNotFound->Caption();
+                    if (shown.empty() || shown.back() != word) {
+                        shown.push_back(word);
+                        Screenshot(*box, screenshot);
+                    }
+                    Drive(*box).Click("btnAdd");
+                }
+                busy = false;
+            });
+            whileWaiting.start();
+            if (adds) Dialogs.Answer(fw::mrYes);  // "Add ... to dictionary?"
+            Dialogs.AnswerOk();
+            q.Click("SpellButton");
+            whileWaiting.stop();
+            EXPECT_EQ(Dialogs.Last().Text, "Spell Check Complete");
+            Screenshot(question, screenshot + "-done");
+            q.Click("CancelButton");
+        });
+    };
+    std::vector<std::string> firstStart, nextStart;
+    for (std::vector<std::string>* shown : {&firstStart, &nextStart}) {
+        Run([&] {
+            CancelAccountForm();
+            FinishStartup();
+            testsupport::FormDriver d = Drive(*TheMainForm);
+            exams::TEditTest* opened = OpenTest(d, 0);
+            ASSERT_NE(opened, nullptr);
+            const bool first = shown == &firstStart;
+            checkQuestion(*shown, first ? "spell-add-first-start" : "spell-add-next-start", first);
+            Drive(*opened).Click("AddQuestion");
+            CloseMainWindow();
+        });
+        if (shown == &firstStart) {
+            EXPECT_EQ(testsupport::FileExists(Folder.File("CUSTOM.DIC")) ? testsupport::ReadFile(Folder.File("CUSTOM.DIC"))
+                                                                        : "",
+                      "jupiter\r\nzorp\r\n");
+        }
+    }
+    EXPECT_EQ(firstStart, (std::vector<std::string>{"Zorp"})) << "the earlier run's words are known";
+    EXPECT_TRUE(nextStart.empty()) << "shown again: " << (nextStart.empty() ? "" : nextStart.front());
+    EXPECT_FALSE(saves::FaultStruck()) << "something was written where the program is installed";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(install))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"CUSTOM.DIC", "ENGLISH.DCT"}));
+    EXPECT_EQ(testsupport::ReadFile(install + "CUSTOM.DIC"), "jupiter\r\n");
 }
 }  // namespace exam_dialogs_road_test

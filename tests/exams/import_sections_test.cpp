@@ -205,6 +205,26 @@ TEST_F(ImportSectionsTest, PickedQuestionsAreAppendedSectionBySection) {
     EXPECT_TRUE(testsupport::FileExists(data::AutoSaveTestPath()));
 }
 
+// Once the picker's test is the current test, every section and every question in it is
+// marked, whichever lines brought them.
+TEST_F(ImportSectionsTest, ThePickersSectionsAndQuestionsAreAllMarked) {
+    form->PrepareImport();
+    Tick(1, true);  // Algebra: Linear and Squares
+    Tick(5, true);  // Rhymes
+    testsupport::ModalScript script;
+    std::string marks;
+    script.Then([&](testsupport::FormDriver& picker) {
+        for (const data::sectiontype* s : data::SectionList(data::CurrentTest)) {
+            marks += s->N + (s->Checked ? "[x]" : "[ ]") + ":";
+            for (const data::questiontype* q : data::QuestionList(*s)) marks += " " + q->QS + (q->Checked ? "[x]" : "[ ]");
+            marks += ";";
+        }
+        picker.Click("ImportCancelButton");
+    });
+    form->OkButtonClick();
+    EXPECT_EQ(marks, "Linear[x]: 2x=4?[x] 3x=9?[x];Squares[x]: x*x=9?[x];Rhymes[x]: Rhyme?[x] Meter?[x];");
+}
+
 TEST_F(ImportSectionsTest, CancellingThePickerLeavesTheTestAlone) {
     form->PrepareImport();
     Tick(0, true);

@@ -555,12 +555,14 @@ struct StringListRun : SaveRun {
     fw::TStringList list;
 };
 
-// The teacher's own words (CUSTOM.DIC) beside the main dictionary.
+// The teacher's own words (CUSTOM.DIC) in the program folder, the main dictionary in a folder
+// of its own as the program installs it.
 struct UserDictionaryRun : SaveRun {
     explicit UserDictionaryRun(const std::string& home) : Home(home) {
-        WriteFile(home + "ENGLISH.DCT", spell::BuildDictionary({"the", "cat", "sat"}));
+        fw::ForceDirectories(home + "INSTALLED");
+        WriteFile(home + "INSTALLED/ENGLISH.DCT", spell::BuildDictionary({"the", "cat", "sat"}));
         WriteFile(File(), "oldword\r\n");
-        dict.AddDictionaryFile(home + "ENGLISH.DCT");
+        dict.AddDictionaryFile(home + "INSTALLED/ENGLISH.DCT");
         dict.OpenUserDictionary("CUSTOM.DIC");
         for (int i = 0; i < 300; ++i) dict.AddUserWord("pupil" + std::to_string(i));
     }

@@ -525,25 +525,67 @@ TEST(BackupInterop, RestoresAPeerArchiveWithItsPasswordAskedOnce) {
     EXPECT_EQ(comment, "Math");
 }
 
-// A wrong password (in capitals, as the password box gives it) that passes the one-byte
-// password check of the transfer archive's first member, or that fails it: with the check one
-// byte, about one wrong password in 256 passes and the member's data then fail to inflate.
-static std::string WrongPassword(bool passesCheck) {
-    const std::string z = ReadFile(shell::TransferArchivePath());
-    if (z.size() < 30) return "";
+// Whether a password passes the one-byte password check of the first member of an archive's
+// bytes, or of the transfer archive.
+static bool PasswordFits(const std::string& z, const std::string& password) {
+    if (z.size() < 30) return false;
     auto u16 = [&](size_t at) { return uint32_t(uint8_t(z[at])) | uint32_t(uint8_t(z[at + 1])) << 8; };
     // Written with a data descriptor the check is the DOS time's high byte, else the CRC's.
     const uint8_t check = (u16(6) & 8) ? uint8_t(z[11]) : uint8_t(z[17]);
     const size_t header = 30 + u16(26) + u16(28);
-    if (z.size() < header + 12) return "";
+    if (z.size() < header + 12) return false;
+    zip::TArZDecoder decoder(password, true, 0, nullptr);
+    decoder.InitKeys();
+    uint8_t h[12];
+    std::copy(z.begin() + static_cast<std::ptrdiff_t>(header), z.begin() + static_cast<std::ptrdiff_t>(header + 12), h);
+    decoder.DecryptBuffer(h, 12);
+    return h[11] == check;
+}
+static bool PasswordFitsCheck(const std::string& password) {
+    return PasswordFits(ReadFile(shell::TransferArchivePath()), password);
+}
+
+// Encrypts the transfer archive's first member again under its password, with other bytes at
+// the head of its encryption header, so that the empty password fits that header's one-byte
+// check or misses it, as asked: the member's data and its check bytes stay as they were.
+static bool MakeEmptyPasswordFit(const std::string& password, bool fits) {
+    const std::string archive = shell::TransferArchivePath();
+    std::string z = ReadFile(archive);
+    auto u16 = [&](size_t at) { return uint32_t(uint8_t(z[at])) | uint32_t(uint8_t(z[at + 1])) << 8; };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const size_t end = z.rfind(std::string("PK\x05\x06", 4));
+    if (z.size() < 30 || end == std::string::npos || end + 22 > z.size()) return false;
+    const size_t directory = u32(end + 16);
+    if (directory + 46 > z.size()) return false;
+    const size_t at = 30 + u16(26) + u16(28), size = u32(directory + 20);  // header included
+    if (size < 12 || at + size > z.size()) return false;
+    std::string plain = z.substr(at, size);
+    zip::TArZDecoder decoder(password, true, 0, nullptr);
+    decoder.InitKeys();
+    decoder.DecryptBuffer(reinterpret_cast<uint8_t*>(plain.data()), plain.size());
+    for (int i = 0; i < 65536; ++i) {
+        plain[0] = static_cast<char>(i & 0xFF);
+        plain[1] = static_cast<char>(i >> 8);
+        std::string cipher = plain;
+        zip::TArZDecoder encoder(password, true, 0, nullptr);
+        encoder.InitKeys();
+        encoder.EncryptBuffer(reinterpret_cast<uint8_t*>(cipher.data()), cipher.size());
+        z.replace(at, size, cipher);
+        if (PasswordFits(z, "") == fits && PasswordFits(z, password)) {
+            WriteFile(archive, z);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A wrong password (in capitals, as the password box gives it) that passes the one-byte
+// password check of the transfer archive's first member, or that fails it: with the check one
+// byte, about one wrong password in 256 passes and the member's data then fail to inflate.
+static std::string WrongPassword(bool passesCheck) {
     for (int i = 0; i < 100000; ++i) {
         const std::string password = "GUESS" + std::to_string(i);
-        zip::TArZDecoder decoder(password, true, 0, nullptr);
-        decoder.InitKeys();
-        uint8_t h[12];
-        std::copy(z.begin() + static_cast<std::ptrdiff_t>(header), z.begin() + static_cast<std::ptrdiff_t>(header + 12), h);
-        decoder.DecryptBuffer(h, 12);
-        if ((h[11] == check) == passesCheck) return password;
+        if (PasswordFitsCheck(password) == passesCheck) return password;
     }
     return "";
 }
@@ -564,6 +606,31 @@ TEST(BackupInterop, AWrongPasswordIsAskedOnceThenTheRestoreFails) {
         EXPECT_EQ(scope.Messages(), std::vector<std::string>{"Restore Failed..."});
         EXPECT_FALSE(fw::FileExists(data::ProgramFolder() + "TEST/ALG.TST"));
         EXPECT_EQ(data::IndexEntryCount(data::TestIndex), 0);
+    }
+}
+
+// A backup made with a password is restored with none in hand at first: the teacher is asked
+// once, before a member is read, and the restore goes on with the answer. So it is too where
+// the empty password happens to fit the first member's one-byte check (about one archive in
+// 256), which would otherwise pass that check and fail on the member's CRC.
+TEST(Backup, ARestoreAsksForThePasswordWhereverTheEmptyOneFallsOnTheCheck) {
+    for (const bool fits : {false, true}) {
+        SCOPED_TRACE(fits ? "the empty password fits the check" : "the empty password misses the check");
+        BackupScope scope;
+        scope.AddDocument(data::TestIndex, "A.TST", "test a", "A");
+        scope.dialogs.Answer(fw::IDYES);
+        scope.AnswerPassword("secret");
+        scope.AnswerPassword("secret");
+        ASSERT_TRUE(shell::BuildBackupArchive("Spring"));
+        ASSERT_TRUE(MakeEmptyPasswordFit("SECRET", fits));
+        ASSERT_EQ(PasswordFitsCheck(""), fits);
+        shell::ForgetRestorePassword();
+        const size_t before = scope.modals.FormsShown().size();
+        scope.AnswerPassword("secret");
+        EXPECT_TRUE(shell::ExtractBackupMembers("*.*"));
+        EXPECT_EQ(scope.modals.FormsShown().size(), before + 1) << "asked once";
+        EXPECT_EQ(ReadFile(shell::TransferFolder() + "A.TST"), "test a");
+        EXPECT_TRUE(scope.Messages().empty()) << scope.Messages().front();
     }
 }
 

@@ -210,6 +210,56 @@ TEST_F(SpellCheckTest, AddWritesTheUserDictionary) {
     EXPECT_EQ(testsupport::ReadFile(folder.File("CUSTOM.DIC")), "zorp\r\n");
 }
 
+// With the dictionary installed in a folder of its own that the program may not write to, Add
+// writes the teacher's words to the program folder, and the auto-correct and exclusion lists
+// are read from there.
+TEST_F(SpellCheckTest, TheTeachersListsAreInTheProgramFolderWhereverTheDictionaryIs) {
+    spelltest::InstallFolder install({"the", "cat", "sat", "on", "mat", "dog"});
+    testsupport::WriteFile(folder.File("AUTOCORR.TXT"), "teh=the\r\n");
+    testsupport::WriteFile(folder.File("EXCLUDE.TXT"), "dog\r\n");
+    fw::TEdit* edit = AddEdit("teh Zorp dog");
+    dialogs.Answer(fw::mrYes);
+    checker = new ScriptedSpellDlg(form, install.Path());
+    ScriptedSpellDlg& c = Checker({ScriptedSpellForm::Press(spell::bcAdd), ScriptedSpellForm::Press(spell::bcSkip)});
+    c.AutoCorrectList = "AUTOCORR.TXT";
+    c.SetExclusionList("EXCLUDE.TXT");
+    EXPECT_EQ(c.SpellCheck(edit), spell::srNoErrors);
+    EXPECT_EQ(edit->Text(), "the Zorp dog");
+    EXPECT_EQ(c.Form().Shown, (std::vector<std::string>{"Zorp", "dog"}));
+    EXPECT_EQ(testsupport::ReadFile(folder.File("CUSTOM.DIC")), "zorp\r\n");
+    EXPECT_TRUE(install.Files().empty()) << install.Files().begin()->first;
+    delete checker;
+    checker = nullptr;
+}
+
+// A refused user dictionary or exclusion list is told for its own file only: once the
+// component names lists that do not exist yet, no refusal is shown again, and Add creates the
+// new user dictionary.
+TEST_F(SpellCheckTest, ARefusalIsToldForItsOwnFileOnly) {
+    testsupport::WriteFile(folder.File("CUSTOM.DIC"), "kiwi\r\n\xC5\xA0ime\r\n");
+    testsupport::WriteFile(folder.File("EXCLUDE.TXT"), "cat\r\n\xE2\x98\x83\r\n");
+    fw::TEdit* edit = AddEdit("Zorp");
+    ScriptedSpellDlg& c = Checker({ScriptedSpellForm::Press(spell::bcSkip)});
+    c.SetExclusionList("EXCLUDE.TXT");
+    c.SpellCheck(edit);
+    auto refusals = [this] {
+        std::vector<std::string> out;
+        for (const std::string& text : Boxes())
+            if (text.rfind("Line 2 of ", 0) == 0) out.push_back(text.substr(10, text.find(' ', 10) - 10));
+        return out;
+    };
+    EXPECT_EQ(refusals(), (std::vector<std::string>{folder.File("CUSTOM.DIC"), folder.File("EXCLUDE.TXT")}));
+    dialogs.ClearRecords();
+    c.UserDictionary = "MINE.DIC";
+    c.SetExclusionList("NONE.TXT");
+    dialogs.Answer(fw::mrYes);
+    Checker({ScriptedSpellForm::Press(spell::bcAdd)});
+    EXPECT_EQ(c.SpellCheck(edit), spell::srNoErrors);
+    EXPECT_TRUE(refusals().empty()) << refusals().front();
+    EXPECT_EQ(testsupport::FileExists(folder.File("MINE.DIC")) ? testsupport::ReadFile(folder.File("MINE.DIC")) : "",
+              "zorp\r\n");
+}
+
 TEST_F(SpellCheckTest, AddOfAWordAlreadyThereSaysSo) {
     fw::TEdit* edit = AddEdit("zorp");
     ScriptedSpellDlg& c = Checker({[](ScriptedSpellForm& f) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <random>
 #include <set>
 
@@ -327,19 +328,19 @@ TEST(Dictionary, ClosingSavesTheUserWordsAndForgetsTheFiles) {
 
 TEST(Dictionary, WhereTheUserDictionaryLives) {
     DictionaryFixture fx({"the"});
-    testsupport::TempProgramFolder windows;
-    fw::ForceDirectories(windows.Path() + "MSAPPS/PROOF");
-    WriteFile(windows.Path() + "MSAPPS/PROOF/CUSTOM.DIC", "shared\r\n");
-    WriteFile(windows.Path() + "MSAPPS/PROOF/custom.dic", "lower\r\n");
-    TDictionary::SetWindowsDirectory(windows.Path());
+    const std::string windows = fx.folder.File("WINDOWS/");
+    fw::ForceDirectories(windows + "MSAPPS/PROOF");
+    WriteFile(windows + "MSAPPS/PROOF/CUSTOM.DIC", "shared\r\n");
+    WriteFile(windows + "MSAPPS/PROOF/custom.dic", "lower\r\n");
+    TDictionary::SetWindowsDirectory(windows);
     struct Row {
         std::string name;
         std::string expected;
         bool read;
     } rows[] = {
-        {"CUSTOM.DIC", windows.Path() + "MSAPPS/PROOF/CUSTOM.DIC", true},
+        {"CUSTOM.DIC", windows + "MSAPPS/PROOF/CUSTOM.DIC", true},
         {"custom.dic", fx.folder.File("custom.dic"), false},  // only the upper-case name goes there
-        {windows.Path() + "MSAPPS/PROOF/custom.dic", windows.Path() + "MSAPPS/PROOF/custom.dic", true},
+        {windows + "MSAPPS/PROOF/custom.dic", windows + "MSAPPS/PROOF/custom.dic", true},
         {"MINE.DIC", fx.folder.File("MINE.DIC"), false},
     };
     for (const Row& r : rows) {
@@ -348,6 +349,125 @@ TEST(Dictionary, WhereTheUserDictionaryLives) {
     }
     TDictionary::SetWindowsDirectory("");
     EXPECT_TRUE(fx.dict->CheckWord("lower"));  // the list stays as read last
+}
+
+// The teacher's word lists live in the program folder, the main dictionary where the program
+// is installed (a folder it may not write to). A user dictionary that an older run kept beside
+// the main dictionary is read while the program folder has none, and the next save writes the
+// program folder's; nothing is ever written beside the dictionary. A new dictionary (the next
+// start) knows the added word.
+TEST(Dictionary, TheTeachersWordsLiveInTheProgramFolder) {
+    struct Row {
+        const char* what;
+        const char* beside;  // CUSTOM.DIC beside the main dictionary
+        const char* own;     // CUSTOM.DIC in the program folder
+        bool read;
+        const char* saved;   // the program folder's CUSTOM.DIC once "Zorp" is added and saved
+    } rows[] = {
+        {"no list yet", nullptr, nullptr, false, "zorp\r\n"},
+        {"an older run's list beside the dictionary", "kiwi\r\n", nullptr, true, "kiwi\r\nzorp\r\n"},
+        {"the program folder's list", nullptr, "wombat\r\n", true, "wombat\r\nzorp\r\n"},
+        {"both: the program folder's", "kiwi\r\n", "wombat\r\n", true, "wombat\r\nzorp\r\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testsupport::TempProgramFolder home;
+        std::map<std::string, std::string> installed;
+        if (r.beside) installed["CUSTOM.DIC"] = r.beside;
+        spelltest::InstallFolder install({"cat"}, installed);
+        if (r.own) WriteFile(home.File("CUSTOM.DIC"), r.own);
+        {
+            TDictionary dict;
+            ASSERT_TRUE(dict.AddDictionaryFile(install.File("ENGLISH.DCT")));
+            EXPECT_EQ(dict.OpenUserDictionary("CUSTOM.DIC"), r.read);
+            EXPECT_EQ(dict.UserFileName(), home.File("CUSTOM.DIC"));
+            EXPECT_TRUE(dict.AddUserWord("Zorp"));
+            dict.SaveUserDictionary();
+            EXPECT_EQ(testsupport::FileExists(home.File("CUSTOM.DIC")) ? ReadFile(home.File("CUSTOM.DIC")) : "",
+                      r.saved);
+        }
+        EXPECT_EQ(install.Files(), installed) << "nothing is written beside the dictionary";
+        TDictionary again;
+        ASSERT_TRUE(again.AddDictionaryFile(install.File("ENGLISH.DCT")));
+        EXPECT_TRUE(again.OpenUserDictionary("CUSTOM.DIC"));
+        EXPECT_TRUE(again.CheckWord("zorp"));
+    }
+}
+
+// An exclusion list named without a folder is the program folder's; one shipped beside the
+// main dictionary serves while the program folder has none.
+TEST(Dictionary, AnExclusionListIsTheProgramFoldersFirst) {
+    struct Row {
+        const char* what;
+        const char* beside;  // EXCLUDE.TXT beside the main dictionary
+        const char* own;     // EXCLUDE.TXT in the program folder
+        bool loaded;
+        bool catKnown, satKnown;
+    } rows[] = {
+        {"neither", nullptr, nullptr, false, true, true},
+        {"shipped beside the dictionary", "cat\r\n", nullptr, true, false, true},
+        {"the program folder's", nullptr, "sat\r\n", true, true, false},
+        {"both: the program folder's", "cat\r\n", "sat\r\n", true, true, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testsupport::TempProgramFolder home;
+        std::map<std::string, std::string> installed;
+        if (r.beside) installed["EXCLUDE.TXT"] = r.beside;
+        spelltest::InstallFolder install({"cat", "sat"}, installed);
+        if (r.own) WriteFile(home.File("EXCLUDE.TXT"), r.own);
+        TDictionary dict;
+        ASSERT_TRUE(dict.AddDictionaryFile(install.File("ENGLISH.DCT")));
+        EXPECT_EQ(dict.LoadExclusionList("EXCLUDE.TXT"), r.loaded);
+        EXPECT_EQ(dict.CheckWord("cat"), r.catKnown);
+        EXPECT_EQ(dict.CheckWord("sat"), r.satKnown);
+    }
+}
+
+// A refusal belongs to the file it was read from. Once a list holding a letter code page 437
+// lacks was refused, a list of another name that does not exist yet is not refused: the next
+// save creates it, and no refusal is shown again. The exclusion list likewise.
+TEST(Dictionary, ARefusalGoesWithItsFile) {
+    DictionaryFixture fx({"cat"});
+    const std::string refused = "kiwi\r\n\xC5\xA0ime\r\n";
+    WriteFile(fx.folder.File("CUSTOM.DIC"), refused);
+    EXPECT_FALSE(fx.dict->OpenUserDictionary("CUSTOM.DIC"));
+    EXPECT_NE(fx.dict->UserFileRefusal(), "");
+    struct Row {
+        const char* what;
+        std::string name;
+        std::string file;
+    } rows[] = {
+        {"a new name", "MINE.DIC", fx.folder.File("MINE.DIC")},
+        {"a new name with its folder", fx.folder.File("OTHER.DIC"), fx.folder.File("OTHER.DIC")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_FALSE(fx.dict->OpenUserDictionary(r.name));
+        EXPECT_EQ(fx.dict->UserFileRefusal(), "");
+        EXPECT_TRUE(fx.dict->AddUserWord("wombat"));
+        fx.dict->SaveUserDictionary();
+        EXPECT_EQ(testsupport::FileExists(r.file) ? ReadFile(r.file) : "", "wombat\r\n");
+        // the refused file is read again, and refused again, when it is named again
+        EXPECT_FALSE(fx.dict->OpenUserDictionary("CUSTOM.DIC"));
+        EXPECT_NE(fx.dict->UserFileRefusal(), "");
+    }
+    EXPECT_EQ(ReadFile(fx.folder.File("CUSTOM.DIC")), refused) << "the refused file is not written over";
+    // The refused file gone, its name starts afresh too.
+    fw::DeleteFile(fx.folder.File("CUSTOM.DIC"));
+    EXPECT_FALSE(fx.dict->OpenUserDictionary("CUSTOM.DIC"));
+    EXPECT_EQ(fx.dict->UserFileRefusal(), "");
+    EXPECT_TRUE(fx.dict->AddUserWord("wombat"));
+    fx.dict->SaveUserDictionary();
+    EXPECT_EQ(ReadFile(fx.folder.File("CUSTOM.DIC")), "wombat\r\n");
+
+    WriteFile(fx.folder.File("EXCLUDE.TXT"), "cat\r\n\xE2\x98\x83\r\n");
+    EXPECT_FALSE(fx.dict->LoadExclusionList("EXCLUDE.TXT"));
+    EXPECT_NE(fx.dict->ExclusionRefusal(), "");
+    EXPECT_FALSE(fx.dict->LoadExclusionList("NOWHERE.TXT"));
+    EXPECT_EQ(fx.dict->ExclusionRefusal(), "");
+    EXPECT_FALSE(fx.dict->LoadExclusionList(""));
+    EXPECT_EQ(fx.dict->ExclusionRefusal(), "");
 }
 
 TEST(Dictionary, OnlyOneAtATime) {

@@ -154,9 +154,9 @@ TEST(ZipComponents, AnswerToPromptStaysInUse) {
     for (auto& [n, d] : files) EXPECT_TRUE(ReadFile(tmp.File("out/") + n) == d) << n;
 }
 
-// The empty password is a key like any other. With nobody to ask (no OnNeedPassword), a
-// member encrypted with it extracts with the empty password in hand, through every way of
-// reading a member; with a handler, the empty password asks first and so does not reach it.
+// The empty password is a key like any other. A member encrypted with it extracts with the
+// empty password in hand, through every way of reading a member, whether or not somebody could
+// be asked for another: the password in hand is tried first.
 TEST(ZipComponents, MemberEncryptedWithTheEmptyPasswordNeedsNobodyToAsk) {
     TempProgramFolder tmp;
     const std::string plain = "[Setup]\r\nVersion=172\r\n";
@@ -186,12 +186,29 @@ TEST(ZipComponents, MemberEncryptedWithTheEmptyPasswordNeedsNobodyToAsk) {
     u.ExtractToStream("TSETUP.TST", stream);
     EXPECT_EQ(stream.DataString(), plain);
     EXPECT_EQ(u.TestFiles("*.*"), 0);
-    // A handler set after the archive was opened is asked at the next extraction.
+    // A password that does not check this member's header.
+    std::string wrong;
+    for (int i = 0; wrong.empty(); ++i) {
+        TArZDecoder probe("wrong" + std::to_string(i), true, m.crc, nullptr);
+        probe.InitKeys();
+        std::string h = m.data.substr(0, 12);
+        probe.DecryptBuffer(reinterpret_cast<uint8_t*>(h.data()), 12);
+        if (static_cast<uint8_t>(h[11]) != static_cast<uint8_t>(m.crc >> 24)) wrong = "wrong" + std::to_string(i);
+    }
+    // With a handler set after the archive was opened, the empty password still checks at
+    // once: nobody is asked.
     int asks = 0;
     u.OnNeedPassword = [&](void*, std::string& pw) {
         ++asks;
-        pw = "";
+        pw = wrong;
     };
+    EXPECT_EQ(u.TestFiles("*.*"), 0);
+    u.ExtractFiles("*.*");
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(ReadFile(tmp.File("out/TSETUP.TST")), plain);
+    EXPECT_EQ(asks, 0);
+    // Given a password that does not check, that handler is asked, and the member fails.
+    u.SetPassword(wrong);
     EXPECT_EQ(u.TestFiles("*.*"), 1);
     EXPECT_EQ(asks, 3);
     u.CloseArchive();

@@ -95,40 +95,58 @@ TEST(ZipCrypt, RightPasswordOnRetryIsAccepted) {
     EXPECT_EQ(dec.Password(), "right");
 }
 
-// A restore opens an archive with no password first. For about one member in 256 the empty
-// password decrypts the check byte right; it must still ask rather than go on to garbage.
-TEST(ZipCrypt, EmptyPasswordAsksEvenWhenItsCheckByteFits) {
+// The password in hand is tried before anybody is asked, the empty one too: a header written
+// with the empty password checks at once with or without OnNeedPassword, and one written with
+// another password whose check byte the empty one happens to fit passes that check (its CRC
+// then tells), while one it does not fit asks.
+TEST(ZipCrypt, TheEmptyPasswordInHandIsTriedFirst) {
     fw::SetRandSeed(777);
-    std::string cipher;
-    uint32_t check = 0;
-    for (uint32_t top = 0; top < 4096 && cipher.empty(); ++top) {
+    // A header of "right" whose check byte the empty password fits, and one it does not fit.
+    std::string fits, misses;
+    uint32_t fitsCheck = 0, missesCheck = 0;
+    for (uint32_t top = 0; top < 4096 && (fits.empty() || misses.empty()); ++top) {
         const uint32_t c = (top & 0xFF) << 24;
         const std::string candidate = Encrypt("right", c, "payload");
-        fw::TMemoryStream in(candidate);
-        fw::TStream* s = &in;
-        TArZDecoder probe("", true, c, &s);
+        TArZDecoder probe("", true, c, nullptr);
         probe.InitKeys();
         std::string h = candidate.substr(0, 12);
         probe.DecryptBuffer(reinterpret_cast<uint8_t*>(h.data()), 12);
-        if (static_cast<uint8_t>(h[11]) == static_cast<uint8_t>(c >> 24)) {
-            cipher = candidate;
-            check = c;
-        }
+        const bool fit = static_cast<uint8_t>(h[11]) == static_cast<uint8_t>(c >> 24);
+        if (fit && fits.empty()) fits = candidate, fitsCheck = c;
+        if (!fit && misses.empty()) misses = candidate, missesCheck = c;
     }
-    ASSERT_FALSE(cipher.empty()) << "no header found whose check byte the empty password fits";
-    fw::TMemoryStream in(cipher);
-    fw::TStream* s = &in;
-    TArZDecoder dec("", true, check, &s);
-    int asks = 0;
-    dec.OnNeedPassword = [&](void*, std::string& pw) {
-        ++asks;
-        pw = "right";
+    ASSERT_FALSE(fits.empty()) << "no header found whose check byte the empty password fits";
+    struct Case {
+        const char* what;
+        std::string cipher;
+        uint32_t check;
+        bool withCallback;
+        int asks;
+        bool decrypts;  // the data come out as written
+    } cases[] = {
+        {"written with the empty password, somebody to ask", Encrypt("", 0x6C000000u, "payload"), 0x6C000000u, true, 0,
+         true},
+        {"written with the empty password, nobody to ask", Encrypt("", 0x6C000000u, "payload"), 0x6C000000u, false, 0,
+         true},
+        {"the empty password fits another's check byte", fits, fitsCheck, true, 0, false},
+        {"the empty password does not fit", misses, missesCheck, true, 1, true},
     };
-    dec.CheckHeader();
-    EXPECT_EQ(asks, 1);
-    std::string data = cipher.substr(12);
-    dec.DecryptBuffer(reinterpret_cast<uint8_t*>(data.data()), data.size());
-    EXPECT_EQ(data, "payload");
+    for (const Case& c : cases) {
+        fw::TMemoryStream in(c.cipher);
+        fw::TStream* s = &in;
+        TArZDecoder dec("", true, c.check, &s);
+        int asks = 0;
+        if (c.withCallback)
+            dec.OnNeedPassword = [&](void*, std::string& pw) {
+                ++asks;
+                pw = "right";
+            };
+        dec.CheckHeader();
+        EXPECT_EQ(asks, c.asks) << c.what;
+        std::string data = c.cipher.substr(12);
+        dec.DecryptBuffer(reinterpret_cast<uint8_t*>(data.data()), data.size());
+        EXPECT_EQ(data == "payload", c.decrypts) << c.what;
+    }
 }
 
 TEST(ZipCrypt, HeadersAreFreshEachTime) {

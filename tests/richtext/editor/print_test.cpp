@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,9 @@ TEST(PrintPageList, NewEditorsPrintEveryPageOnceWithoutHeadersAndFooters) {
     EXPECT_TRUE(p.RespectPhysicalMargins);
     EXPECT_EQ(p.PrintHeaderFooterOnLastPage,
               (TRtPrintHeaderFooterOnLastPage{TRtHeaderFooterKind::rtrHeader, TRtHeaderFooterKind::rtrFooter}));
+    // the header rule is kept in the editor's text engine, which starts at never too
+    EXPECT_EQ(p.PrintHeaderFooter(), TRtPrintHeaderFooter::rtrNever);
+    EXPECT_EQ(ed.Engine().PrintHeaderFooter, TRtPrintHeaderFooter::rtrNever);
     // without a text engine the header rule is never and cannot be set
     TRtPrinterEngine unbound;
     unbound.SetPrintHeaderFooter(TRtPrintHeaderFooter::rtrOnAllPages);
@@ -464,10 +468,13 @@ TEST(PrintInterop, HeaderAndFooterRules) {
     SKIP_WITHOUT_PROGRAMS("pdftotext", "pdfinfo");
     const std::string hf = "{\\header \\pard Headline here\\par}{\\footer \\pard Footline here\\par}";
     struct Case {
-        TRtPrintHeaderFooter rule;
+        std::optional<TRtPrintHeaderFooter> rule;  // none: as a new editor has it
         TRtPrintHeaderFooterOnLastPage onLast;
         std::vector<std::pair<bool, bool>> want;  // per page: header, footer
     } cases[] = {
+        {std::nullopt,
+         {TRtHeaderFooterKind::rtrHeader, TRtHeaderFooterKind::rtrFooter},
+         {{false, false}, {false, false}, {false, false}}},
         {TRtPrintHeaderFooter::rtrNotOnFirstPage,
          {TRtHeaderFooterKind::rtrHeader, TRtHeaderFooterKind::rtrFooter},
          {{false, false}, {true, true}, {true, true}}},
@@ -482,17 +489,18 @@ TEST(PrintInterop, HeaderAndFooterRules) {
         TestEditor ed;
         ed.Load(PagesRtf(3, hf));
         ed.PrintParameter().Engine = &ed.Engine();
-        ed.PrintParameter().SetPrintHeaderFooter(c.rule);
+        if (c.rule) ed.PrintParameter().SetPrintHeaderFooter(*c.rule);
         ed.PrintParameter().PrintHeaderFooterOnLastPage = c.onLast;
+        const int rule = c.rule ? int(*c.rule) : -1;
         ed.PrintParameter().PrintPages(1, 16777215);
         ASSERT_EQ(job.Pages(), 3);
         for (int p = 1; p <= 3; ++p) {
             const std::string text = job.PageText(p);
             EXPECT_NE(text.find("Page " + std::to_string(p) + " text"), std::string::npos) << text;
             EXPECT_EQ(text.find("Headline here") != std::string::npos, c.want[size_t(p - 1)].first)
-                << "rule " << int(c.rule) << " page " << p << ": " << text;
+                << "rule " << rule << " page " << p << ": " << text;
             EXPECT_EQ(text.find("Footline here") != std::string::npos, c.want[size_t(p - 1)].second)
-                << "rule " << int(c.rule) << " page " << p << ": " << text;
+                << "rule " << rule << " page " << p << ": " << text;
         }
     }
 }

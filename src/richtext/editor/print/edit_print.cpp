@@ -25,6 +25,9 @@ TRtCustomRtfEditPrint::TRtCustomRtfEditPrint(fw::TComponent* owner) : TRtCustomR
     // Bound from the start, so what a form sets before the first print (the header rule, the
     // print options) reaches the text engine that prints.
     printer_->Engine = engine_.get();
+    // The header rule is kept in the text engine, whose own start value serves engines that
+    // print without an editor; an editor prints no header or footer until it is asked to.
+    engine_->PrintHeaderFooter = TRtPrintHeaderFooter::rtrNever;
 }
 
 TRtCustomRtfEditPrint::~TRtCustomRtfEditPrint() {
