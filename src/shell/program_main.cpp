@@ -397,8 +397,8 @@ int ProgramMain() {
 
     app->SetTitle("Tallibar");
     CreateStartupWindows();
-    // A shutdown's or a service manager's TERM, or a closed terminal's HUP, from here on keeps
-    // the open documents' auto-save copies before the program ends.
+    // From here on a shutdown's or a service manager's TERM, a closed terminal's HUP or a
+    // Ctrl+C there keeps the open documents' auto-save copies before the program ends.
     app->CatchEndSignals();
     app->Run();
     app->ReleaseEndSignals();

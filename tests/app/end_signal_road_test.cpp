@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ struct EndCase {
     TDocument document;
     int signal;
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class EndSignalRoad : public AppRoad, public ::testing::WithParamInterface<EndCase> {
 protected:
@@ -70,6 +72,7 @@ protected:
                 yearroad::ClickCell(book, *editor->AllGrid, 7, 10);
                 book.TypeKeys("9");
                 ASSERT_TRUE(editor->Class()->Modified);
+                Screenshot(*editor, "score-typed-before-the-signal");
             } else {
                 CancelAccountForm();
                 FinishStartup();
@@ -89,6 +92,7 @@ protected:
                 e.ClickAt(*editor->PaintBox1, place->X + 4, place->Y + 3);
                 e.Click("MoveUp");
                 ASSERT_TRUE(data::IsTestModified());
+                Screenshot(*editor, "question-moved-before-the-signal");
             }
             ASSERT_FALSE(fw::FileExists(folder + "ASAVEGBK.GBK"));
             ASSERT_FALSE(fw::FileExists(folder + "ASAVETST.TST"));

@@ -107,9 +107,11 @@ public:
     // Runs OnUnattendedSave with every box it might show answered unseen, as Escape would
     // answer it; exceptions are dropped.
     void SaveUnattended();
-    // From CatchEndSignals on, a TERM or HUP signal (a shutdown, a closed terminal, a service
-    // manager) is taken up by the message loop: SaveUnattended, then the program ends as the
-    // signal would have ended it. ReleaseEndSignals gives the signals their old handling back.
+    // From CatchEndSignals on, a TERM, HUP or INT signal (a shutdown or a service manager, a
+    // closed terminal, Ctrl+C in the terminal) is taken up by the message loop:
+    // SaveUnattended, then the program ends as the signal would have ended it. A signal the
+    // program was started to ignore stays ignored. ReleaseEndSignals gives the signals their
+    // old handling back.
     void CatchEndSignals();
     void ReleaseEndSignals();
     // Handles a caught end signal (or, with Signal 0, the session manager's order to end):

@@ -1,6 +1,6 @@
 // The program's end from outside. The desktop session's request to save (a logout, a
 // shutdown) closes the program's windows as the teacher would close them, each asking its own
-// question; the session manager's order to end and the TERM and HUP signals leave nobody to
+// question; the session manager's order to end and the TERM, HUP and INT signals leave nobody to
 // answer, so the program keeps what it can without asking and ends. Signals reach the message
 // loop through a pipe: their handler only writes the signal's number there.
 #include <QCoreApplication>
@@ -29,7 +29,7 @@ namespace fw {
 
 namespace {
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP};
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr size_t kEndSignalCount = sizeof kEndSignals / sizeof kEndSignals[0];
 
 // Written by the signal handler, read by the message loop. Set before any handler is installed.

@@ -181,7 +181,7 @@ TEST(EndSignals, AnEndSignalOrTheOrderToEndSavesUnattendedThenEndsWithoutClosing
         const char* how;
         int signal;  // the signal sent; 0 for the session manager's order (Qt's quit event)
         int ends;    // what EndProcess is given
-    } cases[] = {{"TERM", SIGTERM, SIGTERM}, {"HUP", SIGHUP, SIGHUP}, {"order to end", 0, 0}};
+    } cases[] = {{"TERM", SIGTERM, SIGTERM}, {"HUP", SIGHUP, SIGHUP}, {"INT", SIGINT, SIGINT}, {"order to end", 0, 0}};
     for (const Case& c : cases) {
         testsupport::ScriptedDialogs dialogs;
         Windows w;
