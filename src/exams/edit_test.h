@@ -151,6 +151,11 @@ public:
     // The save dialog until a name is accepted; false when cancelled.
     bool SaveTestAs();
     void AutoSaveTest();
+    // For a program ending with nobody to answer: while the editor shows the test, a changed
+    // test goes to the auto-save copy as AutoSaveTest writes it; the test's file is left
+    // alone. (While the editor hides, the question picker or the grading view holds the
+    // current test in its place.)
+    void KeepRecoveryCopy();
     void DeleteAutoSave();
     void EnterPickerMode();
     void ScrollToSelected();

@@ -96,6 +96,10 @@ void TEditTest::AutoSaveTest() {
     data::AutoSaveTest();
 }
 
+void TEditTest::KeepRecoveryCopy() {
+    if (Visible()) AutoSaveTest();
+}
+
 void TEditTest::DeleteAutoSave() { fw::DeleteFile(data::AutoSaveTestPath()); }
 
 void TEditTest::FormCloseQuery(fw::TObject*, bool& CanClose) {

@@ -97,6 +97,10 @@ public:
     void ResetAutoSaveClock();
     void AutoSaveIfDue();
     void AutoSaveNow();
+    // For a program ending with nobody to answer: while the window shows its class, a changed
+    // class goes to the auto-save copy as AutoSaveNow writes it; the class file is left alone.
+    // (While the window hides behind a command of its own, the copy was written before it hid.)
+    void KeepRecoveryCopy();
     // Column fitting for any page grid: n leading columns, a cap text and a minimum text.
     void FitGridColumns(grid::TgdBaseGrid& grid, int n, const std::string& cap, const std::string& minimum);
     void RefreshPages();

@@ -298,6 +298,10 @@ void TStudentEditor::HoldAutoSavesWhileValuesGoBack() {
 
 void TStudentEditor::AutoSaveNow() { session_.AutoSave(); }
 
+void TStudentEditor::KeepRecoveryCopy() {
+    if (Visible()) AutoSaveNow();
+}
+
 bool TStudentEditor::ConfirmDelete(const std::string& what) {
     return data::AskYesNo("Are you sure you want to delete this " + what +
                           "?  This may effect the grades of your current grade sheet.");

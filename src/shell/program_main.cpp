@@ -131,10 +131,26 @@ bool PickClasses(const std::string& label, std::vector<int>& entries) {
     return ok && !entries.empty();
 }
 
+// With nobody to answer (an end signal, the session manager's order to end): the class and
+// the test open with changes go to their auto-save copies, which the next start offers to
+// recover; the teacher's own files are left as they are. Planners and reports keep no such
+// copy.
+void KeepRecoveryCopies() {
+    try {
+        gradebook::StudentEditor->KeepRecoveryCopy();
+    } catch (...) {
+    }
+    try {
+        exams::EditTest->KeepRecoveryCopy();
+    } catch (...) {
+    }
+}
+
 // The services the data layer and the big windows call, now that the windows exist.
 void FillWindowServices() {
     // Every window's F1: the on-line help page of the window's help context.
     fw::EnsureApplication()->OnHelp = data::AnswerHelpRequest;
+    fw::EnsureApplication()->OnUnattendedSave = [](fw::TObject*) { KeepRecoveryCopies(); };
     // The shared dialogs serve every window and the data layer.
     OnlineOptions->BindUiPorts();
     StatusDialog->BindUiPorts();
@@ -261,6 +277,7 @@ void FillWindowServices() {
 
 void ClearWindowServices() {
     fw::EnsureApplication()->OnHelp = nullptr;
+    fw::EnsureApplication()->OnUnattendedSave = nullptr;
     data::ShellPorts() = data::TShellPorts{};
     gradebook::GradebookPorts() = gradebook::TGradebookPorts{};
     reports::ReportsPorts() = reports::TReportsPorts{};
@@ -380,7 +397,11 @@ int ProgramMain() {
 
     app->SetTitle("Tallibar");
     CreateStartupWindows();
+    // From here on a shutdown's or a service manager's TERM, a closed terminal's HUP or a
+    // Ctrl+C there keeps the open documents' auto-save copies before the program ends.
+    app->CatchEndSignals();
     app->Run();
+    app->ReleaseEndSignals();
     app->ClearTerminated();
     DestroyStartupWindows();
 

@@ -147,6 +147,34 @@ struct GradebookClassRun : DataRun {
     gradebook::TClassSession session;
 };
 
+// The auto-save copy of the open class (ASAVEGBK.GBK), as the gradebook's auto-save and an
+// end with nobody to answer write it: an earlier copy is replaced by one of the class changed
+// since; the class's own file is not written.
+struct ClassAutoSaveRun : DataRun {
+    explicit ClassAutoSaveRun(const std::string& home) : DataRun(home) {
+        auto old = data::NewClassObject();
+        data::InitNewClass(*old);
+        old->CLASSNAME = "Physics 1";
+        data::SaveClassFile(*old, Home + "GBOOKS/PHYS.CSF");
+        data::AddIndexEntry(data::GbooksIndex, Home + "GBOOKS/PHYS.CSF", "Physics 1", "");
+        session.Load(Home + "GBOOKS/PHYS.CSF");
+        data::MarkClassModified(*session.Class());
+        session.AutoSave();
+        fw::SetRandSeed(2026);
+        for (int i = 0; i < 30; ++i) data::AddStudent(*session.Class(), true);
+        data::MarkClassModified(*session.Class());
+    }
+    ~ClassAutoSaveRun() override { data::CurrentClassFile = data::kUnnamedClass; }
+    std::string File() const override { return Home + "ASAVEGBK.GBK"; }
+    std::string Folder() const override { return Home; }
+    bool Save() override {
+        testsupport::ScriptedDialogs dialogs;
+        dialogs.SetAutoOk(true);
+        return !session.AutoSave() || !dialogs.Records().empty();
+    }
+    gradebook::TClassSession session;
+};
+
 // The gradebook's close writes only the queue of parent notices into the class file.
 struct NoticeQueueRun : DataRun {
     explicit NoticeQueueRun(const std::string& home) : DataRun(home), cls(data::NewClassObject()) {
@@ -188,6 +216,29 @@ struct TestFileRun : DataRun {
     std::string File() const override { return Home + "TEST/QUIZ.TST"; }
     std::string Folder() const override { return Home + "TEST/"; }
     bool Save() override { return !data::SaveTestFile(); }
+};
+
+// The auto-save copy of the open test (ASAVETST.TST, naming the test it keeps): an earlier
+// copy is replaced by one of the test changed since; the test's own file is not written.
+struct TestAutoSaveRun : DataRun {
+    explicit TestAutoSaveRun(const std::string& home) : DataRun(home) {
+        data::CurrentTestFile = Home + "TEST/QUIZ.TST";
+        data::CurrentTest.TestName = "Chapter 4 quiz";
+        data::SaveTestFile();
+        data::CurrentTest.TestHeader = "Old header";
+        data::AutoSaveTest();
+        data::CurrentTest.TestHeader = std::string(1500, 'h');
+    }
+    ~TestAutoSaveRun() override {
+        data::FreeTest(data::CurrentTest);
+        data::FreeTest(data::SavedTestCopy);
+        data::FreeTest(data::UndoTestCopy);
+        data::CurrentTestFile.clear();
+        data::CurrentTestIndex = -1;
+    }
+    std::string File() const override { return data::AutoSaveTestPath(); }
+    std::string Folder() const override { return Home; }
+    bool Save() override { return !data::AutoSaveTest(); }
 };
 
 // A report file: the old one holds three objects, the new one a long text and a grid.
@@ -682,6 +733,7 @@ std::vector<SaveCase> AllSaveCases() {
         Case<SetupFileRun>("SetupFile", {"TSETUP1.BAK", "TSETUP2.BAK"}),
         Case<SetupRecoveryRun>("SetupRecovery"),
         Case<ClassFileRun>("ClassFile"),      Case<GradebookClassRun>("GradebookClass"),
+        Case<ClassAutoSaveRun>("ClassAutoSaveCopy"), Case<TestAutoSaveRun>("TestAutoSaveCopy"),
         Case<NoticeQueueRun>("NoticeQueue"),
         Case<PostFileRun>("PostFile"),        Case<RegistryValueRun>("RegistryValue"),
         Case<TestFileRun>("TestFile"),        Case<ExamsWriteRun>("GradedExams"),

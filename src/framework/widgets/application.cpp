@@ -17,6 +17,8 @@ namespace fw {
 
 TApplication* Application = nullptr;
 
+std::unique_ptr<QObject> WatchDesktopSession();
+
 namespace {
 
 // Destroys the application object (and the forms it owns) as the Qt application ends,
@@ -42,9 +44,11 @@ TApplication::TApplication() : TComponent(nullptr) {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->setQuitOnLastWindowClosed(false);
     title_ = "Tallibar";
     SetApplicationTitle(title_);
+    sessionWatch_ = WatchDesktopSession();
 }
 
 TApplication::~TApplication() {
+    sessionWatch_.reset();
     DestroyComponents();
     if (Application == this) Application = nullptr;
 }

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "framework/core/component.h"
 #include "framework/widgets/controls.h"
+
+class QObject;
 
 namespace fw {
 
@@ -88,6 +91,36 @@ public:
     // driver answers modal forms through it).
     std::function<void(TCustomForm& Form)> OnModalFormStart;
 
+    // ---- the end of the desktop session, and signals that end the program ----
+    // The desktop session ends (the session manager's request to save; tests call it as the
+    // request does). With CanAsk the program's windows close one by one as the teacher would
+    // close them, each asked as its close asks: the forms that show, the topmost first, then
+    // the main form, whose close ends the program; the answer is true. A window that stays open
+    // (the teacher cancelled) stops there and the answer is false, for the session manager to
+    // cancel the logout where it may; so does a box of the dialog service that is waiting for
+    // its answer. Without CanAsk nobody may be asked: OnUnattendedSave keeps what it can, the
+    // program runs on until the session manager ends it, and the answer is true.
+    bool EndSession(bool CanAsk);
+    // Keeps what can be kept of the unsaved work without asking anyone, for a program that is
+    // ending, or may be ended, with nobody to answer: it writes no file of the teacher's own.
+    TNotifyEvent OnUnattendedSave;
+    // Runs OnUnattendedSave with every box it might show answered unseen, as Escape would
+    // answer it; exceptions are dropped.
+    void SaveUnattended();
+    // From CatchEndSignals on, a TERM, HUP or INT signal (a shutdown or a service manager, a
+    // closed terminal, Ctrl+C in the terminal) is taken up by the message loop:
+    // SaveUnattended, then the program ends as the signal would have ended it. A signal the
+    // program was started to ignore stays ignored. ReleaseEndSignals gives the signals their
+    // old handling back.
+    void CatchEndSignals();
+    void ReleaseEndSignals();
+    // Handles a caught end signal (or, with Signal 0, the session manager's order to end):
+    // SaveUnattended, then EndProcess.
+    void EndUnattended(int Signal);
+    // Ends the process at once after an unattended save: by Signal, as it would have ended
+    // uncaught, so whoever sent it sees that; a plain exit for 0. Tests put their own.
+    std::function<void(int Signal)> EndProcess;
+
     // Used by the form's modal loop.
     void ModalStarted(TCustomForm& form);
     void ModalEnded();
@@ -107,6 +140,9 @@ private:
     bool showHint_ = true;
     int modalLevel_ = 0;
     HWND handle_ = 0;
+    bool endingSession_ = false;
+    // Receives the session manager's requests while the application lives.
+    std::unique_ptr<QObject> sessionWatch_;
 };
 
 // The program's application object (created on first use, after the Qt application).

@@ -551,10 +551,13 @@ TModalResult TCustomForm::ShowModal() {
     try {
         Show();
         app->ModalStarted(*this);
+        closedAtOnce_ = TCloseAction::caNone;
         for (;;) {
-            if (app->Terminated())
+            if (app->Terminated() || closedAtOnce_ != TCloseAction::caNone) {
+                // Ending the program, or closed at once (asked and closed already).
+                if (closedAtOnce_ == TCloseAction::caFree) freeAfter = true;
                 modalResult_ = mrCancel;
-            else if (modalResult_ != mrNone) {
+            } else if (modalResult_ != mrNone) {
                 // CloseModal: the form may refuse to close.
                 TCloseAction action = TCloseAction::caHide;
                 bool canClose = true;
@@ -572,11 +575,13 @@ TModalResult TCustomForm::ShowModal() {
     } catch (...) {
         app->ModalEnded();
         modal_ = false;
+        closedAtOnce_ = TCloseAction::caNone;
         endModal();
         restore();
         throw;
     }
     app->ModalEnded();
+    closedAtOnce_ = TCloseAction::caNone;
     TModalResult result = modalResult_;
     // The other windows come back before this one hides, so the activation returns to them.
     EnableTaskWindows(disabled);
@@ -602,7 +607,33 @@ void TCustomForm::Close() {
     if (!CloseQuery()) return;
     TCloseAction action = TCloseAction::caHide;
     DoClose(action);
-    if (action == TCloseAction::caNone) return;
+    if (action != TCloseAction::caNone) FinishClose(action);
+}
+
+bool TCustomForm::CloseAtOnce() {
+    bool canClose = false;
+    Guarded(this, [&] { canClose = CloseQuery(); });
+    if (!canClose) return false;
+    TCloseAction action = TCloseAction::caHide;
+    bool closed = false;
+    Guarded(this, [&] {
+        DoClose(action);
+        closed = true;
+    });
+    if (!closed || action == TCloseAction::caNone) return false;
+    if (modal_) {
+        // The loop below ends without asking again; the window goes now, as it closed.
+        closedAtOnce_ = action;
+        modalResult_ = mrCancel;
+        Hide();
+        EnsureApplication()->WakeUp();
+        return true;
+    }
+    FinishClose(action);
+    return true;
+}
+
+void TCustomForm::FinishClose(TCloseAction action) {
     if (Application && Application->MainForm() == this) {
         Hide();
         Application->Terminate();
@@ -740,6 +771,18 @@ TCustomForm* ModalParentForm() {
         if (shows(*it)) return *it;
     TCustomForm* main = Application ? Application->MainForm() : nullptr;
     return shows(main) ? main : nullptr;
+}
+
+std::vector<TCustomForm*> ShownFormsTopmostFirst() {
+    std::vector<TCustomForm*> shown;
+    const auto add = [&shown](TCustomForm* f) {
+        if (f && f->Visible() && !f->DropDown() && std::find(shown.begin(), shown.end(), f) == shown.end())
+            shown.push_back(f);
+    };
+    for (auto it = gModalForms.rbegin(); it != gModalForms.rend(); ++it) add(*it);
+    for (auto it = gActivated.rbegin(); it != gActivated.rend(); ++it) add(*it);
+    for (int i = 0; i < Screen->FormCount(); ++i) add(Screen->Forms(i));
+    return shown;
 }
 
 // ---------------------------------------------------------------------------------------

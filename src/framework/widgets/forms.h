@@ -56,6 +56,10 @@ public:
     // OnCloseQuery, then OnClose; a modal form gets mrCancel, the main form ends the program.
     void Close();
     bool CloseQuery();
+    // Closes the form as Close does, but at once, a modal form included: its loop then ends
+    // without asking again. False when OnCloseQuery or OnClose kept the form open (or raised).
+    // The end of the desktop session closes the program's windows this way, one by one.
+    bool CloseAtOnce();
     // Destroys the form once the events in progress are handled.
     void Release();
 
@@ -168,6 +172,8 @@ protected:
 private:
     friend class TApplication;
     void ApplyWindowFlags();
+    // What a close does once OnClose has chosen action (not caNone) for a form that is not modal.
+    void FinishClose(TCloseAction action);
     void PlaceOnShow();
     void FocusFirst();
     void CollectButtons(const TWinControl* parent, TControl*& def, TControl*& cancel) const;
@@ -180,6 +186,9 @@ private:
     int32_t helpContext_ = 0;
     bool shownOnce_ = false;
     bool releasing_ = false;
+    // How CloseAtOnce closed the form while it was modal (caNone: it did not): the loop then
+    // ends without asking the form again.
+    TCloseAction closedAtOnce_ = TCloseAction::caNone;
     bool dropDown_ = false;
     bool scaled_ = true;
     bool fontScaleDone_ = false;
