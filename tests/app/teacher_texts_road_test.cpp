@@ -1,18 +1,18 @@
 // The teacher's own texts keep an "&" as typed in every window. The road starts on a program
 // folder (tests/fixtures/app/ampersands) where every text the teacher names holds an "&": the
-// class, its course, terms, categories, assignments and attendance codes, its students and
-// their fields, a team set and a seating chart; the test, its sections and the field it asks
-// for; the report, the driver, the lesson planner, its lesson form and the form's fields; the
-// grade scale. The teacher opens every window and every page of the program, as a teacher
-// does, and after each step every window that shows is read control by control: every
-// caption, label, button, check box, radio button, group box, panel, tab, grid heading and
-// menu item as it shows, its accelerator resolved ("&&" one "&", a single "&" left out and
-// the letter after it underlined), and every list, edit, grid cell, look-out bar and title as
-// it shows. None may show an accelerator made from a teacher's text, nor a teacher's "&"
-// doubled, and every text must have shown as typed somewhere. On the way the teacher renames
-// an attendance code "Late & Excused" and posts the handed-in exam to the gradebook; the
-// class file keeps the texts as typed. The table of the places each text showed in and of the
-// windows read is printed at the end.
+// teacher's own name and log-on name; the class, its course, terms, categories, assignments and
+// attendance codes, its students and their fields, a team set and a seating chart; the test, its
+// sections and the field it asks for; the report, the driver, the lesson planner, its lesson
+// form and the form's fields; the grade scale. The teacher opens every window and every page of
+// the program, as a teacher does, and after each step every window that shows is read control by
+// control: every caption, label, button, check box, radio button, group box, panel, tab, grid
+// heading and menu item as it shows, its accelerator resolved ("&&" one "&", a single "&" left
+// out and the letter after it underlined), and every list, edit, grid cell, look-out bar and
+// title as it shows. None may show an accelerator made from a teacher's text, nor a teacher's
+// "&" doubled, and every text must have shown as typed somewhere. On the way the teacher renames
+// an attendance code "Late & Excused" and posts the handed-in exam to the gradebook; the class
+// file keeps the texts as typed. The table of the places each text showed in and of the windows
+// read is printed at the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +70,8 @@ struct TTeacherText {
     const char* Text;
 };
 constexpr TTeacherText kTexts[] = {
+    {"teacher", "Pat & Sam Rivera"},
+    {"teacher's log-on name", "PAT & SAM"},
     {"class", "Art & Music"},
     {"class comment", "Room 1 & 2"},
     {"course id", "ART & MUS 101"},
