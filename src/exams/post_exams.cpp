@@ -14,6 +14,7 @@
 #include "exams/exam_printing.h"
 #include "exams/merge_exam_results.h"
 #include "exams/online_exams.h"
+#include "framework/core/captions.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exception.h"
 #include "framework/core/pascal.h"
@@ -108,7 +109,7 @@ void TPostExams::PostResults() {
     for (int entry = 1; entry <= count; ++entry) {
         Hide();
         TLoadedClass loaded = LoadClass(entry);
-        if (ui.SetStatusMessage) ui.SetStatusMessage("Loading " + loaded.Name);
+        if (ui.SetStatusMessage) ui.SetStatusMessage("Loading " + fw::EscapeAccelerators(loaded.Name));
         if (!loaded.Class) {
             fw::ShowMessage("Could not load class file " + loaded.Name);
             continue;

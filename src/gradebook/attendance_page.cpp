@@ -159,7 +159,8 @@ void TAttendancePage::FillTermList() {
     const bool visible = sheet_.TermListVisible();
     AttndTermLB->SetVisible(visible);
     AttndTermLabel->SetVisible(visible);
-    TermLabel->SetCaption(sheet_.TermLabelText());
+    // The term's description shows as the teacher typed it.
+    TermLabel->SetCaption(fw::EscapeAccelerators(sheet_.TermLabelText()));
     refilling_ = false;
 }
 

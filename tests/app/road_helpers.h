@@ -22,11 +22,11 @@ inline std::string Replaced(std::string text, const std::string& from, const std
     return text;
 }
 
-// The algebra class of tests/fixtures/gradebook with its fall term and attendance starting
-// nine days before today, every weekday a school day, so the attendance sheet has ten day
-// columns whatever today is; storedDate(days) is today moved by days, as stored.
-inline std::string AlgebraClassNearToday(const std::function<std::string(int)>& storedDate) {
-    std::string text = testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf"));
+// A class file dated as the algebra class of tests/fixtures/gradebook, with its fall term and
+// attendance moved to start nine days before today (the other term dates after it), every
+// weekday a school day, so the attendance sheet has ten day columns whatever today is;
+// storedDate(days) is today moved by days, as stored.
+inline std::string ClassNearToday(std::string text, const std::function<std::string(int)>& storedDate) {
     text = Replaced(text, "09-01-2026", storedDate(-9));
     text = Replaced(text, "12-20-2026", storedDate(90));
     text = Replaced(text, "01-05-2027", storedDate(100));
@@ -34,6 +34,10 @@ inline std::string AlgebraClassNearToday(const std::function<std::string(int)>& 
     std::string days;
     for (int k = 0; k < 7; ++k) days += "ATTNDCD" + std::to_string(k) + "=1\r\n";
     return Replaced(text, "CN=2\r\n", days + "CN=2\r\n");
+}
+// The algebra class itself, so moved.
+inline std::string AlgebraClassNearToday(const std::function<std::string(int)>& storedDate) {
+    return ClassNearToday(testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")), storedDate);
 }
 
 // A point of the look-out bar on the given item of the open folder.
