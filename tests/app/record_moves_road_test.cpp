@@ -28,6 +28,12 @@
 #include "gradebook/option_rows.h"
 #include "gradebook/student_editor.h"
 #include "gradebook/team_mgm.h"
+#include "lessons/event_editor.h"
+#include "lessons/lesson_forms.h"
+#include "lessons/lessons_window.h"
+#include "reports/object_inspector.h"
+#include "reports/report_document.h"
+#include "reports/reports_form.h"
 #include "grid/datagrid/data_grid.h"
 #include "shell/main_window.h"
 
@@ -75,6 +81,16 @@ protected:
         EXPECT_EQ(stored(), value) << g.Name();
         EXPECT_EQ(CellValue(g, col, row), value) << g.Name();
         EXPECT_EQ(g.TextControl().Box().Text(), value) << g.Name();
+    }
+    // A click in a list cell, its list opened with Alt+Down and the line (from 1) taken with
+    // the arrow keys and Enter.
+    static void PickLine(testsupport::FormDriver& d, grid::TgdGrid& g, int col, int row, int line, int lines) {
+        ClickCell(d, g, col, row);
+        d.PressKey(fw::VK_DOWN, {fw::ssAlt});
+        for (int k = 0; k < lines; ++k) d.PressKey(fw::VK_UP);
+        for (int k = 1; k < line; ++k) d.PressKey(fw::VK_DOWN);
+        d.PressKey(fw::VK_RETURN);
+        yearroad::Settle();
     }
     static int ColumnOf(grid::TgdGrid& g, int row, const std::string& text) {
         for (int col = 1; col <= g.Cols(); ++col)
@@ -355,6 +371,146 @@ TEST_F(RecordMovesRoad, TeamManagementShowsTheChosenSetsOwnTeams) {
         Dialogs.Answer(fw::mrNo);
         editor.Close();
         Advance(0);
+        CloseMainWindow();
+    });
+}
+
+// The planner's description forms show the captions of one form at a time: a caption typed on
+// in one form stays there when the teacher makes a new form or chooses another one, whose own
+// captions the grid then shows.
+TEST_F(RecordMovesRoad, TheDescriptionFormsShowTheChosenFormsOwnCaptions) {
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*shell::TheMainForm);
+        ClickTab(main, shell::kPageLessons);
+        bool visited = false;
+        Modals.Then([&](testsupport::FormDriver& p) {
+            approad::NamePlanAndAddEvent(p, "Record Moves");
+            Advance(0);
+            p.Click("OkButton");
+        });
+        Modals.Then([&](testsupport::FormDriver& e) {
+            e.Click("Button1");
+            Advance(0);
+            e.Click("CancelButton");
+        });
+        Modals.Then([&](testsupport::FormDriver& f) {
+            lessons::TLessonForms& forms = *lessons::LessonForms;
+            grid::TgdGrid& g = *forms.gdGrid1;
+            const auto caption = [](const std::string& form) {
+                for (const lessons::FieldData& data : lessons::PlannerForms())
+                    if (data.name == form) return data.captions.empty() ? std::string() : data.captions[0];
+                return std::string("(no such form)");
+            };
+            Dialogs.AnswerText("Form A");
+            f.Click("Button1");
+            Advance(0);
+            ASSERT_EQ(CellValue(g, 1, 1), "Description");
+            TypeOnTheEnd(f, g, 1, 1, "xy");
+            ASSERT_EQ(caption("Form A"), "Descriptionxy");
+            // A new form: its own first caption.
+            Dialogs.AnswerText("Form B");
+            f.Click("Button1");
+            Advance(0);
+            ASSERT_EQ(forms.FieldForm->Text(), "Form B");
+            EXPECT_EQ(caption("Form A"), "Descriptionxy");
+            EXPECT_EQ(caption("Form B"), "Description");
+            ExpectShown(g, 1, 1, "Description");
+            Screenshot(forms, "record-moves-new-form");
+            // Another form chosen from the list: its own first caption.
+            TypeOnTheEnd(f, g, 1, 1, "q");
+            ASSERT_EQ(caption("Form B"), "Descriptionq");
+            f.Focus("FieldForm");
+            f.ChooseItem("FieldForm", forms.FieldForm->Items().IndexOf("Form A"));
+            Advance(0);
+            EXPECT_EQ(caption("Form B"), "Descriptionq");
+            ExpectShown(g, 1, 1, "Descriptionxy");
+            Screenshot(forms, "record-moves-chosen-form");
+            TypeAndTakeBack(f, g, 1, 1, "Descriptionxy", [&] { return caption("Form A"); });
+            EXPECT_EQ(caption("Form B"), "Descriptionq");
+            visited = true;
+            f.Click("CancelButton");
+        });
+        main.Click("NewLessons");
+        Advance(0);
+        EXPECT_TRUE(visited);
+        CloseMainWindow();
+    });
+}
+
+// The report designer's inspector shows the properties of the object chosen: a name typed on in
+// the report's options, then a box switched on for one text, stay with the report and that text
+// when the teacher chooses the next, whose own values the inspector then shows.
+TEST_F(RecordMovesRoad, TheReportInspectorShowsTheChosenObjectsOwnProperties) {
+    SeedAlgebra();
+    Run([&] {
+        CancelAccountForm();
+        FinishStartup();
+        testsupport::FormDriver main = Drive(*shell::TheMainForm);
+        ClickTab(main, shell::kPageReports);
+        reports::TReportsForm& form = *reports::ReportsForm;
+        bool visited = false;
+        // The class the new report shows: a click on its line.
+        Modals.Then([&](testsupport::FormDriver& c) {
+            auto& list = c.Find<fw::TListBox>("TestLB");
+            ASSERT_EQ(list.Items().Count(), 1);
+            const fw::TRect r = list.ItemRect(0);
+            c.ClickAt(list, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        });
+        Modals.Then([&](testsupport::FormDriver& d) {
+            reports::TObjectInspector& g = *form.ObjGrid;
+            for (const char* text : {"Hello", "Goodbye"}) {
+                Modals.Then([&, text](testsupport::FormDriver& t) {
+                    t.Focus("EditText");
+                    t.TypeKeys(text);
+                    t.Click("OkButton");
+                });
+                d.ChooseItem("ObjectsCB", 0);
+                d.Click("AddObject");
+                Advance(0);
+            }
+            std::vector<reports::ReportObject>& objects = form.State.Report.Objects;
+            ASSERT_EQ(objects.size(), 2u);
+            const auto choose = [&](int line) {
+                d.Focus("ObjList");
+                d.ChooseItem("ObjList", line);
+                Advance(0);
+            };
+
+            // The report's options: its name typed on; then the first text.
+            choose(0);
+            ASSERT_EQ(g.Heading(), "Report Options");
+            const int nameRow = g.RowOf("Name");
+            const std::string name = CellValue(g, 2, nameRow);
+            TypeOnTheEnd(d, g, 2, nameRow, "xy");
+            ASSERT_EQ(reports::ReportName, name + "xy");
+            choose(1);
+            ASSERT_EQ(g.Heading(), "Text");
+            EXPECT_EQ(reports::ReportName, name + "xy");
+            ExpectShown(g, 2, g.RowOf("Box"), "False");
+            ExpectShown(g, 2, g.RowOf("Caption"), "Hello");
+            Screenshot(d.Form(), "record-moves-inspector-options-to-text");
+
+            // The first text's box switched on; then the second text.
+            PickLine(d, g, 2, g.RowOf("Box"), 2, 2);
+            ASSERT_TRUE(objects[0].Box);
+            choose(2);
+            ASSERT_EQ(g.Heading(), "Text");
+            EXPECT_TRUE(objects[0].Box);
+            EXPECT_FALSE(objects[1].Box);
+            ExpectShown(g, 2, g.RowOf("Box"), "False");
+            ExpectShown(g, 2, g.RowOf("Caption"), "Goodbye");
+            Screenshot(d.Form(), "record-moves-inspector-text-to-text");
+            TypeAndTakeBack(d, g, 2, g.RowOf("Caption"), "Goodbye", [&] { return objects[1].Content; });
+            EXPECT_EQ(objects[0].Content, "Hello");
+            visited = true;
+            Dialogs.Answer(fw::mrNo);
+            d.Form().Close();
+        });
+        main.Click("NewReport");
+        Advance(0);
+        EXPECT_TRUE(visited);
         CloseMainWindow();
     });
 }
