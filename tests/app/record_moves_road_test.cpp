@@ -326,7 +326,7 @@ TEST_F(RecordMovesRoad, TeamManagementShowsTheChosenSetsOwnTeams) {
             return data::GetStudentField(c, data::StudentFieldIndex(c, set), student);
         };
         bool visited = false;
-        Modals.Then([&](testsupport::FormDriver& teams) {
+        const auto step = [&](testsupport::FormDriver& teams) {
             gradebook::TTeamMgm& form = *gradebook::TeamMgm;
             for (int k = 0; k < 2; ++k) {
                 Modals.Then([&](testsupport::FormDriver& newTeam) { newTeam.Click("OkButton"); });
@@ -362,6 +362,10 @@ TEST_F(RecordMovesRoad, TeamManagementShowsTheChosenSetsOwnTeams) {
             EXPECT_EQ(team(second, 1), other + "5");
             EXPECT_EQ(team(first, 1), number + "7");
             visited = true;
+        };
+        // The window closes whatever the step found, so that a failed check ends the road.
+        Modals.Then([&](testsupport::FormDriver& teams) {
+            step(teams);
             teams.Click("OkButton");
         });
         d.Click("TeamButton");
@@ -395,7 +399,7 @@ TEST_F(RecordMovesRoad, TheDescriptionFormsShowTheChosenFormsOwnCaptions) {
             Advance(0);
             e.Click("CancelButton");
         });
-        Modals.Then([&](testsupport::FormDriver& f) {
+        const auto step = [&](testsupport::FormDriver& f) {
             lessons::TLessonForms& forms = *lessons::LessonForms;
             grid::TgdGrid& g = *forms.gdGrid1;
             const auto caption = [](const std::string& form) {
@@ -430,6 +434,10 @@ TEST_F(RecordMovesRoad, TheDescriptionFormsShowTheChosenFormsOwnCaptions) {
             TypeAndTakeBack(f, g, 1, 1, "Descriptionxy", [&] { return caption("Form A"); });
             EXPECT_EQ(caption("Form B"), "Descriptionq");
             visited = true;
+        };
+        // The dialog closes whatever the step found, so that a failed check ends the road.
+        Modals.Then([&](testsupport::FormDriver& f) {
+            step(f);
             f.Click("CancelButton");
         });
         main.Click("NewLessons");
@@ -458,7 +466,7 @@ TEST_F(RecordMovesRoad, TheReportInspectorShowsTheChosenObjectsOwnProperties) {
             const fw::TRect r = list.ItemRect(0);
             c.ClickAt(list, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
         });
-        Modals.Then([&](testsupport::FormDriver& d) {
+        const auto step = [&](testsupport::FormDriver& d) {
             reports::TObjectInspector& g = *form.ObjGrid;
             for (const char* text : {"Hello", "Goodbye"}) {
                 Modals.Then([&, text](testsupport::FormDriver& t) {
@@ -505,6 +513,10 @@ TEST_F(RecordMovesRoad, TheReportInspectorShowsTheChosenObjectsOwnProperties) {
             TypeAndTakeBack(d, g, 2, g.RowOf("Caption"), "Goodbye", [&] { return objects[1].Content; });
             EXPECT_EQ(objects[0].Content, "Hello");
             visited = true;
+        };
+        // The window closes unsaved whatever the step found, so that a failed check ends the road.
+        Modals.Then([&](testsupport::FormDriver& d) {
+            step(d);
             Dialogs.Answer(fw::mrNo);
             d.Form().Close();
         });
