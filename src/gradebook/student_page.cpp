@@ -156,6 +156,8 @@ void TStudentEditor::ShowCurrentStudent() {
             DropDownNames->SetItemIndex(currentStudent_ >= 1 && currentStudent_ <= count ? currentStudent_ - 1 : -1);
             return;
         }
+        // A name's edit ending on the way refills the list, which may have gone back meanwhile.
+        if (DropDownNames->ItemIndex() != index) DropDownNames->SetItemIndex(index);
         PrevStud->SetEnabled(index > 0);
         NextStud->SetEnabled(index < count - 1);
         StudentNumLabel->SetCaption(StudentNumText(currentStudent_, count));
