@@ -174,7 +174,7 @@ int TStudentEditor::SelectedScaleIndex() const {
 
 // The grid shows one scale at a time, the one chosen in GSystemLB: another scale (or the same
 // one laid out again) is another record under an edit still open in the grid, which ends first
-// with the scale it was typed for.
+// (what was typed is in its own scale already, stored as it was typed).
 void TStudentEditor::ShowGradingMethod(bool relist) {
     if (!Class()) return;
     grid::ChangeShownRecord({GSystemGrid}, [&] { LayOutGradingMethod(relist); });

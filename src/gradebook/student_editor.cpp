@@ -323,10 +323,9 @@ void TStudentEditor::FileNewClick() {
 // another record under an edit still open in any of them, which ends first with the class it
 // was typed for. The class changes even should an edit refuse to end: the grids then drop it.
 void TStudentEditor::ChangeClass(const std::function<void()>& change) {
-    const std::vector<grid::TgdBaseGrid*> grids = {AllGrid,     FieldGrid,   GradesGrid,
-                                                   CategoryGrid, TermGrid,   TestGrid,
-                                                   GSystemGrid, OAllGrid,    attendancePage_->AttndGrid,
-                                                   attendancePage_->AttndCodes};
+    const std::vector<grid::TgdBaseGrid*> grids = {
+        AllGrid, FieldGrid, GradesGrid, CategoryGrid, TermGrid, TestGrid, GSystemGrid,
+        OAllGrid, attendancePage_->AttndGrid, attendancePage_->AttndCodes};
     for (grid::TgdBaseGrid* g : grids) g->EndEditsBeforeRecordChange();
     change();
     for (grid::TgdBaseGrid* g : grids) g->RecordChanged();

@@ -78,7 +78,7 @@ void TLessonForms::FillFormList() {
 
 // The grid shows the captions of one form at a time, the one chosen in FieldForm: another form
 // (or the list filled again) is another record under an edit still open in the grid, which
-// ends first with the form it was typed for.
+// ends first (what was typed is in its own form already, stored as it was typed).
 void TLessonForms::ResizeGrid() {
     grid::ChangeShownRecord({gdGrid1}, [this] {
         const int selected = FieldForm->ItemIndex();

@@ -252,11 +252,7 @@ TEST_F(RecordMovesRoad, TheOptionsPageShowsTheOptionsOfTheClassAsTheyStand) {
         const int viewTerms = gradebook::OptionRowOf(gradebook::OptionRowLabels(c), "View Terms");
         ASSERT_GT(viewTerms, 0);
         ASSERT_TRUE(c.VOVT);
-        ClickCell(d, o, 2, viewTerms);
-        d.PressKey(fw::VK_DOWN, {fw::ssAlt});
-        d.PressKey(fw::VK_DOWN);
-        d.PressKey(fw::VK_RETURN);
-        Advance(0);
+        PickLine(d, o, 2, viewTerms, 2, 2);  // "True", "False"
         ASSERT_FALSE(c.VOVT);
         ASSERT_EQ(CellValue(o, 2, viewTerms), "False");
 
