@@ -14,6 +14,7 @@
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid/datagrid/edited_cell.h"
 
 namespace gradebook {
 
@@ -171,9 +172,16 @@ int TStudentEditor::SelectedScaleIndex() const {
     return i >= 0 && i < static_cast<int>(listed.size()) ? listed[size_t(i)] : -1;
 }
 
+// The grid shows one scale at a time, the one chosen in GSystemLB: another scale (or the same
+// one laid out again) is another record under an edit still open in the grid, which ends first
+// (what was typed is in its own scale already, stored as it was typed).
 void TStudentEditor::ShowGradingMethod(bool relist) {
+    if (!Class()) return;
+    grid::ChangeShownRecord({GSystemGrid}, [&] { LayOutGradingMethod(relist); });
+}
+
+void TStudentEditor::LayOutGradingMethod(bool relist) {
     data::gradebooktype* c = Class();
-    if (!c) return;
     TGradingMethodEdits edits(*c);
     fillingPage_ = true;
     if (relist) {

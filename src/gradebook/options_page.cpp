@@ -17,6 +17,7 @@
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid/datagrid/edited_cell.h"
 
 namespace gradebook {
 
@@ -86,7 +87,22 @@ void TStudentEditor::CreateOptionsPage(fw::TWinControl* page) {
 
 void TStudentEditor::FillOptionsGrid() {
     if (!Class()) return;
-    optionRows_ = OptionRowLabels(*Class());
+    std::vector<std::string> rows = OptionRowLabels(*Class());
+    if (rows == optionRows_) {
+        // The same options (an option's edit refreshes the pages from within that edit): an
+        // edit in progress goes on.
+        LayOutOptionsGrid();
+        return;
+    }
+    // A row that came or went (daily points, a second term) puts another option under the
+    // current cell: the edit still open there ends first with the option it was typed for.
+    grid::ChangeShownRecord({OAllGrid}, [&] {
+        optionRows_ = std::move(rows);
+        LayOutOptionsGrid();
+    });
+}
+
+void TStudentEditor::LayOutOptionsGrid() {
     grid::TgdGrid& o = *OAllGrid;
     o.CloseDropDown();
     o.ResetCellProperties(grid::AllPropertyKinds);

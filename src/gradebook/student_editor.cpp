@@ -29,6 +29,7 @@
 #include "gradebook/student_page_notes.h"
 #include "gradebook/planner_link.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid/datagrid/edited_cell.h"
 #include "grid/datetime/date_time_component.h"
 
 namespace gradebook {
@@ -300,25 +301,35 @@ void TStudentEditor::OpenNewClass() {
 }
 
 void TStudentEditor::LoadCurrentClass() {
-    ResetAutoSaveClock();
-    session_.Load(data::LastClassFile);
-    layout_.Attach(session_.Class());
-    ApplyGradebookDateFormat();
-    ResetGradebookView();
+    ChangeClass([&] {
+        ResetAutoSaveClock();
+        session_.Load(data::LastClassFile);
+        layout_.Attach(session_.Class());
+        ApplyGradebookDateFormat();
+        ResetGradebookView();
+    });
     if (Visible()) NBControl->SetPageIndex(kPageGradeSheet);
 }
 
 void TStudentEditor::FileNewClick() {
-    // Moving the current cell off and back ends a pending cell edit.
-    if (AllGrid->HasCurrentCell()) {
-        const int row = AllGrid->CurrentDataRow();
-        AllGrid->SetCurrentDataRow(row > 1 ? 1 : std::min(2, AllGrid->Rows()));
-        AllGrid->SetCurrentDataRow(row);
-    }
-    session_.MakeNew();
-    layout_.Attach(session_.Class());
-    ApplyGradebookDateFormat();
-    ResetGradebookView();
+    ChangeClass([&] {
+        session_.MakeNew();
+        layout_.Attach(session_.Class());
+        ApplyGradebookDateFormat();
+        ResetGradebookView();
+    });
+}
+
+// Every grid of the window shows the class held: a class loaded or made in its place is
+// another record under an edit still open in any of them, which ends first with the class it
+// was typed for. The class changes even should an edit refuse to end: the grids then drop it.
+void TStudentEditor::ChangeClass(const std::function<void()>& change) {
+    const std::vector<grid::TgdBaseGrid*> grids = {
+        AllGrid, FieldGrid, GradesGrid, CategoryGrid, TermGrid, TestGrid, GSystemGrid,
+        OAllGrid, attendancePage_->AttndGrid, attendancePage_->AttndCodes};
+    for (grid::TgdBaseGrid* g : grids) g->EndEditsBeforeRecordChange();
+    change();
+    for (grid::TgdBaseGrid* g : grids) g->RecordChanged();
 }
 
 void TStudentEditor::OpenPlannerForClass() {
@@ -356,7 +367,7 @@ void TStudentEditor::ResetGradebookView() {
 }
 
 void TStudentEditor::OpenStudentPage(int student) {
-    currentStudent_ = student;
+    if (student != currentStudent_ && !ChangeStudent([&] { currentStudent_ = student; })) return;
     if (student >= 1 && student <= DropDownNames->Items().Count()) DropDownNames->SetItemIndex(student - 1);
     ShowCurrentStudent();
     NBControl->SetPageIndex(kPageStudent);

@@ -11,6 +11,7 @@
 // student_page.cpp, categories_page.cpp (with the statistics page), grading_method_page.cpp
 // and options_page.cpp (one page each, their rules in category_term_edits.h,
 // statistics_layout.h, grading_method_edits.h, student_fields.h and option_rows.h).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,6 +266,7 @@ private:
     // The Options page with the cursor in the value cell of a row, editing when shown.
     void GoToOptionCell(const std::string& label);
     void FillOptionsGrid();
+    void LayOutOptionsGrid();
     void OAllGridCellEdit(int32_t col, int32_t row);
     // Page construction and wiring, one per page file.
     void CreateStudentPage(fw::TWinControl* page);
@@ -296,6 +298,12 @@ private:
     // and back, so the cell shows the stored date again.
     void ShowStoredTermDate(int32_t col, int32_t row);
     void OpenStudentPage(int student);
+    // The student page's grids, or every grid of the window, made to show another student or
+    // another class by change (grid::ChangeShownRecord); ChangeStudent is false, with nothing
+    // changed, when an edit refused to end.
+    bool ChangeStudent(const std::function<void()>& change);
+    void ChangeClass(const std::function<void()>& change);
+    void LayOutGradingMethod(bool relist);
 
     TClassSession session_;
     TGradeSheetLayout layout_;

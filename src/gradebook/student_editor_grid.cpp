@@ -12,7 +12,6 @@
 #include "gradebook/grade_sheet_edits.h"
 #include "gradebook/gradebook_ports.h"
 #include "gradebook/grid_cells.h"
-#include "gradebook/option_rows.h"
 #include "gradebook/student_editor.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
@@ -57,7 +56,6 @@ void TStudentEditor::WireGrid() {
 void TStudentEditor::LocateHeaderRows() {
     layout_.Attach(Class());
     layout_.LocateHeaderRows();
-    if (Class()) optionRows_ = OptionRowLabels(*Class());
 }
 
 void TStudentEditor::SetupGradeGrids(bool gradeSheetOnly) {

@@ -3,6 +3,7 @@
 // grade row with the grade sheet's columns for this student; adding and deleting students
 // and student fields, and giving every student a new random ID.
 #include <algorithm>
+#include <functional>
 
 #include "controls/notebook.h"
 #include "data/class_object.h"
@@ -19,6 +20,7 @@
 #include "gradebook/student_page_notes.h"
 #include "grid/datagrid/combo_grid.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid/datagrid/edited_cell.h"
 
 namespace gradebook {
 
@@ -139,11 +141,23 @@ void TStudentEditor::FillStudentNameList() {
     DeleteStud->SetVisible(Class() && data::StudentCount(*Class()) > 0);
 }
 
+// The field grid and the grade row show one student at a time: another student is another
+// record under an edit still open there, which ends first with the student it was typed for.
+bool TStudentEditor::ChangeStudent(const std::function<void()>& change) {
+    return grid::ChangeShownRecord({FieldGrid, GradesGrid}, change);
+}
+
 void TStudentEditor::ShowCurrentStudent() {
     const int index = DropDownNames->ItemIndex();
     const int count = DropDownNames->Items().Count();
     if (index >= 0) {
-        currentStudent_ = index + 1;
+        if (index + 1 != currentStudent_ && !ChangeStudent([&] { currentStudent_ = index + 1; })) {
+            // The list goes back to the student whose edit stays open.
+            DropDownNames->SetItemIndex(currentStudent_ >= 1 && currentStudent_ <= count ? currentStudent_ - 1 : -1);
+            return;
+        }
+        // A name's edit ending on the way refills the list, which may have gone back meanwhile.
+        if (DropDownNames->ItemIndex() != index) DropDownNames->SetItemIndex(index);
         PrevStud->SetEnabled(index > 0);
         NextStud->SetEnabled(index < count - 1);
         StudentNumLabel->SetCaption(StudentNumText(currentStudent_, count));
@@ -154,15 +168,13 @@ void TStudentEditor::ShowCurrentStudent() {
 }
 
 void TStudentEditor::PrevStudClick(fw::TObject*) {
-    if (currentStudent_ <= 1) return;
-    --currentStudent_;
+    if (currentStudent_ <= 1 || !ChangeStudent([&] { --currentStudent_; })) return;
     if (currentStudent_ <= DropDownNames->Items().Count()) DropDownNames->SetItemIndex(currentStudent_ - 1);
     ShowCurrentStudent();
 }
 
 void TStudentEditor::NextStudClick(fw::TObject*) {
-    if (!Class() || currentStudent_ >= data::StudentCount(*Class())) return;
-    ++currentStudent_;
+    if (!Class() || currentStudent_ >= data::StudentCount(*Class()) || !ChangeStudent([&] { ++currentStudent_; })) return;
     if (currentStudent_ <= DropDownNames->Items().Count()) DropDownNames->SetItemIndex(currentStudent_ - 1);
     ShowCurrentStudent();
 }
@@ -301,7 +313,7 @@ void TStudentEditor::AddStudentRecord() {
     data::gradebooktype* c = Class();
     if (!c) return;
     if (NBControl->PageIndex() != kPageStudent) NBControl->SetPageIndex(kPageStudent);
-    currentStudent_ = data::AddStudent(*c, false);
+    if (!ChangeStudent([&] { currentStudent_ = data::AddStudent(*c, false); })) return;
     FillStudentNameList();
     RefreshPages();
     if (DropDownNames->Items().Count() > 0) DropDownNames->SetItemIndex(DropDownNames->Items().Count() - 1);
@@ -328,8 +340,11 @@ void TStudentEditor::DeleteStudClick(fw::TObject*) {
     if (!data::AskYesNo("Are you sure you want to delete" + (name.empty() ? std::string() : " " + name) + "?")) return;
     data::MarkClassModified(*c);
     AutoSaveIfDue();
-    data::DeleteStudent(*c, n);
-    currentStudent_ = std::min(currentStudent_, data::StudentCount(*c));
+    const bool deleted = ChangeStudent([&] {
+        data::DeleteStudent(*c, n);
+        currentStudent_ = std::min(currentStudent_, data::StudentCount(*c));
+    });
+    if (!deleted) return;
     if (DropDownNames->ItemIndex() >= data::StudentCount(*c)) DropDownNames->SetItemIndex(currentStudent_ - 1);
     RefreshPages();
     FillStudentNameList();

@@ -10,6 +10,7 @@
 #include "gradebook/page_controls.h"
 #include "gradebook/team_rules.h"
 #include "grid/datagrid/data_grid.h"
+#include "grid/datagrid/edited_cell.h"
 
 namespace gradebook {
 
@@ -85,7 +86,12 @@ void TTeamMgm::OpenTeamManagement(data::gradebooktype& c) {
     refilling_ = true;
     TeamList->Items().Clear();
     refilling_ = false;
+    // The window's last use is over and its class may be gone: an edit it left in the grid is
+    // dropped, not ended into that class or into this one.
     class_ = &c;
+    shownTeamSet_.clear();
+    teamField_ = -1;
+    TeamGrid->RecordChanged();
     ShowTeamSets();
 }
 
@@ -94,8 +100,15 @@ std::string TTeamMgm::SelectedTeamSet() const {
     return i >= 0 && i < TeamList->Items().Count() ? TeamList->Items()[i] : std::string();
 }
 
+// The grid shows the teams of one set at a time: another set (or the list filled again) is
+// another record under an edit still open in the grid, which ends first with the set it was
+// typed for.
 void TTeamMgm::ShowTeamSets() {
     if (!class_) return;
+    grid::ChangeShownRecord({TeamGrid}, [&] { FillTeamSets(); });
+}
+
+void TTeamMgm::FillTeamSets() {
     const std::string previous = SelectedTeamSet();
     refilling_ = true;
     TeamList->Items().Clear();
@@ -107,7 +120,8 @@ void TTeamMgm::ShowTeamSets() {
     const bool any = !class_->TeamSetNames.empty();
     TeamList->SetItemIndex(any ? chosen : -1);
     refilling_ = false;
-    teamField_ = any ? data::StudentFieldIndex(*class_, SelectedTeamSet()) : -1;
+    shownTeamSet_ = any ? SelectedTeamSet() : std::string();
+    teamField_ = any ? data::StudentFieldIndex(*class_, shownTeamSet_) : -1;
     TeamGrid->SetVisible(any);
     TeamList->SetVisible(any);
     Button2->SetVisible(any);
@@ -136,7 +150,7 @@ bool TTeamMgm::TeamGridCellEdit(int32_t col, int32_t row) {
     if (!class_ || col != 2 || teamField_ < 1) return false;
     grid::TgdGrid& g = *TeamGrid;
     const std::string before = data::GetStudentField(*class_, teamField_, row);
-    const TTeamEntry entry = SetTeamNumber(*class_, SelectedTeamSet(), row, EditedCellText(g));
+    const TTeamEntry entry = SetTeamNumber(*class_, shownTeamSet_, row, EditedCellText(g));
     if (entry == TTeamEntry::teTooLarge) fw::ShowMessage("Sorry, valid team numbers are 1 to 999.");
     const bool taken = entry == TTeamEntry::teStored;
     if (taken && data::GetStudentField(*class_, teamField_, row) != before) data::MarkClassModified(*class_);

@@ -57,8 +57,11 @@ private:
     // Takes a typed team number; false when it was not taken.
     bool TeamGridCellEdit(int32_t col, int32_t row);
     std::string SelectedTeamSet() const;
+    void FillTeamSets();
 
     data::gradebooktype* class_ = nullptr;
+    // The set the grid shows and its student field (-1 none).
+    std::string shownTeamSet_;
     int teamField_ = -1;
     bool refilling_ = false;
 };

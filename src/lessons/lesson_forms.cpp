@@ -76,13 +76,17 @@ void TLessonForms::FillFormList() {
     for (const FieldData& f : PlannerForms()) FieldForm->Items().Add(f.name);
 }
 
+// The grid shows the captions of one form at a time, the one chosen in FieldForm: another form
+// (or the list filled again) is another record under an edit still open in the grid, which
+// ends first (what was typed is in its own form already, stored as it was typed).
 void TLessonForms::ResizeGrid() {
-    const int selected = FieldForm->ItemIndex();
-    const auto& forms = PlannerForms();
-    gdGrid1->SetRows(1);
-    if (selected >= 0 && selected < static_cast<int>(forms.size()))
-        gdGrid1->SetRows(static_cast<int32_t>(forms[size_t(selected)].captions.size()) + 1);
-    gdGrid1->Invalidate();
+    grid::ChangeShownRecord({gdGrid1}, [this] {
+        const int selected = FieldForm->ItemIndex();
+        const auto& forms = PlannerForms();
+        gdGrid1->SetRows(1);
+        if (selected >= 0 && selected < static_cast<int>(forms.size()))
+            gdGrid1->SetRows(static_cast<int32_t>(forms[size_t(selected)].captions.size()) + 1);
+    });
 }
 
 void TLessonForms::ShowForms() {

@@ -59,15 +59,15 @@ std::string ChartVertDataName(int n, const std::string& horizontal);
 // push button). Values are fetched through OnCellLoaded and every edit goes straight into
 // the report. A rebuild is queued after each rendering; it keeps the grid as it stands (its
 // place, its current cell, an edit in progress) when the rows did not change, and ends an
-// open cell edit before it lays out other rows. It runs from the message queue, never inside
-// one of the grid's own events.
+// open edit before it lays out other rows or another object's, whose values it then shows. It
+// runs from the message queue, never inside one of the grid's own events.
 class TObjectInspector : public grid::TgdGrid {
 public:
     TObjectInspector(fw::TComponent* owner, TReportsForm& form);
     std::string ClassName() const override { return "TObjectInspector"; }
     // Queues a rebuild for the current selection.
     void Rebuild();
-    // Rebuilds at once; new rows end a cell edit still open on the old ones.
+    // Rebuilds at once; new rows end an edit still open on the old ones.
     void BuildInspector();
     std::string Heading() const { return heading_; }
     const std::vector<TInspectorRow>& RowList() const { return rows_; }

@@ -9,6 +9,7 @@
 #include "framework/widgets/messages.h"
 #include "grid/base/text_output.h"
 #include "grid/datagrid/combo_grid.h"
+#include "grid/datagrid/edited_cell.h"
 #include "grid/datetime/date_time_component.h"
 #include "reports/grid_cells.h"
 #include "reports/object_inspector.h"
@@ -114,18 +115,20 @@ void TObjectInspector::BuildInspector() {
         Invalidate();
         return;
     }
-    // Other rows: an edit still open on the old ones ends first (its text is stored already);
-    // should it refuse to end, the rows wait for it.
-    if (CellIsEdited() && !EndCellEdit(false)) {
+    // Other rows, or the rows of another object: an edit still open on the old ones ends first
+    // with the object it was typed for (its text is stored already), and the grid then shows
+    // the new rows' values; should the edit refuse to end, the rows wait for it.
+    const bool built = grid::ChangeShownRecord({this}, [&] {
+        waiting_ = false;
+        builtFor_ = selected;
+        heading_ = heading;
+        rows_ = std::move(rows);
+        LayOutRows();
+    });
+    if (!built) {
         waiting_ = true;
         Invalidate();
-        return;
     }
-    waiting_ = false;
-    builtFor_ = selected;
-    heading_ = heading;
-    rows_ = std::move(rows);
-    LayOutRows();
 }
 
 void TObjectInspector::LayOutRows() {

@@ -226,6 +226,34 @@ TEST(GradebookPages, StudentPageStepsThroughStudents) {
     EXPECT_EQ(grades.CellReadOnly(6, 2), grid::TgdReadOnly::roOn);
 }
 
+// The list changed while a name is still being typed (no key or click left the field): the
+// name ends with its student, whose new name the list then holds, and the page shows the
+// student chosen, the list standing on that student.
+TEST(GradebookPages, AStudentChosenWhileANameIsTypedShowsThatStudent) {
+    Pages p;
+    p.Open();
+    p.Page(kPageStudent);
+    TStudentEditor& e = *p.editor;
+    grid::TgdGrid& fields = *e.FieldGrid;
+    p.driver->Focus(fields);
+    fields.SetCurrentDataCol(2);
+    fields.SetCurrentDataRow(1);
+    p.driver->TypeKeys("Amy");
+    ASSERT_TRUE(fields.CellIsEdited());
+    ASSERT_EQ(data::GetStudentField(p.Class(), 1, 1), "Amy");
+    p.driver->ChooseItem("DropDownNames", 1);
+    EXPECT_EQ(data::GetStudentField(p.Class(), 1, 1), "Amy");
+    EXPECT_EQ(data::GetStudentField(p.Class(), 1, 2), "Bo Chan");
+    EXPECT_EQ(e.CurrentStudent(), 2);
+    EXPECT_EQ(e.DropDownNames->ItemIndex(), 1);
+    EXPECT_EQ(e.DropDownNames->Items()[0], "Amy");
+    EXPECT_EQ(e.StudentNumLabel->Caption(), "Student # 2 of 2 students");
+    EXPECT_EQ(Pages::Cell(fields, 2, 1), "Bo Chan");
+    EXPECT_EQ(fields.TextControl().Box().Text(), "Bo Chan");
+    EXPECT_FALSE(fields.CellIsEdited());
+    EXPECT_FALSE(fields.RowIsEdited());
+}
+
 TEST(GradebookPages, AddingAndDeletingStudentsAndFields) {
     Pages p;
     p.Open();

@@ -883,6 +883,16 @@ public:
     bool EndRowEdit(bool byUser);
     bool EndCellAndRowEdit(bool byUser);
     bool UndoEdit(bool rowToo, bool byUser);
+    // An owner that shows one record at a time in the cells (one student's fields, one grade
+    // scale's steps) changes the record under the current cell in two steps. Before: the open
+    // cell and row edits end as a move to another row ends them, so what was typed goes to the
+    // record it belongs to, and an open list or calendar closes; false when an edit refused to
+    // end (the owner keeps its record then). After: the current cell and its editor let go of
+    // what they held of the old record (an edit left open is dropped without events) and show
+    // the new one's value, its text prepared as on arriving at the cell. ChangeShownRecord
+    // (edited_cell.h) runs both around the change.
+    bool EndEditsBeforeRecordChange();
+    void RecordChanged();
     bool CanEdit() const;
     bool IsCellEditable(int32_t dataCol, int32_t dataRow) const;
     bool CellIsEdited() const { return cellEdited_; }

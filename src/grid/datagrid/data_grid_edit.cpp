@@ -250,6 +250,34 @@ bool TgdBaseGrid::EndRowEdit(bool) {
 
 bool TgdBaseGrid::EndCellAndRowEdit(bool byUser) { return EndCellEdit(byUser) && EndRowEdit(byUser); }
 
+bool TgdBaseGrid::EndEditsBeforeRecordChange() {
+    // The owner's move: its handlers hear of it as of a move the program makes.
+    if (!EndCellAndRowEdit(false)) return false;
+    // A choice made in a list or calendar opened for the old record would land in the new one.
+    CloseDropDowns(false);
+    return true;
+}
+
+void TgdBaseGrid::RecordChanged() {
+    // An edit the owner did not end (its record went away with it) is dropped without events:
+    // the new record never had it.
+    if (cellEdited_ || rowEdited_) {
+        if (store_) store_->ClearBuffer();
+        cellEdited_ = rowEdited_ = rowChanged_ = cellEditDone_ = false;
+        rowAppended_ = false;
+    }
+    // Nothing of the old record stays: the cell and its editor ask the owner for the new value,
+    // and Esc later has only that value to go back to.
+    editValueHeld_ = false;
+    currentCell_.ClearValue();
+    editorCell_ = {-1, -1};
+    // A search typed into the cell's list and its calendar's set-up belong to the old record.
+    ClearTypeAhead();
+    dateTimeInitDone_ = false;
+    if (editorShown_) ShowEditor();
+    Invalidate();
+}
+
 namespace {
 
 // Whether two cell values are the same value of the same kind.

@@ -197,10 +197,12 @@ void FormDriver::ClickAt(fw::TControl& c, int x, int y, fw::TMouseButton button,
     ProcessMessages();
 }
 
-void FormDriver::DoubleClick(fw::TControl& c) {
+void FormDriver::DoubleClick(fw::TControl& c) { DoubleClickAt(c, c.Width() / 2, c.Height() / 2); }
+
+void FormDriver::DoubleClickAt(fw::TControl& c, int x, int y) {
     QPoint p;
-    AwaitFocusChange(WindowPoint(c, c.Width() / 2, c.Height() / 2, p));
-    QWindow* win = WindowPoint(c, c.Width() / 2, c.Height() / 2, p);
+    AwaitFocusChange(WindowPoint(c, x, y, p));
+    QWindow* win = WindowPoint(c, x, y, p);
     if (!win) {
         ADD_FAILURE() << c.Name() << " is not on the screen to be clicked";
         return;

@@ -53,6 +53,7 @@ public:
     void Click(fw::TControl& c);
     void ClickAt(fw::TControl& c, int x, int y, fw::TMouseButton button = fw::mbLeft, fw::TShiftState shift = {});
     void DoubleClick(fw::TControl& c);
+    void DoubleClickAt(fw::TControl& c, int x, int y);
     // Presses the left button on from, moves the mouse over to and lets go there.
     void Drag(fw::TControl& from, fw::TControl& to);
     // Moves the mouse onto (x0, y0) of the control, presses the left button there, moves in
