@@ -229,6 +229,10 @@ public:
     static std::string ParText(const TParagraph* par);
     int GetParagraphChars(const TParagraph* par, int offset, char* buffer, int count) const;
     int CountParagraphsUpTo(const TParagraph* first, const TParagraph* par) const;
+    // The steps from paragraph to paragraph CountParagraphsUpTo has taken since the document
+    // was made: what numbering paragraphs costs, for the tests that a paste numbering each
+    // paragraph it adds steps over each about once.
+    mutable uint64_t ParagraphStepsCounted = 0;
     static TLine* LastChunk(const TParagraph* par);
     TParagraph* ParagraphAt(int index) const;
     TParagraph* LastParagraph() const;
@@ -434,12 +438,16 @@ protected:
     std::vector<std::unique_ptr<TTextObj>> textObjects_;
     std::vector<std::unique_ptr<TRtSpecialTextProperty>> specialTexts_;
     std::vector<TRtObjectBase*> checkedObjects_;
-    // The last answer of CountParagraphsUpTo and the chain-change count it holds for.
+    // The last answers of CountParagraphsUpTo and the chain-change count they hold for: the
+    // next question is answered by walking from the nearest of them (a paste that records its
+    // paragraphs one after the other for undo asks for neighbours, between questions about the
+    // cursor's paragraph).
     struct CountCache {
+        static constexpr int kAnchors = 2;
         uint64_t Stamp = ~uint64_t(0);
         const TParagraph* First = nullptr;
-        const TParagraph* Par = nullptr;
-        int Count = 0;
+        const TParagraph* Par[kAnchors] = {};
+        int Count[kAnchors] = {};
     };
     mutable CountCache countCache_;
 };
