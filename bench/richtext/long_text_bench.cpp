@@ -159,15 +159,10 @@ struct Peer {
     PeerEdit edit;
 };
 
-uint64_t Read(Ours& s) { return s.ed->Engine().LayoutCharsRead; }
-uint64_t Read(Peer&) { return 0; }
-
 template <class Side>
-void Keys(Side& s, std::vector<Times> (&t)[5], std::vector<double>* read = nullptr) {
+void Keys(Side& s, std::vector<Times> (&t)[5]) {
     QWidget* w = s.W();
-    const uint64_t before = Read(s);
     t[0].push_back(Time([&] { SendKey(w, Qt::Key_X, Qt::NoModifier, "x"); }));
-    if (read) read->push_back(double(Read(s) - before));
     t[0].push_back(Time([&] { SendKey(w, Qt::Key_Y, Qt::NoModifier, "y"); }));
     t[1].push_back(Time([&] { SendKey(w, Qt::Key_Home, Qt::NoModifier); }));
     t[2].push_back(Time([&] { SendKey(w, Qt::Key_End, Qt::NoModifier); }));
@@ -191,13 +186,12 @@ void BM_MegabyteThenKeys(benchmark::State& state) {
     std::unique_ptr<Peer> peer;
     if (PeerRuns(shape)) peer = std::make_unique<Peer>();
     std::vector<Times> oIn, pIn, oKeys[5], pKeys[5];
-    std::vector<double> oRead;
     for (auto _ : state) {
         ours.Focus();
         ours.Clear();
         oIn.push_back(Time([&] { byCode ? ours.Set(text) : ours.Paste(text); }));
         if (byCode) SendKey(ours.W(), Qt::Key_End, Qt::ControlModifier);
-        Keys(ours, oKeys, &oRead);
+        Keys(ours, oKeys);
         if (peer) {
             peer->Focus();
             peer->Clear();
@@ -210,9 +204,6 @@ void BM_MegabyteThenKeys(benchmark::State& state) {
     Report(state, byCode ? "set_" : "paste_", oIn, pIn);
     for (int i = 0; i < 5; ++i) Report(state, names[i], oKeys[i], pKeys[i]);
     state.counters["paragraphs"] = ours.ed->Engine().ParagraphCount();
-    state.counters["key_chars_read"] = oRead.empty() ? 0 : oRead.back();
-    state.counters["chars"] = double(ours.ed->Engine().PlainText().size());
-    state.counters["focused"] = ours.ed->Focused();
 }
 BENCHMARK(BM_MegabyteThenKeys)
     ->ArgNames({"shape", "by_code"})

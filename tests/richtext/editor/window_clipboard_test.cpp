@@ -231,9 +231,11 @@ TEST(RtEditClipboard, PasteOfTextReplacesSelectionAsOneUndoStep) {
 
 TEST(RtEditClipboard, ALongPasteIsTakenWholeAndAKeyAtItsEndReadsAFewLines) {
     // Text from another program, 3,000 short lines or one line of 120,000 characters, pasted
-    // into a comment: the paste numbers each paragraph it adds for undo a step or two from
-    // the one before (not a walk from the first), a key typed at its end lays out a few lines,
-    // and undo takes the paste back whole.
+    // into a comment box that wraps at its width (as the program's notes do): the paste numbers
+    // each paragraph it adds for undo a step or two from the one before (not a walk from the
+    // first), a key typed at its end lays out a few lines and keeps no copy of the whole text
+    // (only a box that takes overflowing edits back needs one), and undo takes the paste back
+    // whole.
     struct Case {
         const char* what;
         std::string text;
@@ -248,6 +250,7 @@ TEST(RtEditClipboard, ALongPasteIsTakenWholeAndAKeyAtItsEndReadsAFewLines) {
     };
     for (const Case& c : cases) {
         EditForm f;
+        f.edit->SetEditBoxModes({rtemLimitTextWidth});
         f.Load(Rtf("Comment: \\par"));
         f.E().MoveCursorToOffset(9);
         Fill(c.text);
@@ -257,8 +260,11 @@ TEST(RtEditClipboard, ALongPasteIsTakenWholeAndAKeyAtItsEndReadsAFewLines) {
         EXPECT_EQ(f.Text().substr(0, 18), "Comment: " + c.text.substr(0, 9)) << c.what;
         EXPECT_LE(f.E().ParagraphStepsCounted - steps, uint64_t(20) * c.paragraphs) << c.what;
         const uint64_t read = f.E().LayoutCharsRead;
+        ASSERT_TRUE(f.edit->CanEdit());
         f.E().InputText("x", true);
         EXPECT_LE(f.E().LayoutCharsRead - read, 8000u) << c.what;
+        ASSERT_NE(f.E().OverflowEngine, nullptr);
+        EXPECT_TRUE(f.E().OverflowEngine->IsEmpty()) << c.what;
         f.E().Undo();
         f.E().Undo();
         EXPECT_EQ(f.Text(), "Comment: \n") << c.what;
