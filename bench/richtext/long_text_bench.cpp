@@ -9,15 +9,12 @@
 // The peer is Qt's own rich-text editor (QTextEdit) of the same size: the same text inserted
 // from the clipboard's MIME data or set by code, and the same keys. The two sides alternate in
 // every iteration; *_ms / *_cpu_ms per side and ratio = peer / ours (above 1: we are faster).
-// The peer lays a one-line megabyte out anew for every key and takes minutes where ours takes
-// milliseconds; its side of the one-line shapes runs only with LONG_TEXT_PEER_ALL=1.
+// LONG_TEXT_MB=n makes the text n megabytes, to see how a side grows with the length.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QScrollBar>
-#include <QTextCursor>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -92,7 +89,8 @@ struct Ours {
         ed->SetBounds(0, 0, kWidth, kHeight);
         ed->SetParent(form.get());
         ed->Engine().EditOptions = rtDefaultEditOptions;
-        ed->SetWordWrap(true);
+        // wrapped at its width, as the program's notes and comments are
+        ed->SetEditBoxModes({rtemLimitTextWidth});
         form->Show();
         ed->SetFocus();
         QApplication::processEvents();
@@ -171,11 +169,6 @@ void Keys(Side& s, std::vector<Times> (&t)[5]) {
     t[4].push_back(Time([&] { SendKey(w, Qt::Key_Return, Qt::NoModifier, "\r"); }));
 }
 
-bool PeerRuns(int shape) {
-    const char* all = std::getenv("LONG_TEXT_PEER_ALL");
-    return shape == kManyLines || (all && *all == '1');
-}
-
 // A megabyte pasted (state.range(1) == 0) or set by code (1) in the shape state.range(0), then
 // the keys at its end.
 void BM_MegabyteThenKeys(benchmark::State& state) {
@@ -183,8 +176,7 @@ void BM_MegabyteThenKeys(benchmark::State& state) {
     const bool byCode = state.range(1) != 0;
     const std::string& text = Text(shape);
     Ours ours;
-    std::unique_ptr<Peer> peer;
-    if (PeerRuns(shape)) peer = std::make_unique<Peer>();
+    Peer peer;
     std::vector<Times> oIn, pIn, oKeys[5], pKeys[5];
     for (auto _ : state) {
         ours.Focus();
@@ -192,13 +184,11 @@ void BM_MegabyteThenKeys(benchmark::State& state) {
         oIn.push_back(Time([&] { byCode ? ours.Set(text) : ours.Paste(text); }));
         if (byCode) SendKey(ours.W(), Qt::Key_End, Qt::ControlModifier);
         Keys(ours, oKeys);
-        if (peer) {
-            peer->Focus();
-            peer->Clear();
-            pIn.push_back(Time([&] { byCode ? peer->Set(text) : peer->Paste(text); }));
-            if (byCode) SendKey(peer->W(), Qt::Key_End, Qt::ControlModifier);
-            Keys(*peer, pKeys);
-        }
+        peer.Focus();
+        peer.Clear();
+        pIn.push_back(Time([&] { byCode ? peer.Set(text) : peer.Paste(text); }));
+        if (byCode) SendKey(peer.W(), Qt::Key_End, Qt::ControlModifier);
+        Keys(peer, pKeys);
     }
     const char* names[5] = {"key_", "home_", "end_", "ctrlend_", "enter_"};
     Report(state, byCode ? "set_" : "paste_", oIn, pIn);
@@ -211,26 +201,25 @@ BENCHMARK(BM_MegabyteThenKeys)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
-// A hundred keys typed one after the other at the end of a megabyte set by code in the shape
+// Thirty keys typed one after the other at the end of a megabyte set by code in the shape
 // state.range(0): the median and the slowest key of each side.
 void BM_KeysAtEndOfMegabyte(benchmark::State& state) {
     const int shape = int(state.range(0));
     const std::string& text = Text(shape);
     Ours ours;
-    std::unique_ptr<Peer> peer;
-    if (PeerRuns(shape)) peer = std::make_unique<Peer>();
+    Peer peer;
     std::vector<Times> o, p;
     for (auto _ : state) {
         ours.Focus();
         ours.Set(text);
         SendKey(ours.W(), Qt::Key_End, Qt::ControlModifier);
-        for (int i = 0; i < 100; ++i) o.push_back(Time([&] { SendKey(ours.W(), Qt::Key_A + i % 26, Qt::NoModifier, QString(QChar('a' + i % 26))); }));
-        if (peer) {
-            peer->Focus();
-            peer->Set(text);
-            SendKey(peer->W(), Qt::Key_End, Qt::ControlModifier);
-            for (int i = 0; i < 100; ++i) p.push_back(Time([&] { SendKey(peer->W(), Qt::Key_A + i % 26, Qt::NoModifier, QString(QChar('a' + i % 26))); }));
-        }
+        for (int i = 0; i < 30; ++i)
+            o.push_back(Time([&] { SendKey(ours.W(), Qt::Key_A + i % 26, Qt::NoModifier, QString(QChar('a' + i % 26))); }));
+        peer.Focus();
+        peer.Set(text);
+        SendKey(peer.W(), Qt::Key_End, Qt::ControlModifier);
+        for (int i = 0; i < 30; ++i)
+            p.push_back(Time([&] { SendKey(peer.W(), Qt::Key_A + i % 26, Qt::NoModifier, QString(QChar('a' + i % 26))); }));
     }
     Report(state, "", o, p);
     auto slowest = [](const std::vector<Times>& v) {
