@@ -235,7 +235,7 @@ TEST(RtEditClipboard, ALongPasteIsTakenWholeAndAKeyAtItsEndReadsAFewLines) {
     // each paragraph it adds for undo a step or two from the one before (not a walk from the
     // first), a key typed at its end lays out a few lines and keeps no copy of the whole text
     // (only a box that takes overflowing edits back needs one), and undo takes the paste back
-    // whole.
+    // whole, finding each paragraph it takes away a step or two from the one before.
     struct Case {
         const char* what;
         std::string text;
@@ -265,9 +265,11 @@ TEST(RtEditClipboard, ALongPasteIsTakenWholeAndAKeyAtItsEndReadsAFewLines) {
         EXPECT_LE(f.E().LayoutCharsRead - read, 8000u) << c.what;
         ASSERT_NE(f.E().OverflowEngine, nullptr);
         EXPECT_TRUE(f.E().OverflowEngine->IsEmpty()) << c.what;
+        const uint64_t undoSteps = f.E().ParagraphStepsCounted;
         f.E().Undo();
         f.E().Undo();
         EXPECT_EQ(f.Text(), "Comment: \n") << c.what;
+        EXPECT_LE(f.E().ParagraphStepsCounted - undoSteps, uint64_t(20) * c.paragraphs) << c.what;
     }
 }
 

@@ -607,4 +607,3 @@ int TRtRTFTextInput::TypePageBreak(uint8_t next) {
 }
 
 }  // namespace richtext
-

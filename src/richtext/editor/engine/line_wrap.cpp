@@ -566,4 +566,3 @@ bool TRtRTFTextPaint::WrapFromHint(TParagraph* par, bool compare, int& change) {
 }
 
 }  // namespace richtext
-
