@@ -115,12 +115,21 @@ struct TLine {
     // What the line showed when it was last wrapped (its characters and their widths, hashed),
     // so that a rewrap tells which lines changed although edits change the line in place.
     uint32_t Shown = 0;
+    // How many characters after its end the wrap that made this line read to decide where it
+    // ends (the word that did not fit); kWrapReadsOn when the decision may depend on any later
+    // character (a tab stop measures the text after it). A key after that reach leaves the
+    // line as it is.
+    uint16_t WrapLookahead = 0;
+    static constexpr uint16_t kWrapReadsOn = 0xFFFF;
     uint8_t Ch(int i) const { return static_cast<uint8_t>(Chars[i]); }
 };
 
 // Bits of TLine::Flags that layout and painting keep: the line holds an object; the selection
 // covers part of it, or all of it.
 enum : uint8_t { lineHasObject = 0x8, linePartlySelected = 0x20, lineWhollySelected = 0x40 };
+// The chunk is a display line as the last wrap of its paragraph made it (with its
+// WrapLookahead); chunks made any other way (readers, copies, splits) do not carry it.
+enum : uint8_t { lineWrapped = 0x80 };
 
 class TParObject;
 

@@ -368,14 +368,76 @@ int TRtRTFText::GetParagraphChars(const TParagraph* par, int offset, char* buffe
 }
 
 int TRtRTFText::CountParagraphsUpTo(const TParagraph* first, const TParagraph* par) const {
-    // Every key saves its paragraph's number for undo: the last count is kept while no chain
-    // changed, so typing into a long text does not walk it from the top at every key.
+    // Every key saves its paragraph's number for undo, and a paste saves each paragraph it
+    // adds: the last answers are kept while no chain changed, and a new question walks from
+    // them, forwards and backwards, and from the first paragraph, one step each in turn, so
+    // that it costs the distance to the nearest known paragraph rather than the count from the
+    // top. A paragraph not in the chain counts every paragraph from the first, as a walk from
+    // the first to the end does.
+    CountCache& c = countCache_;
     const uint64_t stamp = ChainLinkChangesOf<TParagraph>();
-    if (countCache_.Stamp == stamp && countCache_.First == first && countCache_.Par == par) return countCache_.Count;
-    int n = 0;
-    for (const TParagraph* p = first; p && p != par; p = p->Next) ++n;
-    countCache_ = {stamp, first, par, n};
-    return n;
+    if (c.Stamp != stamp || c.First != first) {
+        c = CountCache();
+        c.Stamp = stamp;
+        c.First = first;
+    }
+    // the answer becomes the most recent one; the oldest other one is forgotten
+    auto remember = [&c](const TParagraph* at, int n) {
+        int k = 0;
+        while (k < CountCache::kAnchors - 1 && c.Par[k] != at) ++k;
+        for (; k > 0; --k) {
+            c.Par[k] = c.Par[k - 1];
+            c.Count[k] = c.Count[k - 1];
+        }
+        c.Par[0] = at;
+        c.Count[0] = n;
+        return n;
+    };
+    for (int k = 0; k < CountCache::kAnchors; ++k)
+        if (c.Par[k] && c.Par[k] == par) return remember(par, c.Count[k]);
+    struct Walker {
+        const TParagraph* P;
+        int N;
+        bool Forward;
+    };
+    Walker walkers[1 + 2 * CountCache::kAnchors];
+    int count = 0;
+    walkers[count++] = {first, 0, true};
+    for (int k = 0; k < CountCache::kAnchors; ++k)
+        if (c.Par[k]) {
+            walkers[count++] = {c.Par[k], c.Count[k], true};
+            walkers[count++] = {c.Par[k], c.Count[k], false};
+        }
+    // until a walker reaches par, or the walk from the first paragraph reaches the chain's
+    // end (par is not in it)
+    int n = -1;
+    bool found = false;
+    for (bool moving = true; moving && n < 0;) {
+        moving = false;
+        for (int w = 0; w < count && n < 0; ++w) {
+            Walker& k = walkers[w];
+            if (!k.P) continue;
+            if (k.P == par) {
+                n = k.N;
+                found = true;
+                break;
+            }
+            // a walk back stops at the first paragraph; a walk forward at the chain's end
+            if (k.Forward) {
+                k.P = k.P->Next;
+                ++k.N;
+                if (!k.P && w == 0) n = k.N;
+            } else {
+                k.P = k.N > 0 ? k.P->Prev : nullptr;
+                --k.N;
+            }
+            moving = true;
+            ++ParagraphStepsCounted;
+        }
+    }
+    if (n < 0) n = walkers[0].N;
+    // only a paragraph found in the chain is a place to walk from later
+    return found ? remember(par, n) : n;
 }
 
 TLine* TRtRTFText::LastChunk(const TParagraph* par) {

@@ -229,6 +229,11 @@ public:
     static std::string ParText(const TParagraph* par);
     int GetParagraphChars(const TParagraph* par, int offset, char* buffer, int count) const;
     int CountParagraphsUpTo(const TParagraph* first, const TParagraph* par) const;
+    // The steps from paragraph to paragraph taken since the document was made to number
+    // paragraphs (CountParagraphsUpTo) or to find them by their numbers (undo): what numbering
+    // costs, for the tests that a paste numbering each paragraph it adds, and its undo finding
+    // them again, step over each paragraph about once.
+    mutable uint64_t ParagraphStepsCounted = 0;
     static TLine* LastChunk(const TParagraph* par);
     TParagraph* ParagraphAt(int index) const;
     TParagraph* LastParagraph() const;
@@ -412,7 +417,18 @@ public:
 
 protected:
     std::unique_ptr<TParagraph> NewEmptyParagraph(int capacity);
-    void RestoreUndo(TRtUndoRecord* rec);
+    // Where the records of one undo step find their paragraphs: the paragraph count and the
+    // last paragraph found with its number, kept as records take paragraphs away and bring
+    // them back, so that a step of many records (a long paste taken back) walks from the last
+    // place and not from the top for each record.
+    struct UndoPlaces {
+        int Count = 0;
+        TParagraph* At = nullptr;
+        int AtNo = 0;
+        TParagraph* Find(TParagraph* head, int n, uint64_t& steps);
+    };
+    // Restores one record; false when its paragraph is no longer in the text (nothing done).
+    bool RestoreUndo(TRtUndoRecord* rec, UndoPlaces& places);
     void FreeUndoRecord(std::unique_ptr<TRtUndoRecord> rec);
     void ObjectLeftText(const TLine* chunk);
     void FreeChunkChain(std::unique_ptr<TLine> first, bool objectsLeave);
@@ -434,12 +450,16 @@ protected:
     std::vector<std::unique_ptr<TTextObj>> textObjects_;
     std::vector<std::unique_ptr<TRtSpecialTextProperty>> specialTexts_;
     std::vector<TRtObjectBase*> checkedObjects_;
-    // The last answer of CountParagraphsUpTo and the chain-change count it holds for.
+    // The last answers of CountParagraphsUpTo and the chain-change count they hold for: the
+    // next question is answered by walking from the nearest of them (a paste that records its
+    // paragraphs one after the other for undo asks for neighbours, between questions about the
+    // cursor's paragraph).
     struct CountCache {
+        static constexpr int kAnchors = 2;
         uint64_t Stamp = ~uint64_t(0);
         const TParagraph* First = nullptr;
-        const TParagraph* Par = nullptr;
-        int Count = 0;
+        const TParagraph* Par[kAnchors] = {};
+        int Count[kAnchors] = {};
     };
     mutable CountCache countCache_;
 };

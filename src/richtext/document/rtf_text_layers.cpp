@@ -2,6 +2,7 @@
 // the text-object list, and the header and footer texts with the layer switch.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "framework/core/datetime.h"
@@ -108,12 +109,21 @@ void TRtRTFText::SaveUndo(TParagraph* par, int change, int undoKind) {
     if (OnUNDOKindChanged && UndoKind() != remembered) OnUNDOKindChanged(this, UndoKind());
 }
 
-void TRtRTFText::RestoreUndo(TRtUndoRecord* r) {
-    int count = 0;
-    for (TParagraph* p = Paragraphs; p; p = p->Next) ++count;
+TParagraph* TRtRTFText::UndoPlaces::Find(TParagraph* head, int n, uint64_t& steps) {
+    // from the last place found or from the top, whichever is nearer
+    if (!At || n < std::abs(n - AtNo)) {
+        At = head;
+        AtNo = 0;
+    }
+    while (At && AtNo < n) At = At->Next, ++AtNo, ++steps;
+    while (At && AtNo > n) At = At->Prev, --AtNo, ++steps;
+    return At;
+}
+
+bool TRtRTFText::RestoreUndo(TRtUndoRecord* r, UndoPlaces& places) {
     // A record whose paragraph is not in the text any more cannot be placed: drop it.
-    if (r->ParNumber >= count || (r->ParNumber < 0 && r->Change != 9)) return;
-    TParagraph* par = r->ParNumber >= 0 ? ParagraphAt(r->ParNumber) : nullptr;
+    if (r->ParNumber >= places.Count || (r->ParNumber < 0 && r->Change != 9)) return false;
+    TParagraph* par = r->ParNumber >= 0 ? places.Find(Paragraphs, r->ParNumber, ParagraphStepsCounted) : nullptr;
 
     auto restoreText = [&](TParagraph* target, bool fields) {
         FreeChunkChain(target->FirstLine.Take(), true);
@@ -140,7 +150,15 @@ void TRtRTFText::RestoreUndo(TRtUndoRecord* r) {
     case 8:
         if (par && !(par == Paragraphs && !par->Next)) {
             if (CurPar == par) { CurPar = par->Next ? par->Next : par->Prev; CurLine = CurPar->FirstLine; CurPos = 0; }
+            // the place kept is the paragraph before, or the one that takes the number
+            if (par->Prev) {
+                places.At = par->Prev;
+                --places.AtNo;
+            } else {
+                places.At = par->Next;
+            }
             DeleteParagraph(par);
+            --places.Count;
         }
         break;
     case 9: {
@@ -154,6 +172,9 @@ void TRtRTFText::RestoreUndo(TRtUndoRecord* r) {
             made->FirstLine = NewLine(10);
             np = LinkChainFirst(Paragraphs.Link(), std::move(made));
         }
+        places.At = np;
+        places.AtNo = r->ParNumber + 1;
+        ++places.Count;
         if (r->Snapshot) restoreText(np, true);
         break;
     }
@@ -174,18 +195,7 @@ void TRtRTFText::RestoreUndo(TRtUndoRecord* r) {
         break;
     default: break;
     }
-    // cursor back
-    TParagraph* cp = Paragraphs;
-    for (int i = 0; i < r->CursorPar && cp && cp->Next; ++i) cp = cp->Next;
-    if (cp) {
-        int off = r->CursorOffset;
-        TLine* l = cp->FirstLine;
-        while (l && l->Next && off > l->Len) { off -= l->Len; l = l->Next; }
-        CurPar = cp;
-        CurLine = l;
-        CurPos = l ? std::min<int>(off, l->Len) : 0;
-    }
-    ScrollY = r->ScrollY;
+    return true;
 }
 
 void TRtRTFText::Undo() {
@@ -194,11 +204,34 @@ void TRtRTFText::Undo() {
     SelectedObject = nullptr;
     DropSelection();
     int32_t group = undo_->Group;
+    UndoPlaces places;
+    for (TParagraph* p = Paragraphs; p; p = p->Next) ++places.Count, ++ParagraphStepsCounted;
+    // The cursor and the scroll position go back to where the last record restored kept them
+    // (each record's would be replaced by the next one's).
+    bool restored = false;
+    int32_t cursorPar = 0, cursorOffset = 0, scrollY = 0;
     while (undo_ && undo_->Group == group) {
         std::unique_ptr<TRtUndoRecord> r = std::move(undo_);
         undo_ = std::move(r->Next);
-        RestoreUndo(r.get());
+        if (RestoreUndo(r.get(), places)) {
+            restored = true;
+            cursorPar = r->CursorPar;
+            cursorOffset = r->CursorOffset;
+            scrollY = r->ScrollY;
+        }
         FreeUndoRecord(std::move(r));
+    }
+    if (restored) {
+        TParagraph* cp = places.Find(Paragraphs, std::clamp(cursorPar, 0, std::max(0, places.Count - 1)), ParagraphStepsCounted);
+        if (cp) {
+            int off = cursorOffset;
+            TLine* l = cp->FirstLine;
+            while (l && l->Next && off > l->Len) { off -= l->Len; l = l->Next; }
+            CurPar = cp;
+            CurLine = l;
+            CurPos = l ? std::min<int>(off, l->Len) : 0;
+        }
+        ScrollY = scrollY;
     }
     if (!CurPar) { CurPar = Paragraphs; CurLine = Paragraphs->FirstLine; CurPos = 0; }
     Changed(1);

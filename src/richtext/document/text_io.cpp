@@ -929,13 +929,33 @@ void TRtRTFTextIo::AppendParagraphsFrom(const TRtRTFTextIo* src, TParagraph* fir
             }
         }
     }
+    // The paragraphs are appended one after the other: the last paragraph and, where objects
+    // are anchored to paragraphs by number, the numbers of the source paragraph and of its
+    // copy are carried from one paragraph to the next instead of being counted from the top.
+    TParagraph* last = LastParagraph();
+    bool anchored = false;
+    if (src)
+        for (const auto& so : src->TextObjects()) anchored = anchored || so->Anchor == 1;
+    int spNo = 0, tpNo = 0;
+    bool firstInBody = false;
+    if (anchored) {
+        spNo = src->CountParagraphsUpTo(src->Paragraphs, first);
+        const TParagraph* head = first;
+        while (head && head->Prev) head = head->Prev;
+        firstInBody = head == src->Paragraphs.get();
+        tpNo = CountParagraphsUpTo(Paragraphs, last);
+    }
     for (TParagraph* sp = first; sp; sp = sp->Next) {
-        TParagraph* tp = LastParagraph();
+        TParagraph* tp = last;
         bool reuse = IsEmpty() && tp == Paragraphs && ParagraphLength(0) == 0 && sp == first;
         int len = 0;
         if (onlyChunk) len = onlyChunk->Len;
         else len = ParLength(sp);
-        if (!reuse) InsertParagraphAfter(tp, std::min(len, 500));
+        if (!reuse) {
+            InsertParagraphAfter(tp, std::min(len, 500));
+            ++tpNo;
+        }
+        last = tp;
         TLine* fl = tp->FirstLine;
         const int32_t parNumber = tp->ParNumber;
         *tp = *sp;  // the fields only: tp keeps its place and chunks
@@ -1011,8 +1031,7 @@ void TRtRTFTextIo::AppendParagraphsFrom(const TRtRTFTextIo* src, TParagraph* fir
             }
         }
         if (dst->Attrs) dst->Attrs[dst->Len] = tp->ParAttr;
-        if (src) {
-            int spNo = src->CountParagraphsUpTo(src->Paragraphs, sp);
+        if (anchored) {
             for (const auto& so : src->TextObjects()) {
                 if (so->Anchor != 1 || so->Paragraph != spNo) continue;
                 auto* obj = dynamic_cast<TRtObject*>(so->Object);
@@ -1020,7 +1039,7 @@ void TRtRTFTextIo::AppendParagraphsFrom(const TRtRTFTextIo* src, TParagraph* fir
                 if (!copy) continue;
                 TTextObj* r = AddTextObject(copy);
                 r->Anchor = 1;
-                r->Paragraph = CountParagraphsUpTo(Paragraphs, tp);
+                r->Paragraph = tpNo;
                 r->RelX = so->RelX;
                 r->RelY = so->RelY;
                 r->Wrap = so->Wrap;
@@ -1032,6 +1051,8 @@ void TRtRTFTextIo::AppendParagraphsFrom(const TRtRTFTextIo* src, TParagraph* fir
             if (onlyChunk->Next) tp->Flags |= parJustifyLastLine;
             break;
         }
+        // a paragraph outside the source's body counts as past its end, every one alike
+        if (firstInBody) ++spNo;
     }
     CheckTextObjectProperties();
     copySource_ = nullptr;

@@ -294,6 +294,14 @@ public:
     // height the row sets, and paragraphs marked changed) keep the heights they were measured
     // with, which measuring them again would give anyway.
     TParagraph* OnlyParagraphChanged = nullptr;
+    // Set with OnlyParagraphChanged when the wrap just before measured every line of that
+    // paragraph (a rewrap measures the lines it makes, and the lines it keeps are as it
+    // measured them before): its lines keep those heights too.
+    bool OnlyParagraphMeasured = false;
+    // Characters the layout has read since the engine was made (measuring, wrapping, line
+    // heights, spelling marks): what a key costs, for the tests that a key in a long paragraph
+    // reads a few lines of it and not all of it.
+    mutable uint64_t LayoutCharsRead = 0;
     int LastTabKind = 0;
     TRtPrintHeaderFooter PrintHeaderFooter = TRtPrintHeaderFooter::rtrOnAllPages;
     TMeasurePageEvent OnMeasurePage;

@@ -31,6 +31,7 @@ void TRtRTFTextIo::MeasureParagraphChars(TParagraph* par) {
     TRtLayoutMetrics& m = LayoutMetrics ? *LayoutMetrics : DefaultMetrics();
     for (TLine* l = par->FirstLine; l; l = l->Next) {
         if (!l->Attrs) continue;
+        LayoutCharsRead += l->Len;
         for (int i = 0; i < l->Len; ++i) {
             TAttr& a = l->Attrs[i];
             uint8_t c = l->Ch(i);
@@ -88,6 +89,7 @@ bool TRtRTFTextIo::NaturalChunkHeight(TParagraph* par, TLine* chunk, int32_t& he
         height = base = MulDiv(BandMarkerHeight, vres, 1440);
     } else if (chunk->Attrs) {
         int32_t descent = 0;
+        LayoutCharsRead += chunk->Len;
         for (int i = 0; i < chunk->Len; ++i) {
             const TAttr& a = chunk->Attrs[i];
             if (IsBlank(chunk->Ch(i)) || (a.Style.Contains(afsHidden))) continue;
@@ -507,16 +509,22 @@ void TRtRTFTextIo::TStackState::Stack(TParagraph* p) {
         RowHeight = 0;
         RowCells.clear();
     }
-    // a paragraph whose lines keep their measured heights (see OnlyParagraphChanged)
-    const bool keepHeights = (KeepAll || (Only && p != Only && p != Only->Prev && p != Only->Next)) && !cell &&
-                             !repaired && !(p->Flags & (parChanged | parHidden | parBandStart | parBandEnd));
+    // A paragraph whose lines keep their measured heights (see OnlyParagraphChanged); of the
+    // changed paragraph's neighbours, all lines but the one next to it, whose border may join
+    // the changed paragraph's (a line's border depends on its paragraph's neighbours only at
+    // the paragraph's first and last line).
+    const bool keepHeights = (KeepAll || (Only && (p != Only || Io.OnlyParagraphMeasured))) && !cell && !repaired &&
+                             !(p->Flags & (parChanged | parHidden | parBandStart | parBandEnd));
+    const TLine* bordering = nullptr;
+    if (!KeepAll && Only && p == Only->Prev) bordering = LastChunk(p);
+    if (!KeepAll && Only && p == Only->Next) bordering = p->FirstLine;
     if (p->Flags & parChanged) Io.MeasureParagraphChars(p);
     int32_t top = Y;
     for (TLine* l = p->FirstLine; l; l = l->Next) {
         l->Top = top;
         l->GapAbove = l->GapBelow = 0;
         if (!Io.KeepPageMarks) l->Flags &= ~linePageBreak;
-        if (!keepHeights || !HeightFromCharacters(l)) Io.MeasureChunk(p, l);
+        if (!keepHeights || l == bordering || !HeightFromCharacters(l)) Io.MeasureChunk(p, l);
         if (PlaceObjects)
             for (int i = 0; i < l->Len; ++i)
                 if (l->Attrs && (l->Attrs[i].Style.Contains(afsIsObject)))

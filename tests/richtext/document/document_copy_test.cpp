@@ -2,6 +2,8 @@
 // the character stream pair.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "doc_fixture.h"
 #include "richtext/document/rt_object.h"
 #include "richtext/document/text_io.h"
@@ -137,5 +139,34 @@ TEST_F(DocumentCopy, AssignCopiesTheHeaderAndFooterTextsThatHoldText) {
             ASSERT_NE(t.FindHeaderFooterExact(2, 0), nullptr);
             EXPECT_EQ(TRtRTFText::ParText(t.FindHeaderFooterExact(2, 0)->Paragraphs), "F");
         }
+    }
+}
+
+TEST_F(DocumentCopy, AssignOfManyParagraphsNumbersThemAsItGoesAndKeepsObjectsOnTheirParagraphs) {
+    // 3,000 paragraphs with objects anchored to the first, the third and the last: the copy's
+    // objects are anchored to the same paragraphs, and copying numbers the paragraphs as it
+    // goes instead of counting each one from the top.
+    TRtRTFTextIo src;
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r\n";
+    src.LoadFromString(text, "ANSI");
+    const int count = src.ParagraphCount();
+    for (int at : {0, 2, count - 1}) {
+        auto* obj = new TRtObject();
+        obj->SetObjName("box " + std::to_string(at));
+        TTextObj* rec = src.AddTextObject(obj);
+        rec->Anchor = 1;
+        rec->Paragraph = at;
+    }
+    TRtRTFTextIo dst;
+    const uint64_t steps = dst.ParagraphStepsCounted + src.ParagraphStepsCounted;
+    dst.Assign(src);
+    EXPECT_LE(dst.ParagraphStepsCounted + src.ParagraphStepsCounted - steps, uint64_t(4) * count);
+    ASSERT_EQ(dst.ParagraphCount(), count);
+    EXPECT_EQ(dst.PlainText(), src.PlainText());
+    ASSERT_EQ(dst.TextObjects().size(), 3u);
+    for (const auto& r : dst.TextObjects()) {
+        EXPECT_EQ(r->Anchor, 1);
+        EXPECT_EQ(static_cast<TRtObject*>(r->Object)->ObjName(), "box " + std::to_string(r->Paragraph));
     }
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "doc_fixture.h"
 #include "framework/core/pascal.h"
@@ -125,6 +127,53 @@ TEST_F(DocumentCore, CursorOffsetsRoundTrip) {
     char buf[4];
     EXPECT_EQ(d.GetParagraphText(1, buf, 4), 2);
     EXPECT_STREQ(buf, "de");
+}
+
+TEST_F(DocumentCore, ParagraphNumbersFromTheLastAnswersAreThoseOfAWalkFromTheFirst) {
+    // Questions one after the other (the cache answers from the paragraphs asked before),
+    // each against a walk from the first paragraph; a paragraph of another chain and nil count
+    // every paragraph; a change of the chain is seen.
+    CoreDoc d, other;
+    for (int i = 0; i < 12; ++i) AddPar(d, "p" + std::to_string(i));
+    AddPar(other, "elsewhere");
+    auto walk = [](const TParagraph* first, const TParagraph* par) {
+        int n = 0;
+        for (const TParagraph* p = first; p && p != par; p = p->Next) ++n;
+        return n;
+    };
+    const int order[] = {5, 6, 7, 11, 7, 6, 0, 3, 11, 10, 9, 2, 2, 8, -1, 4, -2, 1, 11, 0};
+    const TParagraph* firsts[] = {d.Paragraphs, d.ParagraphAt(3)};
+    for (const TParagraph* first : firsts) {
+        for (int k : order) {
+            const TParagraph* par = k == -1 ? static_cast<const TParagraph*>(other.Paragraphs)
+                                  : k == -2 ? nullptr
+                                            : d.ParagraphAt(k);
+            EXPECT_EQ(d.CountParagraphsUpTo(first, par), walk(first, par)) << "paragraph " << k;
+        }
+    }
+    // a paragraph added in front: every number moves
+    EXPECT_EQ(d.CountParagraphsUpTo(d.Paragraphs, d.ParagraphAt(6)), 6);
+    TParagraph* at = d.Paragraphs;
+    d.InsertParagraphAfter(at, 10);
+    EXPECT_EQ(d.CountParagraphsUpTo(d.Paragraphs, d.ParagraphAt(7)), 7);
+    EXPECT_EQ(d.CountParagraphsUpTo(d.Paragraphs, at->Next), 2);
+}
+
+TEST_F(DocumentCore, NumberingNeighboursOneAfterTheOtherTakesAStepEach) {
+    // A paste records every paragraph it adds for undo, and between them the cursor's: each
+    // number is a step from the one before, not a walk from the first paragraph.
+    CoreDoc d;
+    const int n = 3000;
+    for (int i = 0; i < n; ++i) AddPar(d, "line");
+    const TParagraph* cursor = d.LastParagraph();
+    std::vector<const TParagraph*> pars;
+    for (const TParagraph* p = d.Paragraphs; p; p = p->Next) pars.push_back(p);
+    const uint64_t before = d.ParagraphStepsCounted;
+    for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(d.CountParagraphsUpTo(d.Paragraphs, pars[size_t(i)]), i);
+        ASSERT_EQ(d.CountParagraphsUpTo(d.Paragraphs, cursor), n - 1);
+    }
+    EXPECT_LE(d.ParagraphStepsCounted - before, uint64_t(20) * n);
 }
 
 TEST_F(DocumentCore, DeleteLineCases) {

@@ -229,6 +229,50 @@ TEST(RtEditClipboard, PasteOfTextReplacesSelectionAsOneUndoStep) {
     EXPECT_EQ(f.Text(), "Grade: poor\nnext");
 }
 
+TEST(RtEditClipboard, ALongPasteIsTakenWholeAndAKeyAtItsEndReadsAFewLines) {
+    // Text from another program, 3,000 short lines or one line of 120,000 characters, pasted
+    // into a comment box that wraps at its width (as the program's notes do): the paste numbers
+    // each paragraph it adds for undo a step or two from the one before (not a walk from the
+    // first), a key typed at its end lays out a few lines and keeps no copy of the whole text
+    // (only a box that takes overflowing edits back needs one), and undo takes the paste back
+    // whole, finding each paragraph it takes away a step or two from the one before.
+    struct Case {
+        const char* what;
+        std::string text;
+        int paragraphs;  // the comment's paragraphs afterwards
+    };
+    std::string lines, line;
+    for (int i = 0; i < 3000; ++i) lines += "homework " + std::to_string(i) + " handed in late\r\n";
+    for (int i = 0; line.size() < 120000; ++i) line += "quiz" + std::to_string(i % 97) + " ";
+    const Case cases[] = {
+        {"3,000 short lines", lines, 3002},
+        {"one line of 120,000 characters", line, 2},
+    };
+    for (const Case& c : cases) {
+        EditForm f;
+        f.edit->SetEditBoxModes({rtemLimitTextWidth});
+        f.Load(Rtf("Comment: \\par"));
+        f.E().MoveCursorToOffset(9);
+        Fill(c.text);
+        const uint64_t steps = f.E().ParagraphStepsCounted;
+        f.edit->PasteFromClipboard();
+        EXPECT_EQ(f.E().ParagraphCount(), c.paragraphs) << c.what;
+        EXPECT_EQ(f.Text().substr(0, 18), "Comment: " + c.text.substr(0, 9)) << c.what;
+        EXPECT_LE(f.E().ParagraphStepsCounted - steps, uint64_t(20) * c.paragraphs) << c.what;
+        const uint64_t read = f.E().LayoutCharsRead;
+        ASSERT_TRUE(f.edit->CanEdit());
+        f.E().InputText("x", true);
+        EXPECT_LE(f.E().LayoutCharsRead - read, 8000u) << c.what;
+        ASSERT_NE(f.E().OverflowEngine, nullptr);
+        EXPECT_TRUE(f.E().OverflowEngine->IsEmpty()) << c.what;
+        const uint64_t undoSteps = f.E().ParagraphStepsCounted;
+        f.E().Undo();
+        f.E().Undo();
+        EXPECT_EQ(f.Text(), "Comment: \n") << c.what;
+        EXPECT_LE(f.E().ParagraphStepsCounted - undoSteps, uint64_t(20) * c.paragraphs) << c.what;
+    }
+}
+
 TEST(RtEditClipboard, PasteDoesNothingReadOnlyOrWithoutEditPermission) {
     // read-only, edit refused (mend: the refusal counts), no edits outside a table
     for (int mode = 0; mode < 3; ++mode) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -753,6 +754,60 @@ public:
 private:
     fw::IUrlOpener* old_;
 };
+
+TEST(RtWindowControl, TheSingleBorderStaysWhereTheTextIsPaintedAgain) {
+    // A note whose text runs past the window's bottom: the line cut by the bottom edge, and
+    // whatever the text paints between two paints of the window (a key, a scroll, a repaint
+    // of the text), leaves the one dark line round the control as the window painted it.
+    InitializeRichTextDocument();
+    fw::TForm form;
+    form.SetBounds(0, 0, 340, 150);
+    auto* ed = new TRtCustomRtfEdit(&form);
+    ed->SetName("Editor");
+    ed->SetBounds(10, 10, 300, 97);
+    ed->SetParent(&form);
+    testsupport::FormDriver driver(form);
+    driver.Show();
+    driver.Focus(*ed);
+    ed->SetWordWrap(true);
+    TRtEditorEngine& e = ed->Engine();
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 ";
+    for (int i = 0; i < 40; ++i) rtf += "Line " + std::to_string(i) + " of the note, long enough to wrap once in the box\\par ";
+    e.LoadFromString(rtf + "}", "RTF");
+    e.ReformatAll();
+    ed->Invalidate();
+    driver.ProcessMessages();
+    const fw::TBitmap& buffer = ed->BackBuffer();
+    const fw::TColor frame = buffer.PixelColor(0, 0);
+    auto borderKept = [&] {
+        std::string off;
+        for (int x = 0; x < buffer.Width(); ++x)
+            for (int y : {0, buffer.Height() - 1})
+                if (buffer.PixelColor(x, y) != frame) off += std::to_string(x) + "," + std::to_string(y) + " ";
+        for (int y = 0; y < buffer.Height(); ++y)
+            for (int x : {0, buffer.Width() - 1})
+                if (buffer.PixelColor(x, y) != frame) off += std::to_string(x) + "," + std::to_string(y) + " ";
+        return off.substr(0, 80);
+    };
+    ASSERT_EQ(borderKept(), "");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"the text painted again", [&] { e.Repaint(); }},
+        {"a key typed", [&] { driver.TypeKeys("x"); }},
+        {"a line down", [&] { driver.PressKey(fw::VK_DOWN); }},
+        {"a page down", [&] { driver.PressKey(fw::VK_NEXT); }},
+        {"a scroll by a few pixels", [&] { e.ScrollDown(7); }},
+        {"the end of the text", [&] { driver.PressKey(fw::VK_END, {fw::ssCtrl}); }},
+        {"Enter at the end", [&] { driver.PressKey(fw::VK_RETURN); }},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(borderKept(), "") << s.what;
+    }
+}
 
 TEST(RtWindowControl, HyperlinksWithoutAHandlerOpenOnlyWebAndMailLinks) {
     InitializeRichTextDocument();

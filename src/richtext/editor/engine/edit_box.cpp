@@ -23,6 +23,11 @@ bool ModesNeedEngine(const TRtEditBoxModes& m) {
 
 void TRtRTFTextPaint::TakeEditBoxCopy() {
     if (!OverflowEngine || EditBoxRestoring) return;
+    // Only a box that takes an overflowing edit back reads the copy (a limited height, or text
+    // passed on to a box that may not take it): a box that only wraps or grows keeps none, as a
+    // copy of its whole text at every key would cost a long text's length at every key.
+    const TRtEditBoxModes modes = Editor ? Editor->EditBoxModes : TRtEditBoxModes{};
+    if (!modes.Contains(rtemLimitTextHeight) && !modes.Contains(rtemCheckTextFlow)) return;
     OverflowEngine->Assign(*this);
     OverflowCursor = CursorPosition();
     OverflowWritingAttr = WritingAttr;

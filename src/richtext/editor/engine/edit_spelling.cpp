@@ -22,7 +22,7 @@ constexpr size_t kMaxSpellWord = 250;
 
 }  // namespace
 
-bool TRtRTFTextPaint::CheckParagraphSpelling(TParagraph* par, bool atCursor) {
+bool TRtRTFTextPaint::CheckParagraphSpelling(TParagraph* par, bool atCursor, TLine* from, TLine* to) {
     if ((PaintMode & rtpmSuspended) || !par || !par->FirstLine || !par->FirstLine->Attrs || !OnSpellCheckWord)
         return false;
     // The cursor's offset within the paragraph (-1 elsewhere).
@@ -84,19 +84,46 @@ bool TRtRTFTextPaint::CheckParagraphSpelling(TParagraph* par, bool atCursor) {
             if (was != now) changed = true;
         }
     };
+    // Where the scan starts: the paragraph's start, or the start of the word the range's first
+    // character belongs to (it may begin on a line before the range).
+    auto delimits = [](const TLine* l, int i) {
+        return !l->Attrs || IsWordDelimiter(l->Ch(i)) || l->Attrs[i].Style.Contains(afsIsObject);
+    };
+    TLine* startLine = par->FirstLine;
+    int startIndex = 0;
     int32_t offset = 0;
-    for (TLine* l = par->FirstLine; l; l = l->Next) {
+    if (from) {
+        for (TLine* l = par->FirstLine; l && l != from; l = l->Next) offset += l->Len;
+        startLine = from;
+        for (;;) {
+            TLine* l = startLine;
+            int i = startIndex - 1;
+            while (i < 0 && l->Prev) {
+                l = l->Prev;
+                i = l->Len - 1;
+            }
+            if (i < 0 || delimits(l, i)) break;
+            startLine = l;
+            startIndex = i;
+            --offset;
+        }
+    }
+    bool pastRange = false;  // the range's last line is read: the scan ends with the word there
+    for (TLine* l = startLine; l; l = l->Next) {
         if (!l->Attrs) {
             offset += l->Len;
+            if (l == to) pastRange = true;
             continue;
         }
-        for (int i = 0; i < l->Len; ++i, ++offset) {
+        for (int i = l == startLine ? startIndex : 0; i < l->Len; ++i, ++offset) {
+            LayoutCharsRead += 1;
             const uint8_t c = l->Ch(i);
             if (IsWordDelimiter(c) || l->Attrs[i].Style.Contains(afsIsObject)) {
                 checkWord(offset);
                 word.clear();
                 buffer.clear();
                 unchecked = false;
+                if (pastRange) return changed;
                 continue;
             }
             if (word.empty()) wordStart = offset;
@@ -104,6 +131,7 @@ bool TRtRTFTextPaint::CheckParagraphSpelling(TParagraph* par, bool atCursor) {
             if (buffer.size() < kMaxSpellWord) buffer.push_back(static_cast<char>(c));
             if (!l->Attrs[i].Style.Contains(afsWasChecked)) unchecked = true;
         }
+        if (l == to) pastRange = true;
     }
     checkWord(offset);
     return changed;

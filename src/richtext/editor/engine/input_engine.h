@@ -160,7 +160,15 @@ private:
     // the character loop's cases (input_typing.cpp)
     bool HasTextSelection() const;
     void FireSaveForUndo(bool always);
-    int LayoutCursorParagraph(bool forceReformat);
+    // withinParagraph: a forced reformat after a change of the cursor paragraph's characters
+    // alone (a line feed, a character deleted on the line before).
+    int LayoutCursorParagraph(bool forceReformat, bool withinParagraph = false);
+    // The string is about to change par's characters in chunk from position from on (see
+    // State::EditPar); NoteUnknownEdit: it changes more than that.
+    void NoteEdit(TParagraph* par, TLine* chunk, int from);
+    void NoteUnknownEdit();
+    // The text is laid out: the next change starts a new note.
+    void ForgetEdits();
     bool RepaintBelowCursorParagraph();
     int TypeChar(uint8_t c, uint8_t next);
     int TypeBackspace();

@@ -23,6 +23,14 @@ struct TRtRTFTextInput::State {
     bool LayoutWaits = false;
     // The text width the window width last wrapped the text to.
     int32_t WrappedTextWidth = -1;
+    // What the current string changed in a paragraph that was laid out before it, for the
+    // layout's WrapHint: the paragraph, the chunk and the first position in it; EditUnknown once
+    // the string changed anything else (another chunk or paragraph, a selection, the
+    // paragraphs' chain) or the paragraph was not laid out when the string came to it.
+    TParagraph* EditPar = nullptr;
+    TLine* EditChunk = nullptr;
+    int EditFrom = 0;
+    bool EditUnknown = false;
 };
 
 }  // namespace richtext

@@ -82,6 +82,7 @@ int TRtRTFTextInput::InputString(const std::string& text) {
     st_->Renumbered = false;
     st_->Abort = false;
     st_->LayoutWaits = false;
+    ForgetEdits();
     TypingInProgress = TypedSinceSpellCheck = ChangedSinceBoxCheck = true;
     ShowEmptyNumber = false;
     if (!ProgrammaticInput) WritingAttr.Style -= WrtStyle{afsIsInsertpoint, afsIsObject};
@@ -122,23 +123,61 @@ int TRtRTFTextInput::InputString(const std::string& text) {
     return kind;
 }
 
+void TRtRTFTextInput::NoteEdit(TParagraph* par, TLine* chunk, int from) {
+    State& s = *st_;
+    if (s.EditUnknown) return;
+    if (!s.EditPar) {
+        // a paragraph changed before the string came to it: where is not known
+        if (!par || !chunk || (par->Flags & parChanged)) {
+            s.EditUnknown = true;
+            return;
+        }
+        s.EditPar = par;
+        s.EditChunk = chunk;
+        s.EditFrom = from;
+    } else if (s.EditPar == par && s.EditChunk == chunk) {
+        s.EditFrom = std::min(s.EditFrom, from);
+    } else {
+        s.EditUnknown = true;
+    }
+}
+
+void TRtRTFTextInput::NoteUnknownEdit() { st_->EditUnknown = true; }
+
+void TRtRTFTextInput::ForgetEdits() {
+    st_->EditPar = nullptr;
+    st_->EditChunk = nullptr;
+    st_->EditFrom = 0;
+    st_->EditUnknown = false;
+}
+
 // Lays out the cursor paragraph after a change: measured, rewrapped with comparison, the text
 // reformatted when the paragraph's height changed. Answers the repaint kind.
-int TRtRTFTextInput::LayoutCursorParagraph(bool forceReformat) {
+int TRtRTFTextInput::LayoutCursorParagraph(bool forceReformat, bool withinParagraph) {
     if (!CurPar) return 3;
     st_->LayoutWaits = false;
     // Unless a selection went or paragraphs were split or joined in this string, only the
     // cursor paragraph changed since the last layout: the others keep their line heights.
-    const bool onlyThis = !forceReformat && !st_->WholeWindow && (!st_->RepaintFrom || st_->RepaintFrom == CurPar);
+    const bool onlyThis = (!forceReformat || withinParagraph) && !st_->WholeWindow &&
+                          (!st_->RepaintFrom || st_->RepaintFrom == CurPar);
     struct Hint {
-        TParagraph*& only;
-        ~Hint() { only = nullptr; }
-    } hint{OnlyParagraphChanged};
+        TRtRTFTextInput& e;
+        ~Hint() {
+            e.OnlyParagraphChanged = nullptr;
+            e.OnlyParagraphMeasured = false;
+            e.WrapHint = TWrapHint();
+            e.ForgetEdits();
+        }
+    } hint{*this};
     if (onlyThis) OnlyParagraphChanged = CurPar;
+    // what this string changed, when it is one chunk of the cursor paragraph
+    if (!st_->EditUnknown && st_->EditPar == CurPar) WrapHint = {CurPar, st_->EditChunk, st_->EditFrom};
     const int32_t before = HeightSum(CurPar);
     MeasureParagraph(CurPar);
     int kind = WrapParagraph(CurPar, true);
     if (CurLine) MeasureChunk(CurPar, CurLine);
+    // the wrap measured every line of the paragraph (the ones it kept, when it last made them)
+    OnlyParagraphMeasured = onlyThis;
     if (forceReformat || HeightSum(CurPar) != before) {
         Reformat(static_cast<TParagraph*>(nullptr));
         kind = 3;
@@ -172,6 +211,7 @@ int TRtRTFTextInput::TypeChar(uint8_t c, uint8_t next) {
     SaveUndo(CurPar, usText, ukInput);
     int kind = 0;
     if (HasTextSelection()) {
+        NoteUnknownEdit();
         DeleteSelectedText();
         kind = 3;
         st_->WholeWindow = true;
@@ -179,6 +219,9 @@ int TRtRTFTextInput::TypeChar(uint8_t c, uint8_t next) {
     }
     CurPos = std::clamp(CurPos, 0, static_cast<int>(CurLine->Len));
     if (CurPos == 0 && CurLine->Len == 0 && Numbered(CurPar)) RenumberNeeded = true;
+    // a full chunk passes the character on to a new chunk of its own
+    if (CurLine->Len >= kMaxChunkChars - 1) NoteUnknownEdit();
+    else NoteEdit(CurPar, CurLine, CurPos);
     CurPar->Flags |= parChanged;
     if (WritingAttr.Style.Contains(afsHidden) && !ProgrammaticInput && !ProgrammaticSelText) return kind;
     const bool last = next == 0 || next == 13;
@@ -200,7 +243,7 @@ int TRtRTFTextInput::TypeChar(uint8_t c, uint8_t next) {
     const int32_t scroll = HorzScroll;
     if (!(PaintMode & rtpmNoCursor)) CursorRight(1, false, true);
     else ++CurPos;
-    kind = std::max(kind, LayoutCursorParagraph(c == 10));
+    kind = std::max(kind, LayoutCursorParagraph(c == 10, true));
     if (CurLine) CurLine->Flags |= lineChanged;
     CheckEditBox();
     kind = std::max(kind, 1);
@@ -214,6 +257,7 @@ int TRtRTFTextInput::TypeChar(uint8_t c, uint8_t next) {
 int TRtRTFTextInput::TypeBackspace() {
     FireSaveForUndo(false);
     if (HasTextSelection()) {
+        NoteUnknownEdit();
         DeleteSelectedText();
         st_->WholeWindow = true;
         return 3;
@@ -237,6 +281,7 @@ int TRtRTFTextInput::TypeBackspace() {
     const bool onlyChunkEmpty = !CurLine->Prev && !CurLine->Next && CurLine->Len == 0;
     if (onlyChunkEmpty && Numbered(CurPar) && (!CurPar->Prev || !CurPar->Prev->FirstLine || CurPar->Prev->FirstLine->Len != 0)) {
         // the first Backspace only ends the numbering; the paragraph stays
+        NoteUnknownEdit();
         SaveUndo(CurPar, usAllAndText, ukDelete);
         CurPar->NumberStyle = 0;
         CurPar->NumberLevel = 0;
@@ -269,9 +314,10 @@ int TRtRTFTextInput::TypeBackspace() {
             TParagraph* par = CurPar;
             CurLine = prev;
             CurPos = at;
+            NoteEdit(par, prev, at);
             DeleteChar(par, prev, at);
             CurPos = std::min<int>(at, CurLine->Len);
-            LayoutCursorParagraph(true);
+            LayoutCursorParagraph(true, true);
             return 3;
         }
         return 0;
@@ -313,6 +359,7 @@ int TRtRTFTextInput::DeleteAtCursor() {
     DeletionChange = true;
     FireSaveForUndo(false);
     if (HasTextSelection()) {
+        NoteUnknownEdit();
         DeleteSelectedText();
         st_->WholeWindow = true;
         DeletionChange = false;
@@ -348,6 +395,10 @@ int TRtRTFTextInput::DeleteAtCursor() {
         if (atEnd && next) SaveUndo(next, usDisappears, ukDelete);
         if (CurLine->Attrs && CurPos < CurLine->Len && CurPos > 0 && CurLine->Attrs[CurPos].Style.Contains(afsDBCSTwo))
             --CurPos;
+        // within the paragraph the deletion changes this chunk (it takes the next chunk in
+        // when the cursor stands at the chunk's end); at its end it joins the next paragraph
+        if (atEnd && next) NoteUnknownEdit();
+        else NoteEdit(CurPar, CurLine, CurPos);
         const uint16_t height = CurLine->Height;
         DeleteChars(1);
         if (CurLine && CurLine->Len == 0 && CurLine == CurPar->FirstLine) CurPar->ParAttr = WritingAttr;
@@ -356,6 +407,7 @@ int TRtRTFTextInput::DeleteAtCursor() {
         CursorMoved();
         if (OnCaretMoved) OnCaretMoved();
     } else {
+        NoteUnknownEdit();
         if (Numbered(CurPar)) RenumberNeeded = true;
         TParagraph* next = CurPar->Next;
         if (CurLine->Next || next) {
@@ -418,6 +470,7 @@ int TRtRTFTextInput::TypeEnter(bool pageBreak) {
     }
     int kind = 0;
     if (HasTextSelection()) {
+        NoteUnknownEdit();
         DeleteSelectedText();
         kind = 3;
         st_->WholeWindow = true;
@@ -482,10 +535,16 @@ int TRtRTFTextInput::TypeEnter(bool pageBreak) {
         if (CurPos == 0 && CurLine == CurPar->FirstLine) CurPar->ParAttr = WritingAttr;
         TParagraph* first = CurPar;
         const int number = CountParagraphsUpTo(Paragraphs, first);
+        // The split shortens one chunk of a paragraph laid out before and moves the chunks
+        // after it away: the wrap of what stays starts near the split.
+        const bool firstLaidOut = !(first->Flags & parChanged);
+        TLine* splitChunk = CurLine;
+        const int splitAt = CurPos;
         if (SplitParagraph(first, CurLine, CurPos)) {
             TParagraph* np = first->Next;
             ShiftParAnchors(number + 1, true);
             SaveUndo(np, usCreated, ukInput);
+            if (firstLaidOut) WrapHint = {first, splitChunk, splitAt};
             WrapParagraph(first, false);
             CurPar = np;
             CurLine = np->FirstLine;
@@ -494,6 +553,11 @@ int TRtRTFTextInput::TypeEnter(bool pageBreak) {
             if (CurLine->Len == 0 && !CurLine->Next) np->ParAttr = WritingAttr;
             if (pageBreak) np->Flags |= parPageBreak;
             else np->Flags &= ~parPageBreak;
+            // again with the cursor in the new paragraph; nothing changed since the last wrap
+            if (firstLaidOut) {
+                TLine* last = LastChunk(first);
+                WrapHint = {first, last, last->Len};
+            }
             WrapParagraph(first, false);
             if (!ReflowAroundObjects(first)) {
                 MeasureParagraph(np);
@@ -514,6 +578,8 @@ int TRtRTFTextInput::TypeEnter(bool pageBreak) {
         }
     }
     if (CurLine && CurLine->Attrs && CurLine->Len == 0) CurLine->Attrs[0] = WritingAttr;
+    // what follows in the string is told afresh (a paragraph left unlaid out says so itself)
+    ForgetEdits();
     if (CheckEditBox()) st_->Abort = true;
     return kind;
 }

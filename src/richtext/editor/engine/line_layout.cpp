@@ -1,7 +1,7 @@
-// Line layout of the paint engine: measuring characters with the font metrics, breaking a
-// paragraph into display lines (word wrap, tabs, justification), and the reformatting passes
-// after edits, zoom and width changes. The stacking of lines into pages is the document
-// side's (TRtRTFTextIo::Reformat).
+// Line layout of the paint engine: measuring characters with the font metrics and the
+// reformatting passes after edits, zoom and width changes. Breaking a paragraph into display
+// lines is line_wrap.cpp's; the stacking of lines into pages is the document side's
+// (TRtRTFTextIo::Reformat).
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -10,11 +10,10 @@
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/font.h"
 #include "richtext/document/rt_object.h"
+#include "richtext/editor/engine/line_layout_p.h"
 #include "richtext/editor/engine/paint_engine.h"
 
 namespace richtext {
-
-namespace {
 
 bool HiddenByDisplay(const TRtRTFTextPaint& e, const TAttr& a) {
     const WrtStyle s = a.Style;
@@ -26,23 +25,6 @@ bool HiddenByDisplay(const TRtRTFTextPaint& e, const TAttr& a) {
     if (s.Contains(afsHidden) && e.HiddenTextAttr.Hidden() && !e.ViewOptions.Contains(rtShowInvisibleText)) return true;
     return false;
 }
-
-uint16_t Clamp16(int32_t v) { return static_cast<uint16_t>(std::clamp<int32_t>(v, 0, 65535)); }
-
-// FNV-1a over a line's characters and their widths: what the line shows.
-uint32_t ShownHash(const TLine* l) {
-    uint32_t h = 2166136261u;
-    auto add = [&h](uint8_t b) { h = (h ^ b) * 16777619u; };
-    for (int i = 0; i < l->Len; ++i) {
-        add(l->Ch(i));
-        if (l->Attrs) {
-            add(static_cast<uint8_t>(l->Attrs[i].Width));
-            add(static_cast<uint8_t>(l->Attrs[i].Width >> 8));
-        }
-    }
-    return h | 1u;  // 0 is a line never wrapped
-}
-}  // namespace
 
 // ---------------- measuring ----------------
 
@@ -107,10 +89,14 @@ void TRtRTFTextPaint::MeasureParagraph(TParagraph* par) {
     }
     if (par->Flags & parHidden) return;
     measuring_ = true;
-    par->Flags &= ~parHasFields;
+    // After an edit that changed one chunk of a wrapped paragraph, only that chunk is measured:
+    // the others hold what measuring them gave and would give again.
+    TLine* only = WrapHint.Par == par && WrapHintFits(par) ? WrapHint.Chunk : nullptr;
+    if (!only) par->Flags &= ~parHasFields;
     const bool header = specialText_;
-    for (TLine* l = par->FirstLine; l; l = l->Next) {
+    for (TLine* l = only ? only : par->FirstLine.get(); l; l = only ? nullptr : l->Next.get()) {
         int32_t height = 0, base = 0;
+        LayoutCharsRead += l->Len;
         if (l->Attrs) {
             const TAttr* runStart = nullptr;
             for (int i = 0; i < l->Len; ++i) {
@@ -176,6 +162,16 @@ void TRtRTFTextPaint::MeasureParagraph(TParagraph* par) {
         l->Base = Clamp16(base);
         MeasureChunk(par, l);
     }
+    if (only) {
+        // the current metrics are left as measuring the whole paragraph leaves them: those of
+        // its last run, then of its last line's height
+        TLine* last = LastChunk(par);
+        if (last != only) {
+            if (last->Attrs && last->Len > 0) MeasureAttr(last->Attrs[last->Len - 1]);
+            else if (!last->Attrs) MeasureAttr(WritingAttr);
+            MeasureChunk(par, last);
+        }
+    }
     par->Flags |= parChanged;
     measuring_ = false;
 }
@@ -204,308 +200,6 @@ bool TRtRTFTextPaint::IsDBCSLeadByte(uint8_t byte) const {
     const auto cs = static_cast<fw::TFontCharset>(current_->Charset);
     if (DBCSOnlyNotANSIChar && cs == fw::ANSI_CHARSET) return false;
     return fw::IsDBCSLeadByteOf(cs, byte);
-}
-
-bool TRtRTFTextPaint::StoredLinesFit(TParagraph* par) {
-    const int32_t right = ParagraphRight(par, false) - RightIndentPixels(par);
-    for (TLine* l = par->FirstLine; l; l = l->Next) {
-        const int32_t start = (l == par->FirstLine ? NumberingIndent(par, l) : 0) + LeftIndentPixels(par, l) +
-                              ParagraphLeft(par, false);
-        // the text without the blanks and tabs at its end, which may hang over the edge
-        const int32_t w = l->Attrs ? LineTextWidth(l) : 0;
-        if (w > right - start) return false;
-    }
-    return true;
-}
-
-int TRtRTFTextPaint::WrapParagraph(TParagraph* par, bool compare) {
-    LayoutMoved();
-    par->Flags &= ~parChanged;
-    if (!par->FirstLine) return 0;
-    if (par->FirstLine->Len == 0 && !par->FirstLine->Next) {
-        MeasureChunk(par, par->FirstLine);
-        return 0;
-    }
-    // A text read with its line breaks keeps them: only tabs and justification are computed.
-    // A stored line that no longer fits (text typed into it, a narrower page) is wrapped
-    // anew, so that text never runs off the page.
-    if (FormattedText && StoredLinesFit(par)) {
-        ComputeTabsAndJustify(par);
-        return 0;
-    }
-    // Old lines, for the comparison and the page marks.
-    struct OldLine {
-        int32_t Start, Len, Height, JustWidth;
-        uint16_t Page, GapAbove, GapBelow;
-        bool PageMark;
-        uint32_t Shown;
-    };
-    std::vector<OldLine> old;
-    std::vector<int32_t> storedEnds;  // ends of the stored lines (keep-lines mode)
-    int32_t total = 0, oldTotalHeight = 0;
-    for (TLine* l = par->FirstLine; l; l = l->Next) {
-        old.push_back({total, l->Len, l->Height, l->JustWidth, l->PageNumber, l->GapAbove, l->GapBelow,
-                       (l->Flags & linePageBreak) != 0, l->Shown});
-        total += l->Len;
-        oldTotalHeight += l->Height;
-        storedEnds.push_back(total);
-    }
-    // Where the selection ends and the cursor lie, as offsets within the paragraph.
-    auto offsetOf = [&](const TLine* line, int pos) {
-        int32_t o = 0;
-        for (TLine* l = par->FirstLine; l; l = l->Next) {
-            if (l == line) return o + pos;
-            o += l->Len;
-        }
-        return -1;
-    };
-    const int32_t selStart = SelStartPar == par ? offsetOf(SelStartLine, SelStartPos) : -1;
-    const int32_t selEnd = SelEndPar == par ? offsetOf(SelEndLine, SelEndPos) : -1;
-    const int32_t cursor = CurPar == par ? offsetOf(CurLine, CurPos) : -1;
-    bool anyPartly = false;
-    for (TLine* l = par->FirstLine; l; l = l->Next) anyPartly |= (l->Flags & linePartlySelected) != 0;
-
-    // The paragraph's characters in one piece, with where each came from (tab look-ahead).
-    std::vector<char> chars(static_cast<size_t>(total));
-    std::vector<TAttr> attrs;
-    const bool hasAttrs = par->FirstLine->Attrs != nullptr;
-    if (hasAttrs) attrs.resize(static_cast<size_t>(total));
-    std::vector<std::pair<TLine*, int>> source(static_cast<size_t>(total));
-    {
-        int32_t o = 0;
-        for (TLine* l = par->FirstLine; l; l = l->Next) {
-            if (l->Len) std::memcpy(chars.data() + o, l->Chars, static_cast<size_t>(l->Len));
-            if (hasAttrs && l->Attrs && l->Len) std::memcpy(attrs.data() + o, l->Attrs, sizeof(TAttr) * l->Len);
-            for (int i = 0; i < l->Len; ++i) source[static_cast<size_t>(o + i)] = {l, i};
-            o += l->Len;
-        }
-    }
-    if (!hasAttrs) MeasureAttr(WritingAttr);
-    const TRtFontMetrics& metrics = *current_;
-    const bool keepLines = KeepLineBreaks || (par->Flags & parPreformatted);
-    const auto align = static_cast<TParAlign>(par->Alignment);
-    const bool tabsAlign = align == TParAlign::paralLeft || align == TParAlign::paralBlock;
-    const int32_t right = ParagraphRight(par, false) - RightIndentPixels(par);
-    const bool objects = !TextObjects().empty();
-
-    struct NewLine {
-        int32_t Start, Len;
-        uint16_t JustFirst, JustWidth, JustExtra;
-        int32_t StartX;
-    };
-    std::vector<NewLine> lines;
-    int32_t pos = 0, y = par->FirstLine->Top;
-    size_t stored = 0;
-    while (pos < total || lines.empty()) {
-        const bool first = lines.empty();
-        const int32_t numbering = first ? NumberingIndent(par, par->FirstLine) : 0;
-        const int32_t startX = numbering + LeftIndentPixels(par, first ? par->FirstLine.get() : nullptr) + ParagraphLeft(par, false);
-        int32_t avail = right - startX;
-        if (avail < 1) avail = 16;
-        int32_t narrowing = 0, objLeft = 0;
-        if (objects) {
-            int32_t objRight = INT32_MAX;
-            WrapAroundObjects(par, y, current_->Height, objLeft, objRight);
-            narrowing = objLeft + (objRight > 0 && objRight < right ? right - objRight : 0);
-        }
-        const int32_t limit = keepLines ? std::min(total, storedEnds[std::min(stored, storedEnds.size() - 1)]) : total;
-        int32_t used = 0, blanks = 0, trailing = 0, blankWidth = 0, stretch = pos;
-        // state at the last break opportunity
-        int32_t brk = -1, brkUsed = 0, brkBlanks = 0, brkTrailing = 0, brkBlankWidth = 0, brkStretch = pos;
-        bool brkIsTab = false;
-        int32_t end = pos;  // exclusive
-        bool lineFeed = false, overflow = false;
-        for (int32_t i = pos; i < limit; ++i) {
-            const uint8_t c = static_cast<uint8_t>(chars[static_cast<size_t>(i)]);
-            if (c == 0) { end = i; break; }
-            int32_t w = hasAttrs ? attrs[static_cast<size_t>(i)].Width : metrics.Widths[c == 9 ? 32 : c];
-            if (hasAttrs && attrs[static_cast<size_t>(i)].Style.Contains(afsHidden) && HiddenByDisplay(*this, attrs[static_cast<size_t>(i)])) w = 0;
-            if (c == 9 && tabsAlign && hasAttrs) {
-                const int32_t xrel = numbering + LeftIndentPixels(par, first ? par->FirstLine.get() : nullptr) + objLeft + used;
-                auto [srcLine, srcIndex] = source[static_cast<size_t>(i)];
-                const int32_t stop = NextTabStop(par, srcLine, srcIndex, xrel);
-                w = std::max<int32_t>(0, stop - xrel);
-                attrs[static_cast<size_t>(i)].Width = Clamp16(w);
-            }
-            const bool blank = c == ' ' || (c == 9 && !tabsAlign);
-            const bool breaksAtBlank = !(DBCSEnabled && DBCSNoWordWrapAtSpace);
-            if (!keepLines && used + w >= avail - narrowing && ((c != ' ' && c != 9) || !breaksAtBlank) && i > pos) {
-                overflow = true;
-                end = i;
-                // a double-byte character stays whole: the line ends before its lead byte
-                if (hasAttrs && attrs[static_cast<size_t>(i)].Style.Contains(afsDBCSTwo) && i - 1 > pos) end = i - 1;
-                break;
-            }
-            used += w;
-            end = i + 1;
-            if (blank && !breaksAtBlank) {
-                ++blanks;
-                ++trailing;
-                blankWidth += w;
-            } else if (blank) {
-                ++blanks;
-                ++trailing;
-                blankWidth += w;
-                brk = i; brkUsed = used; brkBlanks = blanks; brkTrailing = trailing; brkBlankWidth = blankWidth;
-                brkStretch = stretch; brkIsTab = false;
-            } else if (c == 9) {
-                blanks = trailing = blankWidth = 0;
-                stretch = i + 1;
-                brk = i; brkUsed = used; brkBlanks = 0; brkTrailing = 0; brkBlankWidth = 0; brkStretch = stretch;
-                brkIsTab = true;
-            } else if (c == 10) {
-                lineFeed = true;
-                break;
-            } else {
-                trailing = 0;
-            }
-        }
-        int32_t lineBlanks = blanks, lineTrailing = trailing, lineBlankWidth = blankWidth, lineStretch = stretch,
-                lineUsed = used;
-        if (overflow) {
-            if (brk >= pos + 2 || (brk >= pos && brk - pos >= 2)) {
-                end = brk + 1;
-                lineUsed = brkUsed; lineBlanks = brkBlanks; lineTrailing = brkTrailing; lineBlankWidth = brkBlankWidth;
-                lineStretch = brkStretch;
-            } else if (brk == pos + 1 && brkIsTab) {
-                end = std::min(total, pos + 3);
-            }
-        }
-        if (end <= pos) end = std::min(total, pos + 1);
-        // a line never ends between the two bytes of a double-byte character
-        if (hasAttrs && end < total && end > pos && attrs[static_cast<size_t>(end)].Style.Contains(afsDBCSTwo) &&
-            attrs[static_cast<size_t>(end - 1)].Style.Contains(afsDBCSOne))
-            ++end;
-        if (keepLines && end < limit && !overflow && !lineFeed) end = limit;
-        // Justification: the blanks after the last tab that are not trailing share the free width.
-        NewLine nl{pos, end - pos, 0, 0, 0, startX};
-        const bool last = end >= total;
-        if (align == TParAlign::paralBlock && (!last || (par->Flags & parJustifyLastLine)) && lineBlanks > lineTrailing &&
-            !lineFeed) {
-            const int32_t extra = std::max<int32_t>(0, lineBlankWidth + avail - narrowing - lineUsed);
-            const int32_t stretchable = lineBlanks - lineTrailing;
-            nl.JustFirst = Clamp16(lineStretch - pos);
-            nl.JustWidth = Clamp16(extra / stretchable);
-            nl.JustExtra = Clamp16(extra % stretchable);
-        }
-        lines.push_back(nl);
-        y += current_->Height;
-        pos = end;
-        if (keepLines && pos >= limit) ++stored;
-        if (pos >= total) break;
-    }
-
-    // Put the new lines into the paragraph's chunks: reuse the existing ones, add or drop the rest.
-    TLine* chunk = par->FirstLine;
-    TLine* prev = nullptr;
-    for (const NewLine& nl : lines) {
-        if (!chunk) {
-            TLine* at = prev;
-            InsertLineAfter(at, nl.Len);
-            chunk = at;
-        }
-        const int cap = ChunkCapacityFor(nl.Len);
-        if (chunk->Capacity < nl.Len + 1 || !chunk->Chars || (hasAttrs && !chunk->Attrs)) {
-            // chars and attributes always have the same capacity
-            AllocLineChars(chunk, cap);
-            if (hasAttrs) AllocLineAttrs(chunk, cap);
-        }
-        if (nl.Len) std::memcpy(chunk->Chars, chars.data() + nl.Start, static_cast<size_t>(nl.Len));
-        chunk->Chars[nl.Len] = 0;
-        if (hasAttrs && nl.Len) std::memcpy(chunk->Attrs, attrs.data() + nl.Start, sizeof(TAttr) * static_cast<size_t>(nl.Len));
-        chunk->Len = static_cast<uint16_t>(nl.Len);
-        chunk->JustFirst = nl.JustFirst;
-        chunk->JustWidth = nl.JustWidth;
-        chunk->JustExtra = nl.JustExtra;
-        chunk->Flags &= ~(lineChanged | linePageBreak | lineHasObject | linePartlySelected | lineWhollySelected);
-        if (hasAttrs) {
-            int32_t x = nl.StartX;
-            for (int i = 0; i < nl.Len; ++i) {
-                const TAttr& a = chunk->Attrs[i];
-                if (a.Style.Contains(afsIsObject) && chunk->Ch(i) == 1) {
-                    if (TTextObj* r = FindTextObject(a.ObjectId)) r->X = x;
-                    chunk->Flags |= lineHasObject;
-                }
-                x += a.Width;
-            }
-        }
-        chunk->Shown = ShownHash(chunk);
-        prev = chunk;
-        chunk = chunk->Next;
-    }
-    while (prev->Next) DeleteLine(par, prev->Next);
-
-    // Selection marks, the selection ends and the cursor find their new lines.
-    auto locate = [&](int32_t offset, TLine*& line, int& p) {
-        int32_t o = 0;
-        for (TLine* l = par->FirstLine; l; l = l->Next) {
-            // (an offset past the paragraph's new end lands at the end of its last line)
-            if (offset < o + l->Len || !l->Next) {
-                line = l;
-                p = std::clamp(offset - o, 0, int(l->Len));
-                return;
-            }
-            o += l->Len;
-        }
-    };
-    if (selStart >= 0) locate(selStart, SelStartLine, SelStartPos);
-    if (selEnd >= 0) locate(selEnd, SelEndLine, SelEndPos);
-    if (cursor >= 0) locate(cursor, CurLine, CurPos);
-    if (anyPartly && selStart < 0 && selEnd < 0)
-        for (TLine* l = par->FirstLine; l; l = l->Next) l->Flags |= linePartlySelected;
-
-    // y positions and the document side's heights
-    {
-        int32_t top = par->FirstLine->Top;
-        for (TLine* l = par->FirstLine; l; l = l->Next) {
-            l->Top = top;
-            int32_t h = 0, b = 0;
-            if (l->Attrs)
-                for (int i = 0; i < l->Len; ++i) {
-                    h = std::max<int32_t>(h, l->Attrs[i].Height);
-                    b = std::max<int32_t>(b, l->Attrs[i].Base);
-                }
-            l->Height = Clamp16(std::max(h, current_->Height));
-            l->Base = Clamp16(std::max(b, current_->Base));
-            MeasureChunk(par, l);
-            top += l->Height;
-        }
-    }
-    // The document side's page marks stay on the lines that carried them (any number of them).
-    if (KeepPageMarks) {
-        size_t k = 0;
-        for (TLine* l = par->FirstLine; l; l = l->Next, ++k)
-            if (k < old.size() && old[k].PageMark) l->Flags |= linePageBreak;
-    }
-
-    int change = 0;
-    if (compare) {
-        int32_t newTotal = 0;
-        for (TLine* l = par->FirstLine; l; l = l->Next) newTotal += l->Height;
-        size_t k = 0;
-        if (newTotal == oldTotalHeight && !old.empty() && old[0].Height == par->FirstLine->Height) {
-            for (TLine* l = par->FirstLine; l && k < old.size(); l = l->Next, ++k) {
-                if (l->Height != old[k].Height) { change = 2; break; }
-                const NewLine& nl = lines[k];
-                // the old line's characters and widths are those it showed when last wrapped:
-                // an edit in place (a replaced character, a changed width) changes the line
-                if (nl.Start != old[k].Start || nl.Len != old[k].Len || l->JustWidth != old[k].JustWidth ||
-                    l->Shown != old[k].Shown) {
-                    l->Flags |= lineChanged;
-                    change = std::max(change, 1);
-                }
-                l->PageNumber = old[k].Page;
-                l->GapAbove = old[k].GapAbove;
-                l->GapBelow = old[k].GapBelow;
-            }
-            if (change == 0 && lines.size() != old.size()) change = 3;
-        } else {
-            change = 3;
-        }
-    }
-    if (OnSpellCheckWord && CheckParagraphSpelling(par, false)) change = std::max(change, 1);
-    if (OnParagraphChanged) OnParagraphChanged(this, par);
-    return change;
 }
 
 int32_t TRtRTFTextPaint::LineTextWidth(const TLine* line) {

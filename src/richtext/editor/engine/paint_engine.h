@@ -145,9 +145,22 @@ public:
     void Clear() override;
     TRtMetricsCache& MetricsCache() { return cache_; }
 
-    // ---- line layout (line_layout.cpp) ----
+    // ---- line layout (line_layout.cpp: measuring and reformatting; line_wrap.cpp: word wrap) ----
     void MeasureParagraph(TParagraph* par);
     int WrapParagraph(TParagraph* par, bool compare);
+    // What an edit tells the layout about the paragraph it changed: since the paragraph was
+    // last wrapped, its characters changed only in Chunk, from character From of it on, and
+    // every other chunk is still the display line that wrap made. With it, measuring reads
+    // that chunk only and wrapping starts at the first line whose end the change can move
+    // and stops where the new lines meet the old ones again, so a key costs a few lines of
+    // a long paragraph. The editing layer sets it around the layout of its own change; the
+    // wrap of the paragraph uses it up. Ignored where it cannot be trusted (WrapHintFits).
+    struct TWrapHint {
+        TParagraph* Par = nullptr;
+        TLine* Chunk = nullptr;
+        int From = 0;
+    };
+    TWrapHint WrapHint;
     int RewrapParagraph(TParagraph* par) { return WrapParagraph(par, true); }
     void Changed(int mode) override;
     // What a change sets up before it lays out: the writing font measured, a current paragraph,
@@ -294,8 +307,10 @@ public:
     virtual void CheckCursorParagraphSpelling();
     // ---- edit-box modes and as-you-type spelling marks (edit_box.cpp, edit_spelling.cpp) ----
     void UpdateEditBoxMode();
-    // Answers whether a misspelled mark of the paragraph changed.
-    bool CheckParagraphSpelling(TParagraph* par, bool atCursor);
+    // Answers whether a misspelled mark of the paragraph changed. With from and to (chunks of
+    // the paragraph, from not after to) only the words that have a character in those chunks
+    // are looked at: the words a rewrap of those lines may have changed.
+    bool CheckParagraphSpelling(TParagraph* par, bool atCursor, TLine* from = nullptr, TLine* to = nullptr);
     // Sender, word, var res (bit 0 keep the marks, 1 misspelled, 2 hyphens given), var the eight
     // 1-based hyphen positions.
     std::function<void(TRtCustomRtfEditClass*, const std::string&, int&, uint8_t*)> OnSpellCheckWord;
@@ -392,6 +407,12 @@ private:
     std::unordered_set<const TRtObjectBase*> failedObjects_;
     // stored line breaks, double-byte characters, the screen's back bitmap, the paint notice
     bool StoredLinesFit(TParagraph* par);
+    // The word wrap's parts (line_wrap.cpp): whether WrapHint may be used for a paragraph (it
+    // is dropped when not), the wrap from the hinted line on (false: wrap the whole paragraph).
+    bool WrapHintFits(TParagraph* par);
+    bool WrapFromHint(TParagraph* par, bool compare, int& change);
+    class LineBreaker;
+    friend class LineBreaker;
     void NotifyObjectsBeforePaint();
 
     // Where the painter starts. For each paragraph in order, the lowest point any line of it or

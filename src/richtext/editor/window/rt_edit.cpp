@@ -323,17 +323,21 @@ void TRtCustomRtfEdit::Paint() {
                         update.Width());
         else
             e.PaintAll();
-        if (s.BorderStyle == fw::TBorderStyle::bsSingle) {
-            // The single border is the window's frame: one dark line round the control.
-            fw::TBrush saved;
-            saved.Assign(canvas.Brush());
-            canvas.Brush().SetColor(fw::clWindowFrame);
-            canvas.Brush().SetStyle(fw::TBrushStyle::bsSolid);
-            canvas.FrameRect(fw::Rect(0, 0, Width(), Height()));
-            canvas.Brush().Assign(saved);
-        }
+        PaintBorder();
     }
     if (Focused()) ShowCaret();
+}
+
+void TRtCustomRtfEdit::PaintBorder() {
+    if (!st_ || st_->BorderStyle != fw::TBorderStyle::bsSingle || !st_->WindowCreated) return;
+    // The single border is the window's frame: one dark line round the control.
+    fw::TCanvas& canvas = Canvas();
+    fw::TBrush saved;
+    saved.Assign(canvas.Brush());
+    canvas.Brush().SetColor(fw::clWindowFrame);
+    canvas.Brush().SetStyle(fw::TBrushStyle::bsSolid);
+    canvas.FrameRect(fw::Rect(0, 0, Width(), Height()));
+    canvas.Brush().Assign(saved);
 }
 
 // ---- events ----

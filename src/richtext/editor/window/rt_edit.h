@@ -156,6 +156,8 @@ public:
     void Invalidate() override;
     // Paints the part of the window marked for painting through the engine.
     void Paint() override;
+    // The single border's line round the control; drawn after each paint of the text too.
+    void PaintBorder();
     // A new layout reference (printer, its resolution, WYSIWYG): everything is laid out again.
     void PrinterChanged();
     // Lays the paragraphs marked as changed out again and shows them.

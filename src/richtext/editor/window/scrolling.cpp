@@ -337,6 +337,9 @@ void TRtCustomRtfEdit::BindScrollingHooks() {
         if (Focused()) Caret().SetVisible(false);
     };
     e.OnAfterPaint = [this] {
+        // The text painted between two paints of the window may reach under the border (the
+        // lines cut by the window's edges): the border is drawn again over it.
+        PaintBorder();
         TRtEditorEngine& en = Engine();
         if (en.Typing || en.Scrolling || !Focused()) return;
         if (en.MarkedCount > 0) return;
