@@ -24,10 +24,10 @@
 
 namespace {
 
-// Letters as base64 writes them (a fixed generator, so every run measures the same text);
-// with lines, a CR LF after every 76 letters.
+// Letters and digits (a fixed generator, so every run measures the same text): one word with
+// no place to break it, or with lines, a CR LF after every 76 as base64 writes them.
 std::string Letters(int64_t size, bool lines) {
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789AB";
     std::string s;
     s.reserve(static_cast<size_t>(size));
     uint32_t seed = 12345;
@@ -54,8 +54,8 @@ void PressKey(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifie
     QApplication::sendEvent(w, &up);
 }
 
-// The Student page's field cell: a grid editor one line high (it scrolls sideways) or three
-// lines high (it wraps), on a shown form.
+// The Student page's field cell: a grid editor that does not wrap (one line that scrolls
+// sideways) or one three lines high that wraps, on a shown form.
 struct CellEditor {
     fw::TForm form{nullptr};
     grid::TgdGridEditBox* box;
@@ -64,6 +64,7 @@ struct CellEditor {
         box = new grid::TgdGridEditBox(&form);
         box->SetParent(&form);
         box->SetBounds(10, 10, 150, tall ? 48 : 17);
+        if (!tall) box->SetWordWrap(grid::TgdWordWrap::wwOff);
         box->SetIndent(3);
         form.Show();
         QApplication::processEvents();
@@ -88,7 +89,7 @@ void BM_GridCellPaste(benchmark::State& state) {
     if (static_cast<int64_t>(e.box->Text().size()) != state.range(0)) state.SkipWithError("the paste was not taken whole");
     SetCounters(state);
 }
-// size, lines of 76 letters, a wrapping (tall) editor
+// size, lines of 76 letters, a wrapping editor
 BENCHMARK(BM_GridCellPaste)
     ->ArgsProduct({{64 << 10, 1 << 20}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
@@ -255,7 +256,7 @@ void BM_MemoKeyAtEnd(benchmark::State& state) {
     }
     if (static_cast<int64_t>(f.field->Text().size()) != state.range(0)) state.SkipWithError("the keys did not go in");
 }
-BENCHMARK(BM_MemoKeyAtEnd)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoKeyAtEnd)->Arg(16 << 10)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // Qt's plain-text editor as the memo uses it (wrapping at the widget's width).
 void BM_QPlainTextEditKeyAtEnd(benchmark::State& state) {
@@ -273,7 +274,8 @@ void BM_QPlainTextEditKeyAtEnd(benchmark::State& state) {
         e.repaint();
     }
 }
-BENCHMARK(BM_QPlainTextEditKeyAtEnd)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+// Qt's editor takes minutes for a word of a megabyte: its growth shows by a quarter of that.
+BENCHMARK(BM_QPlainTextEditKeyAtEnd)->Arg(16 << 10)->Arg(64 << 10)->Arg(256 << 10)->Unit(benchmark::kMillisecond);
 
 // A label that takes the size of its caption.
 void BM_LabelCaption(benchmark::State& state) {
@@ -287,6 +289,21 @@ void BM_LabelCaption(benchmark::State& state) {
     SetCounters(state);
 }
 BENCHMARK(BM_LabelCaption)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// A label that wraps its caption at its width and takes the height of its lines.
+void BM_WrappedLabelCaption(benchmark::State& state) {
+    FieldOnForm<fw::TLabel> f;
+    f.field->SetWordWrap(true);
+    f.field->SetWidth(200);
+    const std::string text = Letters(state.range(0), false);
+    for (auto _ : state) {
+        f.field->SetCaption(text);
+        f.field->Widget()->repaint();
+        f.field->SetCaption("");
+    }
+    SetCounters(state);
+}
+BENCHMARK(BM_WrappedLabelCaption)->Arg(16 << 10)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // A caption fitted to a width with an ellipsis: the controls' routine and the canvas's
 // end-ellipsis drawing.

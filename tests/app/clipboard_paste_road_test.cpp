@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/app_road.h"
+#include "app/xclip_owner.h"
 #include "app/year_gradebook_steps.h"
 #include "framework/core/files.h"
 #include "framework/widgets/keys.h"
@@ -35,49 +36,12 @@
 namespace clipboard_paste_road_test {
 
 using shell::TheMainForm;
+using approad::OnX;
+using approad::XclipOwner;
+using approad::XclipPresent;
 using testsupport::BeepCount;
 
 namespace {
-
-// Another program owning an X selection: xclip, in the foreground, serving a file's bytes
-// under a MIME type until it is ended.
-class XclipOwner {
-public:
-    XclipOwner(const std::string& selection, const std::string& type, const std::string& file)
-        : mode_(selection == "primary" ? QClipboard::Selection : QClipboard::Clipboard) {
-        proc_.setProcessChannelMode(QProcess::MergedChannels);
-        proc_.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QString::fromStdString(selection),
-                                              QStringLiteral("-t"), QString::fromStdString(type), QStringLiteral("-quiet"),
-                                              QStringLiteral("-i"), QString::fromStdString(file)});
-        // xclip says so once it owns the selection.
-        QByteArray said;
-        while (!said.contains("Waiting for selection") && proc_.waitForReadyRead(10000)) said += proc_.readAll();
-        owns_ = said.contains("Waiting for selection") && QTest::qWaitFor([this] { return !Formats().isEmpty(); }, 10000);
-    }
-    ~XclipOwner() { End(); }
-    bool Owns() const { return owns_; }
-    // The program ends (as when the teacher closes it): the selection has no owner any more.
-    void End() {
-        if (proc_.state() == QProcess::NotRunning) return;
-        proc_.terminate();
-        proc_.waitForFinished(10000);
-        // The window system tells the program that the selection has no owner any more.
-        EXPECT_TRUE(QTest::qWaitFor([this] { return Formats().isEmpty(); }, 10000));
-    }
-    // The formats the program sees offered on the selection.
-    QStringList Formats() const {
-        const QMimeData* m = QApplication::clipboard()->mimeData(mode_);
-        return m ? m->formats() : QStringList();
-    }
-
-private:
-    QClipboard::Mode mode_;
-    QProcess proc_;
-    bool owns_ = false;
-};
-
-bool XclipPresent() { return !QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(); }
-bool OnX() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
 // What the X clipboard (or the selection a middle click pastes) holds when the paste comes.
 enum class Held { GoneOwner, Cleared, PictureOnly, UnknownOnly };

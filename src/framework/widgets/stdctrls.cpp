@@ -950,7 +950,9 @@ void TMemo::ReplaceRange(int pos, int len, const std::string& with) {
     QTextCursor c(e->document());
     c.setPosition(std::clamp(from, 0, e->document()->characterCount() - 1));
     c.setPosition(std::clamp(to, 0, e->document()->characterCount() - 1), QTextCursor::KeepAnchor);
-    c.insertText(FromCrLf(with));
+    const QString inserted = FromCrLf(with);
+    PrepareWrapFor(e, inserted);
+    c.insertText(inserted);
     settingText_ = false;
     e->document()->setModified(modified);
     Guarded(this, [this] { Change(); });
@@ -987,7 +989,9 @@ void TMemo::SetTextValue(const std::string& s) {
     auto* e = static_cast<QPlainTextEdit*>(Widget());
     if (!e) return;
     settingText_ = true;
-    e->setPlainText(FromCrLf(s));
+    const QString text = FromCrLf(s);
+    PrepareWrapFor(e, text);
+    e->setPlainText(text);
     settingText_ = false;
     e->document()->setModified(false);
     lines_->Invalidate();
@@ -1080,7 +1084,9 @@ std::string TMemo::SelText() const {
 void TMemo::SetSelText(const std::string& s) {
     auto* e = static_cast<QPlainTextEdit*>(Widget());
     if (!e) return;
-    e->textCursor().insertText(FromCrLf(s));
+    const QString inserted = FromCrLf(s);
+    PrepareWrapFor(e, inserted);
+    e->textCursor().insertText(inserted);
 }
 
 void TMemo::Undo() {
