@@ -572,29 +572,35 @@ TEST(EditBox, AMegabytePastedIntoAOneLineCellShowsItsEndAndTakesKeys) {
     EXPECT_GT(dark, w);
 }
 
-// A megabyte of base64 lines pasted into a cell tall enough to wrap: the caret ends on the last
-// line, the first visible line is the one that shows it at the bottom, and Ctrl+Home goes
-// back to the first.
-TEST(EditBox, AMegabyteOfLinesPastedIntoAWrappingCellShowsItsLastLine) {
-    BoxOnForm f(150, 48);
-    f.box->SetValue("");
-    std::string text;
-    while (text.size() < (1u << 20)) text += "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0\r\n";
-    fw::Clipboard().SetAsText(text);
-    f.box->PasteFromClipboard(true);
-    ASSERT_EQ(f.box->Text(), text);
-    ASSERT_TRUE(f.box->MultiLine());
-    fw::TCanvas& c = f.box->Canvas();
-    c.SetFont(*f.box->Font());
-    const int32_t shown = f.box->Height() / c.TextHeight("Wg");
-    const int32_t last = f.box->LineCount() - 1;
-    ASSERT_GT(last, static_cast<int32_t>(text.size() / 78));  // each base64 line wraps at least once
-    EXPECT_EQ(f.box->CaretLine(), last);
-    EXPECT_EQ(f.box->TopLine(), last - shown + 1);
-    f.Key(fw::VK_HOME, kCtrl);
-    f.Release(fw::VK_HOME);
-    EXPECT_EQ(f.box->TopLine(), 0);
-    EXPECT_EQ(f.box->CaretLine(), 0);
+// A megabyte pasted into a cell tall enough to wrap, as base64 lines or as one word of letters:
+// the caret ends on the last line, the first visible line is the one that shows it at the
+// bottom, and Ctrl+Home goes back to the first.
+TEST(EditBox, AMegabytePastedIntoAWrappingCellShowsItsLastLine) {
+    for (bool lines : {true, false}) {
+        SCOPED_TRACE(lines ? "base64 lines" : "one word");
+        BoxOnForm f(150, 48);
+        f.box->SetValue("");
+        std::string text;
+        while (text.size() < (1u << 20))
+            text += lines ? "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0\r\n"
+                          : "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0";
+        fw::Clipboard().SetAsText(text);
+        f.box->PasteFromClipboard(true);
+        ASSERT_EQ(f.box->Text(), text);
+        ASSERT_TRUE(f.box->MultiLine());
+        fw::TCanvas& c = f.box->Canvas();
+        c.SetFont(*f.box->Font());
+        const int32_t shown = f.box->Height() / c.TextHeight("Wg");
+        const int32_t last = f.box->LineCount() - 1;
+        // Every line holds what fits of the 150 pixels, so 76 letters take more than one.
+        ASSERT_GT(last, static_cast<int32_t>(text.size() / 76));
+        EXPECT_EQ(f.box->CaretLine(), last);
+        EXPECT_EQ(f.box->TopLine(), last - shown + 1);
+        f.Key(fw::VK_HOME, kCtrl);
+        f.Release(fw::VK_HOME);
+        EXPECT_EQ(f.box->TopLine(), 0);
+        EXPECT_EQ(f.box->CaretLine(), 0);
+    }
 }
 
 }  // namespace edit_box_test
