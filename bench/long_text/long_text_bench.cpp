@@ -229,6 +229,27 @@ void BM_ComboPaste(benchmark::State& state) {
 }
 BENCHMARK(BM_ComboPaste)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
+// A list-only combo box (the Student page's names) whose chosen item is the text: showing it,
+// and its list dropped down and closed again.
+void BM_ComboLongItem(benchmark::State& state) {
+    FieldOnForm<fw::TComboBox> f;
+    f.field->SetStyle(fw::TComboBoxStyle::csDropDownList);
+    f.field->Items().Add(Letters(state.range(0), false));
+    f.field->Items().Add("Bo Chan");
+    f.field->SetItemIndex(0);
+    QWidget* w = f.field->Widget();
+    for (auto _ : state) {
+        w->repaint();
+        if (state.range(1)) {
+            f.field->SetDroppedDown(true);
+            QApplication::processEvents();
+            f.field->SetDroppedDown(false);
+            QApplication::processEvents();
+        }
+    }
+}
+BENCHMARK(BM_ComboLongItem)->ArgsProduct({{64 << 10, 1 << 20}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 // A memo holding one line of the text (set by code, as a pasted or loaded note is), and a key
 // typed at its end.
 void BM_MemoSetText(benchmark::State& state) {

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QImage>
+#include <QListWidget>
 #include <QWidget>
 #include <string>
 
@@ -126,6 +128,56 @@ TEST(LongText, EveryFieldTakesAMegabyteShowsItAndTakesAKeyAtItsEnd) {
                     EXPECT_EQ(f.field->Text().substr(0, held.size()), held) << "a full field takes no more";
                 }
             }
+}
+
+// An item of a megabyte in a list box or a combo box is kept whole and chosen by its text; the
+// line shown holds what an edit box would (more never fits on a screen), so painting it and
+// dropping its list down lay out no more than that.
+TEST(LongText, AListsItemOfAMegabyteIsKeptWholeAndShownAsItsBeginning) {
+    const std::string item = Megabyte(true);
+    // The line shown: each CR LF one blank, cut to what an edit box holds.
+    std::string shown;
+    for (size_t i = 0; shown.size() < kEditLimit; ++i) {
+        if (item[i] == '\n' && item[i - 1] == '\r') continue;
+        shown += item[i] == '\r' || item[i] == '\n' ? ' ' : item[i];
+    }
+    for (TComboBoxStyle style : {TComboBoxStyle::csDropDownList, TComboBoxStyle::csDropDown}) {
+        const bool listOnly = style == TComboBoxStyle::csDropDownList;
+        SCOPED_TRACE(listOnly ? "list-only combo box" : "combo box with an edit part");
+        TForm form(nullptr);
+        FormDriver d(form);
+        auto* combo = new TComboBox(&form);
+        combo->SetParent(&form);
+        combo->SetStyle(style);
+        combo->Items().Add("Ann Lee");
+        combo->Items().Add(item);
+        d.Show();
+        combo->SetItemIndex(1);
+        EXPECT_EQ(combo->Items().Get(1), item);
+        auto* q = static_cast<QComboBox*>(combo->Widget());
+        EXPECT_EQ(q->itemText(1), QString::fromLatin1(listOnly ? shown : item.substr(0, kEditLimit)));
+        // A list-only box's text is its item, and its text chooses it; an edit part holds what
+        // it can of it.
+        EXPECT_EQ(combo->Text(), listOnly ? item : item.substr(0, kEditLimit));
+        combo->SetItemIndex(0);
+        combo->SetText(item);
+        EXPECT_EQ(combo->ItemIndex(), listOnly ? 1 : -1);
+        combo->SetDroppedDown(true);
+        d.ProcessMessages();
+        EXPECT_TRUE(combo->DroppedDown());
+        combo->SetDroppedDown(false);
+        d.ProcessMessages();
+    }
+    TForm form(nullptr);
+    FormDriver d(form);
+    auto* list = new TListBox(&form);
+    list->SetParent(&form);
+    list->SetBounds(10, 10, 200, 100);
+    list->Items().Add(item);
+    list->Items().Add("Ann Lee");
+    d.Show();
+    EXPECT_EQ(list->Items().Get(0), item);
+    EXPECT_EQ(static_cast<QListWidget*>(list->Widget())->item(0)->text(), QString::fromLatin1(shown));
 }
 
 }  // namespace long_text_test
