@@ -65,9 +65,9 @@ int32_t FirstWhere(int32_t lo, int32_t hi, Pred pred) {
 }  // namespace
 
 int32_t ScrollPosShowingCaret(const TgdTextWidths& w, int32_t scrollPos, int32_t caretPos, int32_t width,
-                              bool rightAligned, double step) {
+                              bool rightAligned, double step, int32_t overhang) {
     auto x = [&](int32_t s) { return SingleLineCaretX(w, s, caretPos, width, rightAligned); };
-    if (x(scrollPos) >= width) {
+    if (x(scrollPos) + overhang >= width) {
         // Rightward: the first position, from here to the stop, where the caret stands left of
         // the target; the stop itself when none.
         const int32_t target = static_cast<int32_t>(std::trunc((1 - step) * width));

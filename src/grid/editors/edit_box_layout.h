@@ -36,13 +36,14 @@ private:
 // the text up to scrollPos ends at width - 1).
 int32_t SingleLineCaretX(const TgdTextWidths& w, int32_t scrollPos, int32_t caretPos, int32_t width, bool rightAligned);
 
-// The single-line scroll toward the caret: a caret at or past the right edge scrolls the text
-// one byte at a time until it stands left of Trunc((1 - step) x width) (left alignment stops
-// at the caret, right alignment at the text's end); a caret left of 0 scrolls it back until it
-// stands at Trunc(step x width) or the text's start shows. Returns the new scrollPos, the one
-// stepping gives, found by searching the caret's x, which never grows as scrollPos grows.
+// The single-line scroll toward the caret: a caret whose x plus the font's overhang reaches the
+// right edge scrolls the text one byte at a time until it stands left of Trunc((1 - step) x
+// width) (left alignment stops at the caret, right alignment at the text's end); a caret left
+// of 0 scrolls it back until it stands at Trunc(step x width) or the text's start shows.
+// Returns the new scrollPos, the one stepping gives, found by searching the caret's x, which
+// never grows as scrollPos grows.
 int32_t ScrollPosShowingCaret(const TgdTextWidths& w, int32_t scrollPos, int32_t caretPos, int32_t width,
-                              bool rightAligned, double step);
+                              bool rightAligned, double step, int32_t overhang = 0);
 
 // The byte boundary p in [from, to] whose x (origin + Span(from, p)) lies nearest to x; the
 // first of several as near.

@@ -160,8 +160,10 @@ void TgdGridEditBox::ScrollToCaret(double step) {
     } else {
         // A caret past an edge scrolls the text one character at a time until it stands
         // the step's share of the width inside that edge (none: just inside it).
+        auto& c = Canvas();
+        c.SetFont(*Font());
         scrollPos_ = ScrollPosShowingCaret(Widths(), scrollPos_, caretPos_, Width(),
-                                           horzAlignment_ == TgdHorzAlignment::htaRight, step);
+                                           horzAlignment_ == TgdHorzAlignment::htaRight, step, c.TextMetrics().tmOverhang);
     }
     UpdateCaret();
 }

@@ -55,9 +55,10 @@ int32_t CaretX(const std::string& t, int32_t scroll, int32_t caret, int32_t widt
 }
 
 // The scroll as the rule steps it: one byte at a time.
-int32_t SteppedScroll(const std::string& t, int32_t scroll, int32_t caret, int32_t width, bool right, double step) {
+int32_t SteppedScroll(const std::string& t, int32_t scroll, int32_t caret, int32_t width, bool right, double step,
+                      int32_t overhang) {
     const int32_t n = static_cast<int32_t>(t.size());
-    if (CaretX(t, scroll, caret, width, right) >= width) {
+    if (CaretX(t, scroll, caret, width, right) + overhang >= width) {
         const int32_t target = static_cast<int32_t>(std::trunc((1 - step) * width));
         while (CaretX(t, scroll, caret, width, right) >= target) {
             if (right ? scroll >= n : scroll >= caret) break;
@@ -119,8 +120,11 @@ TEST(EditBoxLayout, TheCaretPastTheRightEdgeScrollsByTheStepsShare) {
     EXPECT_EQ(ScrollPosShowingCaret(w, 7, 3, 50, false, 0.25), 0);
     EXPECT_EQ(ScrollPosShowingCaret(w, 9, 6, 50, false, 0.25), 3);
     EXPECT_EQ(ScrollPosShowingCaret(w, 9, 6, 50, false, 0.0), 6);
-    // A caret inside the window leaves the view as it is.
+    // A caret inside the window leaves the view as it is, unless the lean of an italic font
+    // would carry it to the edge: 2 letters short of it (at 40), an overhang of 10 scrolls.
     EXPECT_EQ(ScrollPosShowingCaret(w, 2, 6, 50, false, 0.25), 2);
+    EXPECT_EQ(ScrollPosShowingCaret(w, 0, 8, 50, false, 0.25, 9), 0);
+    EXPECT_EQ(ScrollPosShowingCaret(w, 0, 8, 50, false, 0.25, 10), 1);
 }
 
 TEST(EditBoxLayout, TheSingleLineScrollIsTheOneSteppingGives) {
@@ -130,14 +134,21 @@ TEST(EditBoxLayout, TheSingleLineScrollIsTheOneSteppingGives) {
         for (bool right : {false, true})
             for (int32_t width : {0, 1, 7, 12, 40})
                 for (double step : {0.0, 0.25})
-                    for (int32_t scroll = 0; scroll <= n; ++scroll)
-                        for (int32_t caret = 0; caret <= n; ++caret) {
-                            SCOPED_TRACE(testing::Message() << '"' << t << "\" right " << right << " width " << width
-                                                            << " step " << step << " scroll " << scroll << " caret " << caret);
-                            ASSERT_EQ(SingleLineCaretX(w, scroll, caret, width, right), CaretX(t, scroll, caret, width, right));
-                            ASSERT_EQ(ScrollPosShowingCaret(w, scroll, caret, width, right, step),
-                                      SteppedScroll(t, scroll, caret, width, right, step));
-                        }
+                    for (int32_t overhang : {0, 3})
+                        for (int32_t scroll = 0; scroll <= n; ++scroll)
+                            for (int32_t caret = 0; caret <= n; ++caret) {
+                                auto where = [&] {
+                                    return testing::Message() << '"' << t << "\" right " << right << " width " << width
+                                                              << " step " << step << " overhang " << overhang << " scroll "
+                                                              << scroll << " caret " << caret;
+                                };
+                                ASSERT_EQ(SingleLineCaretX(w, scroll, caret, width, right),
+                                          CaretX(t, scroll, caret, width, right))
+                                    << where();
+                                ASSERT_EQ(ScrollPosShowingCaret(w, scroll, caret, width, right, step, overhang),
+                                          SteppedScroll(t, scroll, caret, width, right, step, overhang))
+                                    << where();
+                            }
     }
 }
 
@@ -153,8 +164,10 @@ TEST(EditBoxLayout, PointsFindTheBoundariesSteppingFinds) {
             for (int32_t to = from; to <= n; ++to)
                 for (int32_t origin : {-7, 4})
                     for (int32_t x = -10; x <= widths[static_cast<size_t>(to - from)] + 10; ++x) {
-                        SCOPED_TRACE(testing::Message() << '"' << t << "\" [" << from << ", " << to << "] origin "
-                                                        << origin << " x " << x);
+                        auto where = [&] {
+                            return testing::Message() << '"' << t << "\" [" << from << ", " << to << "] origin " << origin
+                                                      << " x " << x;
+                        };
                         // Nearest: the first boundary of those nearest to x.
                         int32_t nearest = from, nearestDist = std::abs(origin - x);
                         // Not right of x: the last boundary at or left of x, else the first.
@@ -167,8 +180,8 @@ TEST(EditBoxLayout, PointsFindTheBoundariesSteppingFinds) {
                             }
                             if (px <= x) notRight = p;
                         }
-                        ASSERT_EQ(NearestBoundary(w, from, to, origin, x), nearest);
-                        ASSERT_EQ(LastBoundaryNotRightOf(w, from, to, origin, x), notRight);
+                        ASSERT_EQ(NearestBoundary(w, from, to, origin, x), nearest) << where();
+                        ASSERT_EQ(LastBoundaryNotRightOf(w, from, to, origin, x), notRight) << where();
                     }
         }
     }

@@ -437,6 +437,7 @@ struct SteppedView {
     std::string text;
     int32_t width;
     bool right;
+    int32_t overhang;
     int32_t scroll = 0;
     int32_t X(int32_t caret) const {
         int32_t a = std::min(scroll, caret), b = std::max(scroll, caret);
@@ -445,7 +446,7 @@ struct SteppedView {
     }
     void Show(int32_t caret, double step) {
         const int32_t n = static_cast<int32_t>(text.size());
-        if (X(caret) >= width) {
+        if (X(caret) + overhang >= width) {
             const int32_t target = static_cast<int32_t>(std::trunc((1 - step) * width));
             while (X(caret) >= target && !(right ? scroll >= n : scroll >= caret)) ++scroll;
         } else if (X(caret) < 0) {
@@ -457,56 +458,60 @@ struct SteppedView {
 
 }  // namespace
 
-// Caret moves across texts with blanks and line breaks, left and right aligned: a quarter of
-// the window after a caret step set by code or a typed key, just enough after Ctrl+Home and
-// Ctrl+End; the editor's view is the one the rule steps to.
+// Caret moves across texts with blanks and line breaks, left and right aligned, upright and
+// italic (whose lean counts at the right edge): a quarter of the window after a caret step set
+// by code or a typed key, just enough after Ctrl+Home and Ctrl+End; the editor's view is the
+// one the rule steps to.
 TEST(EditBox, TheSingleLineViewIsTheOneSteppingACharacterAtATimeGives) {
     const std::string texts[] = {"The quick brown fox jumps over the lazy dog again and again",
                                  "ab\r\ncd\r\n\r\nef gh\nij\rkl mnopqrstuvwxyz ABCDEFGHIJ",
                                  "WWWWWWWWWWiiiiiiiiiiiiiiiiiiii....  ...WWWWWWWWWW"};
     for (const std::string& text : texts)
-        for (bool right : {false, true}) {
-            SCOPED_TRACE(testing::Message() << '"' << text << "\" right " << right);
-            BoxOnForm f(60, 16);
-            f.box->SetWordWrap(TgdWordWrap::wwOff);
-            if (right) f.box->SetHorzAlignment(TgdHorzAlignment::htaRight);
-            f.box->SetValue(text);
-            ASSERT_FALSE(f.box->MultiLine());
-            fw::TCanvas& c = f.box->Canvas();
-            c.SetFont(*f.box->Font());
-            SteppedView v{c, text, f.box->Width(), right};
-            v.scroll = f.box->ScrollPos();
-            EXPECT_EQ(v.scroll, right ? static_cast<int32_t>(text.size()) : 0);
-            auto check = [&](int32_t caret, double step, const char* how) {
-                v.Show(caret, step);
-                ASSERT_EQ(f.box->CaretPos(), caret) << how;
-                ASSERT_EQ(f.box->ScrollPos(), v.scroll) << how << " to " << caret;
-                ASSERT_EQ(f.box->CaretPoint().X, v.X(caret)) << how << " to " << caret;
-            };
-            const int32_t n = static_cast<int32_t>(text.size());
-            for (int32_t p = 0; p <= n; p += 3) {
-                f.box->SetSelStartChars(p);
-                check(p, 0.25, "set by code");
+        for (bool right : {false, true})
+            for (bool italic : {false, true}) {
+                SCOPED_TRACE(testing::Message() << '"' << text << "\" right " << right << " italic " << italic);
+                BoxOnForm f(60, 16);
+                f.box->SetWordWrap(TgdWordWrap::wwOff);
+                if (right) f.box->SetHorzAlignment(TgdHorzAlignment::htaRight);
+                if (italic) f.box->Font()->SetStyle(fw::TFontStyles{fw::TFontStyle::fsItalic});
+                f.box->SetValue(text);
+                ASSERT_FALSE(f.box->MultiLine());
+                fw::TCanvas& c = f.box->Canvas();
+                c.SetFont(*f.box->Font());
+                SteppedView v{c, text, f.box->Width(), right, c.TextMetrics().tmOverhang};
+                if (italic) ASSERT_GT(v.overhang, 0);
+                v.scroll = f.box->ScrollPos();
+                EXPECT_EQ(v.scroll, right ? static_cast<int32_t>(text.size()) : 0);
+                auto check = [&](int32_t caret, double step, const char* how) {
+                    v.Show(caret, step);
+                    ASSERT_EQ(f.box->CaretPos(), caret) << how;
+                    ASSERT_EQ(f.box->ScrollPos(), v.scroll) << how << " to " << caret;
+                    ASSERT_EQ(f.box->CaretPoint().X, v.X(caret)) << how << " to " << caret;
+                };
+                const int32_t n = static_cast<int32_t>(text.size());
+                for (int32_t p = 0; p <= n; p += 3) {
+                    f.box->SetSelStartChars(p);
+                    check(p, 0.25, "set by code");
+                }
+                for (int32_t p = n; p >= 0; p -= 7) {
+                    f.box->SetSelStartChars(p);
+                    check(p, 0.25, "set by code");
+                }
+                f.Key(fw::VK_END, kCtrl);
+                f.Release(fw::VK_END);
+                check(n, 0.0, "Ctrl+End");
+                f.Key(fw::VK_HOME, kCtrl);
+                f.Release(fw::VK_HOME);
+                check(0, 0.0, "Ctrl+Home");
+                f.Key(fw::VK_END, kCtrl);
+                f.Release(fw::VK_END);
+                check(n, 0.0, "Ctrl+End");
+                for (int32_t i = 1; i <= 10; ++i) {
+                    f.Type("m");
+                    v.text += "m";
+                    check(n + i, 0.25, "typed");
+                }
             }
-            for (int32_t p = n; p >= 0; p -= 7) {
-                f.box->SetSelStartChars(p);
-                check(p, 0.25, "set by code");
-            }
-            f.Key(fw::VK_END, kCtrl);
-            f.Release(fw::VK_END);
-            check(n, 0.0, "Ctrl+End");
-            f.Key(fw::VK_HOME, kCtrl);
-            f.Release(fw::VK_HOME);
-            check(0, 0.0, "Ctrl+Home");
-            f.Key(fw::VK_END, kCtrl);
-            f.Release(fw::VK_END);
-            check(n, 0.0, "Ctrl+End");
-            for (int32_t i = 1; i <= 10; ++i) {
-                f.Type("m");
-                v.text += "m";
-                check(n + i, 0.25, "typed");
-            }
-        }
 }
 
 // A multi-line editor moves its first visible line one line at a time until the caret's line
