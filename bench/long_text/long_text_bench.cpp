@@ -1,8 +1,9 @@
-// A megabyte of text in the fields of the program: pasted into a grid cell's editor (one line,
-// or lines of 76 letters as base64 gives them), into an edit box and a combo box, set into a
-// memo as one line; then a key typed at its end and Home and End, each followed by the
-// painting the teacher waits for. Qt's QLineEdit and QPlainTextEdit take the same texts in the
-// same steps beside them. A cell, a label and a caption fitted with an ellipsis draw the text.
+// A megabyte of text in the fields of the program: pasted into a grid cell's editor (one word,
+// or lines of 76 letters as base64 gives them; an editor that scrolls sideways and one that
+// wraps), into an edit box and a combo box, set into a memo as one word; then a key typed at
+// its end, and Ctrl+Home and Ctrl+End, each followed by the painting the teacher waits for.
+// Qt's QLineEdit and QPlainTextEdit take the same texts in the same steps beside them. A
+// cell, a list-only combo box's item, a label and a caption fitted with an ellipsis show it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
