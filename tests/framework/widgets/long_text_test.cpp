@@ -113,7 +113,9 @@ TEST(LongText, EveryFieldTakesAMegabyteShowsItAndTakesAKeyAtItsEnd) {
                 if (kind == Kind::MaskEdit) held.resize(held.find_last_not_of(' ') + 1);
                 ASSERT_LE(held.size(), limit);
                 ASSERT_GT(held.size(), limit / 2);
-                if (kind == Kind::Memo || !words) EXPECT_EQ(held, text.substr(0, limit));
+                if (kind == Kind::Memo || !words) {
+                    EXPECT_EQ(held, text.substr(0, limit));
+                }
                 EXPECT_GT(f.Ink(), 100) << "the field shows its text";
                 // A masked edit's keys are its mask's.
                 if (kind == Kind::MaskEdit) continue;

@@ -479,7 +479,9 @@ TEST(EditBox, TheSingleLineViewIsTheOneSteppingACharacterAtATimeGives) {
                 fw::TCanvas& c = f.box->Canvas();
                 c.SetFont(*f.box->Font());
                 SteppedView v{c, text, f.box->Width(), right, c.TextMetrics().tmOverhang};
-                if (italic) ASSERT_GT(v.overhang, 0);
+                if (italic) {
+                    ASSERT_GT(v.overhang, 0);
+                }
                 v.scroll = f.box->ScrollPos();
                 EXPECT_EQ(v.scroll, right ? static_cast<int32_t>(text.size()) : 0);
                 auto check = [&](int32_t caret, double step, const char* how) {
