@@ -376,12 +376,11 @@ std::string FitTextWithEllipsis(const fw::TCanvas& canvas, const std::string& te
     const int d = canvas.TextWidth("...");
     std::string result = text;
     if (canvas.TextWidth(result) <= maxWidth) return result;
-    int allowed = maxWidth;
-    while (canvas.TextWidth(result) > allowed) {
-        if (static_cast<int>(result.size()) <= minChars) break;
-        result.pop_back();
-        allowed = maxWidth - d;
-    }
+    // At least one character goes (and never more than leave minChars), so that the dots fit
+    // beside what stays.
+    const int n = static_cast<int>(result.size());
+    if (n > minChars)
+        result.resize(static_cast<size_t>(std::max(minChars, std::min(n - 1, fw::FittingPrefixLength(canvas, result, maxWidth - d)))));
     result += "...";
     for (int i = 0; i < 3 && !result.empty() && canvas.TextWidth(result) > maxWidth; ++i) result.pop_back();
     return result;

@@ -158,8 +158,7 @@ void TLessons::PaintMonth(fw::TCanvas& c) {
         c.Brush().SetStyle(fw::TBrushStyle::bsSolid);
         c.Brush().SetColor(fills[size_t(line.day)]);
         // Clipped to the line's rectangle at a whole character: no glyph shows cut.
-        std::string shown = line.text;
-        while (!shown.empty() && c.TextWidth(shown) > r.Width()) shown.pop_back();
+        std::string shown = line.text.substr(0, static_cast<size_t>(fw::FittingPrefixLength(c, line.text, r.Width())));
         c.TextRect(r, r.Left, r.Top, shown);
     }
 }

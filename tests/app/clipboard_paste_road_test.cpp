@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/app_road.h"
-#include "app/x_clipboard_owner.h"
+#include "app/xclip_owner.h"
 #include "app/year_gradebook_steps.h"
 #include "framework/core/files.h"
 #include "framework/widgets/keys.h"
@@ -36,13 +36,12 @@
 namespace clipboard_paste_road_test {
 
 using shell::TheMainForm;
+using approad::OnX;
+using approad::XclipOwner;
+using approad::XclipPresent;
 using testsupport::BeepCount;
 
 namespace {
-
-using approad::XclipOwner;
-bool XclipPresent() { return XclipOwner::Present(); }
-bool OnX() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
 // What the X clipboard (or the selection a middle click pastes) holds when the paste comes.
 enum class Held { GoneOwner, Cleared, PictureOnly, UnknownOnly };

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/app_road.h"
-#include "app/x_clipboard_owner.h"
+#include "app/xclip_owner.h"
 #include "app/year_gradebook_steps.h"
 #include "framework/core/files.h"
 #include "framework/widgets/keys.h"
@@ -46,7 +46,7 @@ std::string Megabyte(bool lines) {
 class LongPasteRoad : public approad::AppRoad {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb") || !approad::XclipOwner::Present())
+        if (!approad::OnX() || !approad::XclipPresent())
             GTEST_SKIP() << "needs the X display of the roads and xclip";
     }
 };

@@ -176,6 +176,23 @@ TEST(FitTextWithEllipsis, FittingTextIsKeptAndLongTextIsCut) {
     EXPECT_EQ(kept.substr(0, 5), "Atten");
 }
 
+// A megabyte caption is cut as its first few hundred characters are: what is kept depends on
+// the width, not on how much is cut away.
+TEST(FitTextWithEllipsis, AMegabyteIsCutAsItsBeginningIs) {
+    fw::TBitmap bmp(10, 10);
+    fw::TCanvas& c = bmp.Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-12);
+    std::string text;
+    while (text.size() < (1u << 20)) text += "Attendance and grades of Ann Lee ";
+    const std::string beginning = text.substr(0, 300);
+    ASSERT_GT(c.TextWidth(beginning), 400);
+    for (int minChars : {0, 1, 5})
+        for (int width : {2, 10, 60, 151, 400})
+            EXPECT_EQ(FitTextWithEllipsis(c, text, minChars, width), FitTextWithEllipsis(c, beginning, minChars, width))
+                << minChars << " characters at least, " << width << " pixels";
+}
+
 TEST(ButtonBevel, NewLookUpFrames) {
     fw::TBitmap bmp(10, 8);
     fw::TCanvas& c = bmp.Canvas();

@@ -200,6 +200,28 @@ TEST(PlannerWindow, AMonthCellShowsOnlyWholeGlyphsOfALongTitle) {
     }
 }
 
+// A lesson titled with a megabyte shows in its month cell as its first few hundred characters
+// do.
+TEST(PlannerWindow, AMonthCellShowsAMegabyteTitleAsItsBeginning) {
+    std::string title;
+    while (title.size() < (1u << 20)) title += "Photosynthesis and respiration ";
+    std::vector<std::vector<fw::TColor>> pictures;
+    for (const std::string& t : {title, title.substr(0, 300)}) {
+        PlannerWindows w;
+        w.planner->Planner().Events.push_back(Lesson(11, t));
+        testsupport::FormDriver d(*w.planner);
+        d.Show();
+        Paint(*w.planner);
+        ASSERT_EQ(w.planner->MonthLines().size(), 1u);
+        const auto picture = testsupport::Snapshot(*w.planner->Calendar);
+        std::vector<fw::TColor> pixels;
+        for (int y = 0; y < picture->Height(); ++y)
+            for (int x = 0; x < picture->Width(); ++x) pixels.push_back(picture->PixelColor(x, y));
+        pictures.push_back(pixels);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
 TEST(PlannerWindow, FullDayShowsMoreWhichPointsToTheDayFrame) {
     PlannerWindows w;
     for (int i = 0; i < 12; ++i) w.planner->Planner().Events.push_back(Lesson(10, "Lesson " + std::to_string(i)));

@@ -2080,6 +2080,26 @@ int32_t TCanvas::TextFit(const std::string& text, int32_t maxWidth, std::vector<
     return n;
 }
 
+int32_t FittingPrefixLength(const TCanvas& canvas, const std::string& text, int32_t maxWidth) {
+    auto fits = [&](size_t n) { return canvas.TextWidth(text.substr(0, n)) <= maxWidth; };
+    if (fits(text.size())) return static_cast<int32_t>(text.size());
+    if (!fits(0)) return 0;
+    size_t fitting = 0, tooWide = text.size();
+    for (size_t step = 1;; step *= 2) {
+        const size_t next = std::min(text.size(), fitting + step);
+        if (!fits(next)) {
+            tooWide = next;
+            break;
+        }
+        fitting = next;
+    }
+    while (tooWide - fitting > 1) {
+        const size_t mid = fitting + (tooWide - fitting) / 2;
+        (fits(mid) ? fitting : tooWide) = mid;
+    }
+    return static_cast<int32_t>(fitting);
+}
+
 void TCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
     bool opaque = brush_.Style() == TBrushStyle::bsSolid;
     ExtTextOut(x, y, opaque ? uint32_t(ETO_OPAQUE) : 0u, nullptr, text, nullptr);
@@ -2237,7 +2257,31 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
                 QPainter& p = tp->Painter;
                 const int32_t dy = -rows.Top;
                 const bool rotated = font_.Orientation() != 0;
-                if (clips.size() == 1 && !rotated && ops.InkInside(left, top, text, advances.data(), clips.front())) {
+                // Only the characters whose ink may reach the clip are drawn, so a long line
+                // (a pasted megabyte in a cell) costs the glyphs that can show, not every glyph
+                // of the line. The margin covers ink that reaches past a character's advance
+                // (an italic lean, a wide glyph of another face). A double-byte text is drawn
+                // whole: its pairs must not be cut.
+                const std::string* shown = &text;
+                const int32_t* shownAdvances = advances.data();
+                int32_t shownLeft = left;
+                std::string part;
+                if (!rotated && !IsDBCSCharset(font_.Charset())) {
+                    const int64_t margin = 2 * (int64_t(tm.tmHeight) + tm.tmMaxCharWidth);
+                    const int64_t from = int64_t(rows.Left) - margin, to = int64_t(rows.Right) + margin;
+                    size_t first = 0, last = 0;
+                    int64_t x0 = left;
+                    while (first < text.size() && x0 + advances[first] < from) x0 += advances[first++];
+                    int64_t x1 = x0;
+                    for (last = first; last < text.size() && x1 <= to; ++last) x1 += advances[last];
+                    if (first > 0 || last < text.size()) {
+                        part = text.substr(first, last - first);
+                        shown = &part;
+                        shownAdvances = advances.data() + first;
+                        shownLeft = static_cast<int32_t>(x0);
+                    }
+                }
+                if (clips.size() == 1 && !rotated && ops.InkInside(shownLeft, top, *shown, shownAdvances, clips.front())) {
                     // nothing drawn reaches the clip's edges: clipping would change no pixel
                     p.setClipping(false);
                 } else if (clips.size() == 1) {
@@ -2252,7 +2296,7 @@ void TCanvas::ExtTextOut(int32_t x, int32_t y, uint32_t options, const TRect* re
                     p.rotate(TextRotation(font_.Orientation()));
                     p.translate(-left, -(top + dy + tm.tmAscent));
                 }
-                ops.PaintText(p, left, top + dy, text, advances.data(), true);
+                ops.PaintText(p, shownLeft, top + dy, *shown, shownAdvances, true);
                 if (rotated) p.resetTransform();
             }
         }
@@ -2460,8 +2504,7 @@ int32_t TCanvas::DrawText(const std::string& text, TRect& r, uint32_t format) {
     }
     if ((format & DT_END_ELLIPSIS) && (format & DT_SINGLELINE) && !lines.empty() && TextWidth(lines[0].text) > maxW) {
         std::string& s = lines[0].text;
-        int32_t dots = TextWidth("...");
-        while (!s.empty() && TextWidth(s) + dots > maxW) s.pop_back();
+        s.resize(static_cast<size_t>(FittingPrefixLength(*this, s, maxW - TextWidth("..."))));
         s += "...";
     }
     int32_t widest = 0;

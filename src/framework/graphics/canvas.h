@@ -448,6 +448,12 @@ private:
     mutable std::unique_ptr<MetricsCache> metrics_;
 };
 
+// How many leading bytes of text the canvas's TextWidth finds no wider than maxWidth: what a
+// caption cut to a width keeps. A longer part is never narrower, so the part is found by
+// doubling and halving the length measured: a long text costs about the part that fits, not a
+// measure of the whole for every character dropped.
+int32_t FittingPrefixLength(const TCanvas& canvas, const std::string& text, int32_t maxWidth);
+
 // Keeps a canvas's pen, brush and font and puts them back when it goes out of scope, so code
 // that draws with its own tools leaves the canvas as it found it.
 class TCanvasToolsKeeper {

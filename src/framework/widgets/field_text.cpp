@@ -57,6 +57,11 @@ private:
 };
 
 class Cp1252PlainTextEdit : public QPlainTextEdit {
+public:
+    Cp1252PlainTextEdit() {
+        connect(this, &QPlainTextEdit::textChanged, this, [this] { FitWrapToWords(this); });
+    }
+
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override { return !PastedText(source).isEmpty(); }
     // Every paste (Ctrl+V, Shift+Insert, the context menu, the X selection's middle click) and
@@ -66,6 +71,7 @@ protected:
         if (text.isEmpty() || !FieldTakes(text)) return;
         QMimeData plain;
         plain.setText(text);
+        PrepareWrapFor(this, text);
         QPlainTextEdit::insertFromMimeData(&plain);
     }
     void inputMethodEvent(QInputMethodEvent* e) override {

@@ -42,8 +42,18 @@ QString PastedText(const QMimeData* source);
 // refuse, that way, every change that would bring in such a character, however it comes; its
 // paste keys paste what PastedText gives (nothing, and the selection stays, when that is empty).
 void KeepToCp1252(QLineEdit* edit);
-// A plain-text editor (a memo's) that refuses such a paste, drop or composition that way.
+// A plain-text editor (a memo's) that refuses such a paste, drop or composition that way, and
+// keeps its wrapping fitted to its words (FitWrapToWords) after every change.
 QPlainTextEdit* NewCp1252PlainTextEdit();
+// A memo's word wrapping fitted to the words of its text. Looking for the place to break a
+// line, Qt reads on to the end of the word the line stands in, so a wrapped word of a megabyte
+// (letters pasted without a blank) took minutes at every key. A word longer than any line is
+// cut at the editor's edge anyway: while the text holds a word that long, the editor wraps at
+// any character, which cuts it at the same places without the search; otherwise at words.
+void FitWrapToWords(QPlainTextEdit* edit);
+// Before text comes into the editor: a word in it that long makes the editor wrap anywhere
+// first, so that the text is not laid out the slow way once.
+void PrepareWrapFor(QPlainTextEdit* edit, QStringView coming);
 
 // The virtual-key code of a Qt key (0 when it has none).
 uint16_t VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers mods);

@@ -71,14 +71,28 @@ char LowerAnsi(char c) {
     return c;
 }
 
+// What an edit box (and a combo box's edit part) holds when its MaxLength is 0, as the classic
+// edit control does.
+constexpr int kEditTextLimit = 32767;
+
+// A line of a list or a combo box shows at most what an edit box holds: more never fits on a
+// screen, and Qt measures and lays out the whole of a line at every paint of it and every
+// drop-down of its list (seconds for an item of a megabyte). The item is kept whole.
+constexpr size_t kLongestShownLine = kEditTextLimit;
+
 // A line of a list (a list box's, a list-only combo box's) shows its item on one line: each
 // break in the item as a blank. The item itself is kept as it was given.
-QString ListLineToQt(const std::string& item) { return ToQString(LineBreaksAsBlanks(item)); }
+QString ListLineToQt(const std::string& item) {
+    // Folding breaks at most halves the text: twice the line's length folds into a whole line.
+    std::string line = LineBreaksAsBlanks(std::string_view(item).substr(0, 2 * kLongestShownLine));
+    if (line.size() > kLongestShownLine) line.resize(kLongestShownLine);
+    return ToQString(line);
+}
 
 // A combo box's line: one line in a list-only box; as it is where the line is also the edit's
-// text, which Qt copies from the line chosen.
+// text, which Qt copies from the line chosen (the edit holds no more than that either).
 QString ComboLineToQt(const QComboBox* c, const std::string& item) {
-    return c->isEditable() ? ToQString(item) : ListLineToQt(item);
+    return c->isEditable() ? ToQString(item.substr(0, kLongestShownLine)) : ListLineToQt(item);
 }
 
 int CompareFold(const std::string& a, const std::string& b) {
@@ -623,7 +637,7 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
 TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
     auto* e = new QLineEdit();
     e->setFocusPolicy(Qt::StrongFocus);
-    e->setMaxLength(32767);
+    e->setMaxLength(kEditTextLimit);
     KeepToCp1252(e);
     QObject::connect(e, &QLineEdit::textChanged, [this](const QString&) { Guarded(this, [this] { Change(); }); });
     AttachWidget(e);
@@ -661,7 +675,7 @@ void TEdit::SetPasswordChar(char c) {
 
 void TEdit::SetMaxLength(int n) {
     TCustomEdit::SetMaxLength(n);
-    if (auto* e = static_cast<QLineEdit*>(Widget())) e->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+    if (auto* e = static_cast<QLineEdit*>(Widget())) e->setMaxLength(maxLength_ > 0 ? maxLength_ : kEditTextLimit);
 }
 
 void TEdit::SetReadOnly(bool v) {
@@ -950,7 +964,9 @@ void TMemo::ReplaceRange(int pos, int len, const std::string& with) {
     QTextCursor c(e->document());
     c.setPosition(std::clamp(from, 0, e->document()->characterCount() - 1));
     c.setPosition(std::clamp(to, 0, e->document()->characterCount() - 1), QTextCursor::KeepAnchor);
-    c.insertText(FromCrLf(with));
+    const QString inserted = FromCrLf(with);
+    PrepareWrapFor(e, inserted);
+    c.insertText(inserted);
     settingText_ = false;
     e->document()->setModified(modified);
     Guarded(this, [this] { Change(); });
@@ -987,7 +1003,9 @@ void TMemo::SetTextValue(const std::string& s) {
     auto* e = static_cast<QPlainTextEdit*>(Widget());
     if (!e) return;
     settingText_ = true;
-    e->setPlainText(FromCrLf(s));
+    const QString text = FromCrLf(s);
+    PrepareWrapFor(e, text);
+    e->setPlainText(text);
     settingText_ = false;
     e->document()->setModified(false);
     lines_->Invalidate();
@@ -1080,7 +1098,9 @@ std::string TMemo::SelText() const {
 void TMemo::SetSelText(const std::string& s) {
     auto* e = static_cast<QPlainTextEdit*>(Widget());
     if (!e) return;
-    e->textCursor().insertText(FromCrLf(s));
+    const QString inserted = FromCrLf(s);
+    PrepareWrapFor(e, inserted);
+    e->textCursor().insertText(inserted);
 }
 
 void TMemo::Undo() {
@@ -1644,7 +1664,7 @@ void TComboBox::ApplyStyle() {
         for (int i = 0; i < items_->Count(); ++i) c->setItemText(i, ComboLineToQt(c, items_->Get(i)));
     if (editable) {
         QLineEdit* e = c->lineEdit();
-        e->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+        e->setMaxLength(maxLength_ > 0 ? maxLength_ : kEditTextLimit);
         KeepToCp1252(e);
         Bridge()->Watch(e);
         // Typing in the edit part is a change.
@@ -1700,7 +1720,7 @@ void TComboBox::SetDropDownCount(int n) {
 void TComboBox::SetMaxLength(int n) {
     maxLength_ = std::max(0, n);
     auto* c = static_cast<QComboBox*>(Widget());
-    if (c && c->lineEdit()) c->lineEdit()->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+    if (c && c->lineEdit()) c->lineEdit()->setMaxLength(maxLength_ > 0 ? maxLength_ : kEditTextLimit);
 }
 
 bool TComboBox::DroppedDown() const {

@@ -1,5 +1,5 @@
 // Cell text output: word wrapping that starts from an estimate by the average character width
-// and adjusts one character at a time, and drawing of aligned, clipped lines with an
+// and adjusts it to the longest part that fits, and drawing of aligned, clipped lines with an
 // underlined accelerator character.
 #include "grid/base/text_output.h"
 
@@ -46,19 +46,47 @@ int32_t NextLine(const TgdTextMeasure& m, std::string_view text, TgdHorzAlignmen
         while (IsBlank(text, lead)) ++lead;
     std::string_view t = text.substr(lead);
     size_t len = t.size();
-    size_t breakAt = len;
-    for (size_t i = 0; i < len; ++i)
+    int32_t avg = std::max(1, m.Metrics().tmAveCharWidth);
+    // The estimate stops at the first line break. Only the part looked at is searched for one:
+    // a line's search must not run over the rest of a long text.
+    size_t est = std::min<size_t>(static_cast<size_t>(std::max(0, width) / avg), len);
+    for (size_t i = 0; i < est; ++i)
         if (IsLineBreakChar(t, i)) {
-            breakAt = i;
+            est = i;
             break;
         }
-    int32_t avg = std::max(1, m.Metrics().tmAveCharWidth);
-    size_t est = std::min<size_t>(static_cast<size_t>(std::max(0, width) / avg), breakAt);
+    // A longer part is never narrower, so the adjustment, one character at a time up to the
+    // longest part that fits (and holds no break) or down to one that fits, is a search:
+    // doubling steps to pass the end, then halving between the last part that fits and the
+    // first that does not.
+    auto fits = [&](size_t n) { return m.Width(t.substr(0, n)) <= width; };
+    auto lastFitting = [&](size_t fitting, size_t tooWide) {
+        while (tooWide - fitting > 1) {
+            size_t mid = fitting + (tooWide - fitting) / 2;
+            (fits(mid) ? fitting : tooWide) = mid;
+        }
+        return fitting;
+    };
     int32_t w = m.Width(t.substr(0, est));
     if (w < width) {
-        while (est < breakAt && m.Width(t.substr(0, est + 1)) <= width) ++est;
+        for (size_t step = 1;; step *= 2) {
+            size_t next = std::min(len, est + step);
+            for (size_t i = est; i < next; ++i)
+                if (IsLineBreakChar(t, i)) {
+                    next = i;
+                    break;
+                }
+            if (next == est) break;
+            if (!fits(next)) {
+                est = lastFitting(est, next);
+                break;
+            }
+            const bool stopped = next < std::min(len, est + step) || next == len;
+            est = next;
+            if (stopped) break;
+        }
     } else if (w > width) {
-        while (est > 0 && m.Width(t.substr(0, est)) > width) --est;
+        est = fits(0) ? lastFitting(0, est) : 0;
     }
     // Inside a word: cut after the last blank of the line.
     if (est < len && !IsBlank(t, est) && !IsLineBreakChar(t, est)) {

@@ -10,6 +10,7 @@
 
 #include "framework/widgets/controls.h"
 #include "grid/base/links.h"
+#include "grid/editors/edit_box_layout.h"
 #include "grid/model/grid_settings.h"
 
 namespace grid {
@@ -232,7 +233,10 @@ protected:
 private:
     int32_t Length() const { return static_cast<int32_t>(text_.size()); }
     int32_t LineHeight() const;
-    int32_t TextWidth(std::string_view s) const;
+    // The widths of the text's leading parts in the editor's font, measured again only after
+    // the text or the font changed; Span is the width of a stretch of the text.
+    const TgdTextWidths& Widths() const;
+    int32_t Span(int32_t from, int32_t to) const { return Widths().Span(from, to); }
     void Relayout();
     int32_t LineOf(int32_t pos) const;
     int32_t LineEnd(int32_t line, bool beforeBreak) const;
@@ -271,6 +275,9 @@ private:
     TgdEditMaskLink maskLink_{*this};
     std::string maskName_;
     int32_t lastHeight_ = -1;
+    mutable TgdTextWidths widths_;
+    mutable bool widthsValid_ = false;
+    mutable uint64_t widthsFont_ = 0;
 };
 
 }  // namespace grid

@@ -63,11 +63,15 @@ int32_t TgdGridEditBox::LineHeight() const {
     return std::max(1, c.TextHeight("Wg"));
 }
 
-int32_t TgdGridEditBox::TextWidth(std::string_view s) const {
-    if (s.empty()) return 0;
-    auto& c = const_cast<TgdGridEditBox*>(this)->Canvas();
-    c.SetFont(*Font());
-    return c.TextWidth(std::string(s));
+const TgdTextWidths& TgdGridEditBox::Widths() const {
+    if (!widthsValid_ || widths_.Length() != Length() || widthsFont_ != Font()->Revision()) {
+        auto& c = const_cast<TgdGridEditBox*>(this)->Canvas();
+        c.SetFont(*Font());
+        widths_.Assign(text_, c.CharAdvances(text_), c.CharWidth(' '));
+        widthsFont_ = Font()->Revision();
+        widthsValid_ = true;
+    }
+    return widths_;
 }
 
 bool TgdGridEditBox::MultiLine() const {
@@ -77,6 +81,7 @@ bool TgdGridEditBox::MultiLine() const {
 }
 
 void TgdGridEditBox::Relayout() {
+    widthsValid_ = false;
     lineStarts_.assign(1, 0);
     if (MultiLine()) {
         auto& c = Canvas();
@@ -93,16 +98,13 @@ void TgdGridEditBox::Relayout() {
 }
 
 int32_t TgdGridEditBox::LineOf(int32_t pos) const {
-    int32_t line = 0;
-    for (int32_t i = 1; i < LineCount(); ++i) {
-        int32_t start = lineStarts_[static_cast<size_t>(i)];
-        if (start > pos) break;
-        if (start == pos) {
-            bool hard = pos > 0 && IsBreakByte(text_[static_cast<size_t>(pos - 1)]);
-            if (caretAtLineStart_ || hard) line = i;
-            break;
-        }
-        line = i;
+    // The last line starting at or before pos; at the start of a wrapped (not broken) line the
+    // caret may belong to the end of the line before.
+    auto after = std::upper_bound(lineStarts_.begin() + 1, lineStarts_.end(), pos);
+    int32_t line = static_cast<int32_t>(after - lineStarts_.begin()) - 1;
+    if (line > 0 && lineStarts_[static_cast<size_t>(line)] == pos) {
+        bool hard = pos > 0 && IsBreakByte(text_[static_cast<size_t>(pos - 1)]);
+        if (!caretAtLineStart_ && !hard) --line;
     }
     return line;
 }
@@ -120,8 +122,7 @@ int32_t TgdGridEditBox::LineEnd(int32_t line, bool beforeBreak) const {
 
 int32_t TgdGridEditBox::LineX(int32_t line) const {
     int32_t start = lineStarts_[static_cast<size_t>(line)];
-    int32_t w = TextWidth(std::string_view(text_).substr(static_cast<size_t>(start),
-                                                         static_cast<size_t>(LineEnd(line, true) - start)));
+    int32_t w = Span(start, LineEnd(line, true));
     int32_t width = Width();
     int32_t margin = horzAlignment_ == TgdHorzAlignment::htaRight ? 1 : 0;
     switch (horzAlignment_) {
@@ -134,71 +135,35 @@ int32_t TgdGridEditBox::LineX(int32_t line) const {
 TPoint TgdGridEditBox::CaretPoint() const {
     int32_t line = CaretLine();
     int32_t start = lineStarts_[static_cast<size_t>(line)];
-    std::string_view t(text_);
-    if (MultiLine()) {
-        int32_t x = LineX(line) + TextWidth(t.substr(static_cast<size_t>(start), static_cast<size_t>(caretPos_ - start)));
-        return {x, (line - topLine_) * LineHeight()};
-    }
-    int32_t x;
-    if (horzAlignment_ == TgdHorzAlignment::htaRight) {
-        int32_t a = std::min(caretPos_, scrollPos_), b = std::max(caretPos_, scrollPos_);
-        int32_t d = TextWidth(t.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)));
-        x = Width() - 1 + (caretPos_ >= scrollPos_ ? d : -d);
-    } else {
-        int32_t a = std::min(caretPos_, scrollPos_), b = std::max(caretPos_, scrollPos_);
-        int32_t d = TextWidth(t.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)));
-        x = caretPos_ >= scrollPos_ ? d : -d;
-    }
-    return {x, 0};
+    if (MultiLine()) return {LineX(line) + Span(start, caretPos_), (line - topLine_) * LineHeight()};
+    return {SingleLineCaretX(Widths(), scrollPos_, caretPos_, Width(), horzAlignment_ == TgdHorzAlignment::htaRight), 0};
 }
 
 int32_t TgdGridEditBox::PositionAt(int32_t x, int32_t y) const {
     int32_t line = MultiLine() ? std::clamp(topLine_ + (y < 0 ? -1 : y / LineHeight()), 0, LineCount() - 1) : 0;
     int32_t start = lineStarts_[static_cast<size_t>(line)];
     int32_t end = MultiLine() ? LineEnd(line, true) : Length();
-    std::string_view t(text_);
     int32_t origin;
-    int32_t from = start;
-    if (MultiLine()) {
+    if (MultiLine())
         origin = LineX(line);
-    } else if (horzAlignment_ == TgdHorzAlignment::htaRight) {
-        origin = Width() - 1 - TextWidth(t.substr(0, static_cast<size_t>(scrollPos_)));
-    } else {
-        origin = -TextWidth(t.substr(0, static_cast<size_t>(scrollPos_)));
-    }
-    int32_t best = from, bestDist = std::abs(origin - x);
-    for (int32_t p = from + 1; p <= end; ++p) {
-        int32_t px = origin + TextWidth(t.substr(static_cast<size_t>(start), static_cast<size_t>(p - start)));
-        int32_t d = std::abs(px - x);
-        if (d < bestDist) {
-            best = p;
-            bestDist = d;
-        }
-    }
-    return best;
+    else if (horzAlignment_ == TgdHorzAlignment::htaRight)
+        origin = Width() - 1 - Span(0, scrollPos_);
+    else
+        origin = -Span(0, scrollPos_);
+    return NearestBoundary(Widths(), start, end, origin, x);
 }
 
 void TgdGridEditBox::ScrollToCaret(double step) {
     if (MultiLine()) {
-        int32_t visible = std::max(1, Height() / LineHeight());
-        int32_t line = CaretLine();
-        while (line - topLine_ >= visible && topLine_ < LineCount() - 1) ++topLine_;
-        while (line < topLine_) --topLine_;
+        // Line by line until the caret's line shows.
+        topLine_ = TopLineShowingCaret(topLine_, CaretLine(), std::max(1, Height() / LineHeight()), LineCount());
     } else {
         // A caret past an edge scrolls the text one character at a time until it stands
         // the step's share of the width inside that edge (none: just inside it).
-        const int32_t w = Width();
-        const bool right = horzAlignment_ == TgdHorzAlignment::htaRight;
-        if (CaretPoint().X >= w) {
-            const int32_t target = static_cast<int32_t>(std::trunc((1 - step) * w));
-            while (CaretPoint().X >= target) {
-                if (right ? scrollPos_ >= Length() : scrollPos_ >= caretPos_) break;
-                ++scrollPos_;
-            }
-        } else if (CaretPoint().X < 0) {
-            const int32_t target = static_cast<int32_t>(std::trunc(step * w));
-            while (CaretPoint().X < target && scrollPos_ > 0) --scrollPos_;
-        }
+        auto& c = Canvas();
+        c.SetFont(*Font());
+        scrollPos_ = ScrollPosShowingCaret(Widths(), scrollPos_, caretPos_, Width(),
+                                           horzAlignment_ == TgdHorzAlignment::htaRight, step, c.TextMetrics().tmOverhang);
     }
     UpdateCaret();
 }
@@ -469,11 +434,9 @@ void TgdGridEditBox::KeyDown(uint16_t& Key, TShiftState Shift) {
                 // At a soft wrap boundary the first step moves only between the line's end
                 // and the next line's start.
                 if (!ctrl && multi && !atEdge) {
-                    bool soft = false;
-                    for (int32_t i = 1; i < LineCount(); ++i)
-                        if (lineStarts_[static_cast<size_t>(i)] == caretPos_ &&
-                            !IsBreakByte(text_[static_cast<size_t>(caretPos_ - 1)]))
-                            soft = true;
+                    bool soft = caretPos_ > 0 &&
+                                std::binary_search(lineStarts_.begin() + 1, lineStarts_.end(), caretPos_) &&
+                                !IsBreakByte(text_[static_cast<size_t>(caretPos_ - 1)]);
                     if (soft && caretAtLineStart_ == left) {
                         caretAtLineStart_ = !left;
                         MoveCaret(caretPos_, shift, kQuarterStep);
@@ -526,10 +489,7 @@ void TgdGridEditBox::KeyDown(uint16_t& Key, TShiftState Shift) {
                 topLine_ = std::clamp(topLine_ + (up ? -page : page), 0, LineCount() - 1);
                 int32_t x = CaretPoint().X;
                 int32_t start = lineStarts_[static_cast<size_t>(targetLine)];
-                int32_t end = LineEnd(targetLine, true);
-                int32_t best = start;
-                for (int32_t p = start; p <= end; ++p)
-                    if (LineX(targetLine) + TextWidth(std::string_view(text_).substr(start, p - start)) <= x) best = p;
+                int32_t best = LastBoundaryNotRightOf(Widths(), start, LineEnd(targetLine, true), LineX(targetLine), x);
                 caretAtLineStart_ = true;
                 MoveCaret(best, shift, kJustEnough);
                 consume();
@@ -793,9 +753,9 @@ void TgdGridEditBox::PaintText(TCanvas& canvas, const TRect& rect, bool showSele
         if (multi)
             x0 = rect.Left + LineX(line);
         else if (horzAlignment_ == TgdHorzAlignment::htaRight)
-            x0 = rect.Left + Width() - 1 - TextWidth(t.substr(0, static_cast<size_t>(scrollPos_)));
+            x0 = rect.Left + Width() - 1 - Span(0, scrollPos_);
         else
-            x0 = rect.Left - TextWidth(t.substr(0, static_cast<size_t>(scrollPos_)));
+            x0 = rect.Left - Span(0, scrollPos_);
         // Three runs: before, inside and after the selection.
         int32_t a = std::clamp(selStart_, start, end), b = std::clamp(selStart_ + selLength_, start, end);
         if (!showSelection) a = b = end;
@@ -804,7 +764,7 @@ void TgdGridEditBox::PaintText(TCanvas& canvas, const TRect& rect, bool showSele
         for (int i = 0; i < 3; ++i) {
             std::string run(t.substr(static_cast<size_t>(runs[i]), static_cast<size_t>(runs[i + 1] - runs[i])));
             if (run.empty()) continue;
-            int32_t w = TextWidth(run);
+            int32_t w = Span(runs[i], runs[i + 1]);
             bool sel = i == 1;
             canvas.Brush().SetStyle(sel ? TBrushStyle::bsSolid : TBrushStyle::bsClear);
             if (sel) {

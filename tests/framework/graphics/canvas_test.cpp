@@ -788,6 +788,104 @@ TEST(CanvasText, EndEllipsisShortensToFit) {
     EXPECT_LE(InkBounds(b).Right, 40);
 }
 
+// The part of a text that fits a width is the one that dropping its last character while it
+// is too wide leaves, on a plain canvas and on one whose mapping scales the text's width.
+TEST(CanvasText, TheFittingPartIsWhatDroppingCharactersOneByOneLeaves) {
+    TBitmap b = WhiteBitmap(40, 20);
+    for (bool scaled : {false, true}) {
+        TCanvas& c = b.Canvas();
+        c.Font().SetName("Arial");
+        c.Font().SetHeight(-13);
+        if (scaled) {
+            c.SetMapMode(MM_ANISOTROPIC);
+            c.SetWindowExt(7, 7);
+            c.SetViewportExt(3, 3);
+        }
+        for (const std::string text : {"", "A rather long caption", "Ben\r\nBaker\tJr\n\rx", "iiii WWWW ....", "W"}) {
+            for (int32_t width = -2; width <= c.TextWidth(text) + 2; ++width) {
+                std::string dropped = text;
+                while (!dropped.empty() && c.TextWidth(dropped) > width) dropped.pop_back();
+                EXPECT_EQ(FittingPrefixLength(c, text, width), static_cast<int32_t>(dropped.size()))
+                    << '"' << text << "\" in " << width << (scaled ? " scaled" : "");
+            }
+        }
+        c.SetMapMode(MM_TEXT);
+    }
+}
+
+// A line far longer than its clip draws only what may show: every pixel inside the clip is the
+// one drawing the whole line on a surface that holds all of it gives, plain, italic (its ink
+// leaning past its advances), underlined, on a filled background and cut by a clip rectangle.
+TEST(CanvasText, ALongLineShowsTheSamePixelsAsOnASurfaceThatHoldsItWhole) {
+    std::string line;
+    for (int i = 0; line.size() < 600; ++i) line += "Wolf fjord " + std::to_string(i) + "\xE9\x80 ";
+    const struct {
+        const char* name;
+        TFontStyles style;
+        bool opaque, clipped;
+    } cases[] = {
+        {"plain", {}, false, false},
+        {"italic", TFontStyles{TFontStyle::fsItalic}, false, false},
+        {"underlined bold", TFontStyles{TFontStyle::fsUnderline, TFontStyle::fsBold}, false, false},
+        {"opaque, clipped", {}, true, true},
+        {"italic, clipped", TFontStyles{TFontStyle::fsItalic}, false, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto draw = [&](TBitmap& b, int32_t x) {
+            TCanvas& c = b.Canvas();
+            c.Font().SetName("Times New Roman");
+            c.Font().SetHeight(-15);
+            c.Font().SetStyle(k.style);
+            c.Font().SetColor(clBlack);
+            c.Brush().SetColor(0x00C0FFC0);
+            const TRect clip = Rect(x + 1510, 3, x + 1560, 17);
+            c.ExtTextOut(x, 2, (k.opaque ? uint32_t(ETO_OPAQUE) : 0u) | (k.clipped ? uint32_t(ETO_CLIPPED) : 0u),
+                         k.clipped || k.opaque ? &clip : nullptr, line);
+            return c.TextWidth(line);
+        };
+        TBitmap probe = WhiteBitmap(10, 10);
+        const int32_t whole = draw(probe, 0);
+        ASSERT_GT(whole, 3000);
+        // The whole line on a surface as wide as it, and the same line drawn some 1,480 pixels
+        // to the left on a surface 120 wide, at every shift of a glyph's width or so, so that
+        // leaning and overhanging glyphs stand across both edges of the narrow one.
+        TBitmap wide = WhiteBitmap(whole + 40, 20);
+        draw(wide, 10);
+        for (int32_t shift = 1480; shift < 1500; ++shift) {
+            TBitmap narrow = WhiteBitmap(120, 20);
+            draw(narrow, 10 - shift);
+            for (int32_t y = 0; y < 20; ++y)
+                for (int32_t x = 0; x < 120; ++x)
+                    ASSERT_EQ(narrow.PixelColor(x, y), wide.PixelColor(x + shift, y))
+                        << "at " << x << ", " << y << " shifted by " << shift;
+            EXPECT_NE(InkBounds(narrow).Right, 0);
+        }
+    }
+}
+
+// A megabyte caption drawn with an end ellipsis shows what its first few hundred characters
+// show.
+TEST(CanvasText, AMegabyteWithAnEndEllipsisShowsWhatItsBeginningShows) {
+    std::string text;
+    while (text.size() < (1u << 20)) text += "A rather long caption ";
+    for (bool words : {true, false}) {
+        const std::string t = words ? text : std::string(text.size(), 'W');
+        TBitmap whole = WhiteBitmap(200, 20), beginning = WhiteBitmap(200, 20);
+        for (auto [b, s] : {std::pair<TBitmap*, std::string>{&whole, t}, {&beginning, t.substr(0, 300)}}) {
+            TCanvas& c = b->Canvas();
+            c.Font().SetName("Arial");
+            c.Font().SetHeight(-12);
+            c.Brush().SetStyle(TBrushStyle::bsClear);
+            TRect r = Rect(0, 0, 150, 20);
+            c.DrawText(s, r, DT_SINGLELINE | DT_END_ELLIPSIS);
+        }
+        EXPECT_TRUE(AllPixels(whole) == AllPixels(beginning)) << (words ? "words" : "one word");
+        EXPECT_GT(InkBounds(whole).Right, 100);
+        EXPECT_LE(InkBounds(whole).Right, 150);
+    }
+}
+
 TEST(CanvasText, MeasuringCanvasNeedsNoSurface) {
     TCanvas c;
     EXPECT_FALSE(c.CanDraw());

@@ -40,7 +40,85 @@ std::vector<std::string> Lines(const std::string& text, int32_t width, TgdHorzAl
 
 using V = std::vector<std::string>;
 
+// Characters of different widths (an 'i' 2 pixels, an 'm' 11, a blank 4, the rest 6) with an
+// average of 6, so that the estimate by the average is short for narrow letters and long for
+// wide ones; it counts the characters it measures.
+class VariedMeasure : public TgdTextMeasure {
+public:
+    VariedMeasure() {
+        tm_.tmHeight = 14;
+        tm_.tmAveCharWidth = 6;
+    }
+    int32_t Width(std::string_view text) const override {
+        measured += static_cast<int64_t>(text.size());
+        int32_t w = 0;
+        for (char c : text) w += c == 'i' ? 2 : c == 'm' ? 11 : c == ' ' ? 4 : 6;
+        return w;
+    }
+    const fw::TTextMetric& Metrics() const override { return tm_; }
+    mutable int64_t measured = 0;
+
+private:
+    fw::TTextMetric tm_;
+};
+
+std::vector<std::string> VariedLines(const std::string& text, int32_t width) {
+    VariedMeasure m;
+    TgdIntegerList starts;
+    BreakIntoLines(m, text, 100, 0, starts, true, TgdHorzAlignment::htaLeft, width);
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < starts.Count(); ++i) {
+        size_t s = static_cast<size_t>(starts.Items(i));
+        size_t e = i + 1 < starts.Count() ? static_cast<size_t>(starts.Items(i + 1)) : text.size();
+        out.push_back(text.substr(s, e - s));
+    }
+    return out;
+}
+
 }  // namespace
+
+// The estimate (ten characters of 60 usable pixels) grows to the longest part that fits,
+// stopping at a break, or shrinks to one that fits.
+TEST(TextOutput, AWrappedLineHoldsAsManyCharactersAsFitWhateverTheirWidths) {
+    const std::string i30(30, 'i'), i13(13, 'i');
+    struct Row {
+        std::string text;
+        V lines;
+    } rows[] = {
+        {std::string(36, 'i'), V{i30, "iiiiii"}},                     // 30 narrow letters fit
+        {std::string(10, 'm'), V{"mmmmm", "mmmmm"}},                  // 5 wide ones
+        {i13 + "\r\niii", V{i13 + "\r\n", "iii"}},                     // growing stops at the break
+        {"ii\r\nmm", V{"ii\r\n", "mm"}},                              // a break inside the estimate
+        {"iiii iiii iiii iiii iiii iiii iiii", V{"iiii iiii iiii iiii iiii ", "iiii iiii"}},
+        {"mmmmm mmm", V{"mmmmm ", "mmm"}},
+        {"xxxxxxxxxx", V{"xxxxxxxxxx"}},                             // exactly the estimate
+    };
+    for (const Row& r : rows) EXPECT_EQ(VariedLines(r.text, 61), r.lines) << r.text;
+}
+
+// A megabyte in a cell: its lines are the ones a short text of the same letters gets, and
+// wrapping it measures each character a bounded number of times however wide the cell.
+TEST(TextOutput, AMegabyteWrapsIntoTheLinesItsLettersFill) {
+    const std::string text(1 << 20, 'i');
+    for (int32_t width : {5, 61, 6001}) {
+        SCOPED_TRACE(width);
+        VariedMeasure m;
+        int32_t count = 0;
+        const int32_t perLine = std::max(1, (width - 1) / 2);  // the usable width is one pixel less
+        EXPECT_EQ(MeasureTextHeight(m, text, width, true, TgdHorzAlignment::htaLeft, &count),
+                  ((1 << 20) + perLine - 1) / perLine * 14);
+        EXPECT_EQ(count, ((1 << 20) + perLine - 1) / perLine);
+        EXPECT_LT(m.measured, 64 * static_cast<int64_t>(text.size()));
+    }
+    // Lines of 76 letters with CR LF, as base64 writes them: each line of 76 narrow letters
+    // (152 pixels) fills one line of a 200-pixel cell.
+    std::string lines;
+    while (lines.size() < (1u << 20)) lines += std::string(76, 'i') + "\r\n";
+    VariedMeasure m;
+    int32_t count = 0;
+    MeasureTextHeight(m, lines, 200, true, TgdHorzAlignment::htaLeft, &count);
+    EXPECT_EQ(count, static_cast<int32_t>(lines.size() / 78) + 1);
+}
 
 TEST(TextOutput, WordWrapping) {
     // Width 61 gives 60 usable pixels: ten characters a line.

@@ -3,6 +3,8 @@
 // double-click emulation and horizontal scrolling of a single-line editor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -424,4 +426,188 @@ TEST(EditBox, LoadedAndEditedValuesReportInOrder) {
         if (c.modified) EXPECT_EQ(f.box->UndoText(), "abc");
     }
 }
+
+namespace {
+
+// The single-line scroll as the rule states it, measuring the text with the editor's own font:
+// the caret's x is the width of the text between the first visible byte and the caret, and a
+// caret outside the window moves the first visible byte one at a time.
+struct SteppedView {
+    fw::TCanvas& canvas;
+    std::string text;
+    int32_t width;
+    bool right;
+    int32_t overhang;
+    int32_t scroll = 0;
+    int32_t X(int32_t caret) const {
+        int32_t a = std::min(scroll, caret), b = std::max(scroll, caret);
+        int32_t d = canvas.TextWidth(text.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)));
+        return (right ? width - 1 : 0) + (caret >= scroll ? d : -d);
+    }
+    void Show(int32_t caret, double step) {
+        const int32_t n = static_cast<int32_t>(text.size());
+        if (X(caret) + overhang >= width) {
+            const int32_t target = static_cast<int32_t>(std::trunc((1 - step) * width));
+            while (X(caret) >= target && !(right ? scroll >= n : scroll >= caret)) ++scroll;
+        } else if (X(caret) < 0) {
+            const int32_t target = static_cast<int32_t>(std::trunc(step * width));
+            while (X(caret) < target && scroll > 0) --scroll;
+        }
+    }
+};
+
+}  // namespace
+
+// Caret moves across texts with blanks and line breaks, left and right aligned, upright and
+// italic (whose lean counts at the right edge): a quarter of the window after a caret step set
+// by code or a typed key, just enough after Ctrl+Home and Ctrl+End; the editor's view is the
+// one the rule steps to.
+TEST(EditBox, TheSingleLineViewIsTheOneSteppingACharacterAtATimeGives) {
+    const std::string texts[] = {"The quick brown fox jumps over the lazy dog again and again",
+                                 "ab\r\ncd\r\n\r\nef gh\nij\rkl mnopqrstuvwxyz ABCDEFGHIJ",
+                                 "WWWWWWWWWWiiiiiiiiiiiiiiiiiiii....  ...WWWWWWWWWW"};
+    for (const std::string& text : texts)
+        for (bool right : {false, true})
+            for (bool italic : {false, true}) {
+                SCOPED_TRACE(testing::Message() << '"' << text << "\" right " << right << " italic " << italic);
+                BoxOnForm f(60, 16);
+                f.box->SetWordWrap(TgdWordWrap::wwOff);
+                if (right) f.box->SetHorzAlignment(TgdHorzAlignment::htaRight);
+                if (italic) f.box->Font()->SetStyle(fw::TFontStyles{fw::TFontStyle::fsItalic});
+                f.box->SetValue(text);
+                ASSERT_FALSE(f.box->MultiLine());
+                fw::TCanvas& c = f.box->Canvas();
+                c.SetFont(*f.box->Font());
+                SteppedView v{c, text, f.box->Width(), right, c.TextMetrics().tmOverhang};
+                if (italic) {
+                    ASSERT_GT(v.overhang, 0);
+                }
+                v.scroll = f.box->ScrollPos();
+                EXPECT_EQ(v.scroll, right ? static_cast<int32_t>(text.size()) : 0);
+                auto check = [&](int32_t caret, double step, const char* how) {
+                    v.Show(caret, step);
+                    ASSERT_EQ(f.box->CaretPos(), caret) << how;
+                    ASSERT_EQ(f.box->ScrollPos(), v.scroll) << how << " to " << caret;
+                    ASSERT_EQ(f.box->CaretPoint().X, v.X(caret)) << how << " to " << caret;
+                };
+                const int32_t n = static_cast<int32_t>(text.size());
+                for (int32_t p = 0; p <= n; p += 3) {
+                    f.box->SetSelStartChars(p);
+                    check(p, 0.25, "set by code");
+                }
+                for (int32_t p = n; p >= 0; p -= 7) {
+                    f.box->SetSelStartChars(p);
+                    check(p, 0.25, "set by code");
+                }
+                f.Key(fw::VK_END, kCtrl);
+                f.Release(fw::VK_END);
+                check(n, 0.0, "Ctrl+End");
+                f.Key(fw::VK_HOME, kCtrl);
+                f.Release(fw::VK_HOME);
+                check(0, 0.0, "Ctrl+Home");
+                f.Key(fw::VK_END, kCtrl);
+                f.Release(fw::VK_END);
+                check(n, 0.0, "Ctrl+End");
+                for (int32_t i = 1; i <= 10; ++i) {
+                    f.Type("m");
+                    v.text += "m";
+                    check(n + i, 0.25, "typed");
+                }
+            }
+}
+
+// A multi-line editor moves its first visible line one line at a time until the caret's line
+// shows, whichever way the caret went.
+TEST(EditBox, TheFirstVisibleLineFollowsTheCaretLineByLine) {
+    BoxOnForm f(60, 48);
+    f.box->SetValue("one two three four five six seven eight nine ten eleven twelve thirteen fourteen");
+    ASSERT_TRUE(f.box->MultiLine());
+    fw::TCanvas& c = f.box->Canvas();
+    c.SetFont(*f.box->Font());
+    const int32_t lines = f.box->LineCount(), shown = f.box->Height() / c.TextHeight("Wg");
+    ASSERT_GT(lines, shown + 2);
+    int32_t top = f.box->TopLine();
+    const int32_t n = static_cast<int32_t>(f.box->Text().size());
+    for (int32_t p : {n, 0, n / 2, n, n / 3, 2, n - 1, 0}) {
+        f.box->SetSelStartChars(p);
+        const int32_t line = f.box->CaretLine();
+        while (line - top >= shown && top < lines - 1) ++top;
+        while (line < top) --top;
+        EXPECT_EQ(f.box->TopLine(), top) << "caret at " << p << " on line " << line;
+    }
+}
+
+// A megabyte pasted into a one-line cell: the whole text is taken, the view jumps so that the
+// caret at its end stands left of three quarters of the window, a typed key joins it, and
+// Ctrl+Home and Ctrl+End show its start and its end (just enough).
+TEST(EditBox, AMegabytePastedIntoAOneLineCellShowsItsEndAndTakesKeys) {
+    BoxOnForm f(150, 16);
+    f.box->SetWordWrap(TgdWordWrap::wwOff);
+    f.box->SetValue("");
+    const int32_t n = 1 << 20;
+    fw::Clipboard().SetAsText(std::string(static_cast<size_t>(n), 'm'));
+    f.Key('V', kCtrl);
+    f.Release('V');
+    ASSERT_EQ(f.box->Text().size(), static_cast<size_t>(n));
+    fw::TCanvas& c = f.box->Canvas();
+    c.SetFont(*f.box->Font());
+    const int32_t m = c.TextWidth("m"), w = f.box->Width();
+    // After the paste: k letters stand before the caret, the most whose width stays below 112.
+    int32_t k = (112 - 1) / m;
+    EXPECT_EQ(f.box->CaretPos(), n);
+    EXPECT_EQ(f.box->ScrollPos(), n - k);
+    EXPECT_EQ(f.box->CaretPoint().X, k * m);
+    f.Type("m");
+    EXPECT_EQ(f.box->Text().size(), static_cast<size_t>(n + 1));
+    if ((k + 1) * m >= w) k = (112 - 1) / m;
+    else ++k;
+    EXPECT_EQ(f.box->ScrollPos(), n + 1 - k);
+    f.Key(fw::VK_HOME, kCtrl);
+    f.Release(fw::VK_HOME);
+    EXPECT_EQ(f.box->ScrollPos(), 0);
+    EXPECT_EQ(f.box->CaretPoint().X, 0);
+    f.Key(fw::VK_END, kCtrl);
+    f.Release(fw::VK_END);
+    EXPECT_EQ(f.box->ScrollPos(), n + 1 - (w - 1) / m);
+    // The window paints the letters at its end.
+    f.box->Invalidate();
+    f.box->PaintBuffer();
+    int dark = 0;
+    for (int32_t y = 0; y < f.box->Height(); ++y)
+        for (int32_t x = 0; x < w; ++x)
+            if ((f.box->BackBuffer().PixelColor(x, y) & 0xFF) < 0x80) ++dark;
+    EXPECT_GT(dark, w);
+}
+
+// A megabyte pasted into a cell tall enough to wrap, as base64 lines or as one word of letters:
+// the caret ends on the last line, the first visible line is the one that shows it at the
+// bottom, and Ctrl+Home goes back to the first.
+TEST(EditBox, AMegabytePastedIntoAWrappingCellShowsItsLastLine) {
+    for (bool lines : {true, false}) {
+        SCOPED_TRACE(lines ? "base64 lines" : "one word");
+        BoxOnForm f(150, 48);
+        f.box->SetValue("");
+        std::string text;
+        while (text.size() < (1u << 20))
+            text += lines ? "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0\r\n"
+                          : "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0";
+        fw::Clipboard().SetAsText(text);
+        f.box->PasteFromClipboard(true);
+        ASSERT_EQ(f.box->Text(), text);
+        ASSERT_TRUE(f.box->MultiLine());
+        fw::TCanvas& c = f.box->Canvas();
+        c.SetFont(*f.box->Font());
+        const int32_t shown = f.box->Height() / c.TextHeight("Wg");
+        const int32_t last = f.box->LineCount() - 1;
+        // Every line holds what fits of the 150 pixels, so 76 letters take more than one.
+        ASSERT_GT(last, static_cast<int32_t>(text.size() / 76));
+        EXPECT_EQ(f.box->CaretLine(), last);
+        EXPECT_EQ(f.box->TopLine(), last - shown + 1);
+        f.Key(fw::VK_HOME, kCtrl);
+        f.Release(fw::VK_HOME);
+        EXPECT_EQ(f.box->TopLine(), 0);
+        EXPECT_EQ(f.box->CaretLine(), 0);
+    }
+}
+
 }  // namespace edit_box_test

@@ -1,6 +1,6 @@
 #pragma once
-// Another program owning an X selection for the roads: xclip, in the foreground, serving a
-// file's bytes under a MIME type until it is ended.
+// Another program owning an X selection, for the roads that paste what it offers: xclip, in the
+// foreground, serving a file's bytes under a MIME type until it is ended.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 
 namespace approad {
 
+// xclip owning the selection ("clipboard" or "primary") with a file's bytes.
 class XclipOwner {
 public:
     XclipOwner(const std::string& selection, const std::string& type, const std::string& file)
@@ -42,12 +43,13 @@ public:
         return m ? m->formats() : QStringList();
     }
 
-    static bool Present() { return !QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(); }
-
 private:
     QClipboard::Mode mode_;
     QProcess proc_;
     bool owns_ = false;
 };
+
+inline bool XclipPresent() { return !QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(); }
+inline bool OnX() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
 }  // namespace approad
