@@ -123,7 +123,7 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TCustomForm::SetTextValue(const std::string& s) {
     text_ = s;
-    if (QWidget* w = Widget()) w->setWindowTitle(ToQString(s));
+    if (QWidget* w = Widget()) w->setWindowTitle(WindowTitleToQt(s));
 }
 
 void TCustomForm::ApplyWindowFlags() {

@@ -65,6 +65,10 @@ Qt::KeyboardModifiers QtModifiersFromShift(TShiftState shift);
 // Turns "&File" captions into Qt's mnemonic form (the same "&" and "&&" rules).
 inline QString CaptionToQt(const std::string& caption) { return ToQString(caption); }
 
+// A window's title as Qt shows it: Qt takes "[*]" in a title as the place of its modified mark
+// and drops it, so every "[*]" of the text (a class named "Unit [*]") is doubled to show as typed.
+QString WindowTitleToQt(const std::string& title);
+
 // A framework colour (0x00BBGGRR, system colours through the classic table).
 QColor ColorToQColor(int32_t color);
 

@@ -77,7 +77,7 @@ void KeepInFront(QWidget& dialog) {
 
 void PrepareFileDialog(QFileDialog& d, const TFileDialogRequest& r, std::vector<std::string>& filters) {
     d.setOption(QFileDialog::HideNameFilterDetails, true);
-    if (!r.Title.empty()) d.setWindowTitle(ToQString(r.Title));
+    if (!r.Title.empty()) d.setWindowTitle(WindowTitleToQt(r.Title));
     filters = QtNameFilters(r.Filter);
     QStringList qf;
     for (const auto& f : filters) qf << ToQString(f);
@@ -137,7 +137,7 @@ std::vector<std::string> QtNameFilters(const std::string& filter) {
 }
 
 int TQtDialogService::MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
-    QMessageBox box(IconOf(flags), ToQString(caption), ToQString(text), QMessageBox::NoButton, ActiveWindow());
+    QMessageBox box(IconOf(flags), WindowTitleToQt(caption), ToQString(text), QMessageBox::NoButton, ActiveWindow());
     for (int id : MessageBoxButtons(flags)) box.addButton(StandardOf(id));
     box.setDefaultButton(StandardOf(MessageBoxDefaultButton(flags)));
     box.setEscapeButton(StandardOf(MessageBoxEscapeResult(flags)));
@@ -159,7 +159,7 @@ TModalResult TQtDialogService::MessageDlg(const std::string& text, TMsgDlgType t
                                      "&Ignore", "&All", "N&o to All",   "Yes to &All", "&Help"};
     int t = static_cast<int>(type);
     std::string caption = type == TMsgDlgType::mtCustom ? ApplicationTitle() : kCaptions[t];
-    QMessageBox box(kIcons[t], ToQString(caption), ToQString(text), QMessageBox::NoButton, ActiveWindow());
+    QMessageBox box(kIcons[t], WindowTitleToQt(caption), ToQString(text), QMessageBox::NoButton, ActiveWindow());
     std::vector<std::pair<QPushButton*, TMsgDlgBtn>> made;
     TMsgDlgBtn def = buttons.Contains(TMsgDlgBtn::mbOK) ? TMsgDlgBtn::mbOK : TMsgDlgBtn::mbYes;
     for (int b = 0; b <= static_cast<int>(TMsgDlgBtn::mbHelp); ++b) {
@@ -189,7 +189,7 @@ void TQtDialogService::ShowMessage(const std::string& text) {
 bool TQtDialogService::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
     QInputDialog box(ActiveWindow());
     box.setInputMode(QInputDialog::TextInput);
-    box.setWindowTitle(ToQString(caption));
+    box.setWindowTitle(WindowTitleToQt(caption));
     box.setLabelText(ToQString(prompt));
     box.setTextValue(ToQString(value));
     if (auto* edit = box.findChild<QLineEdit*>()) KeepToCp1252(edit);

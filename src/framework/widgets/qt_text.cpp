@@ -24,6 +24,12 @@ QString ToQString(const std::string& cp1252) {
     return out;
 }
 
+QString WindowTitleToQt(const std::string& title) {
+    QString out = ToQString(title);
+    out.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return out;
+}
+
 char CharToCp1252(QChar c) {
     char16_t u = c.unicode();
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<char>(u);

@@ -748,4 +748,23 @@ TEST(FormPlacement, TheFrameTheWindowManagerDrawsStaysInsideTheWorkAreaToo) {
     SetScreenService(old);
 }
 
+// A window's title shows the teacher's text as typed: Qt reads "[*]" in a title as the place of
+// its modified mark, and the window system would be told the title without it.
+TEST(FormTitle, ShowsEveryBracketedStarAsTyped) {
+    struct Row {
+        const char* caption;
+    };
+    const Row rows[] = {{"Unit [*] Review"}, {"[*][*]"}, {"Lesson Planner - Art [*] & Music"}, {"Plain"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.caption);
+        TForm form(nullptr);
+        form.SetCaption(r.caption);
+        form.Show();
+        ASSERT_NE(form.Widget()->windowHandle(), nullptr);
+        EXPECT_EQ(form.Widget()->windowHandle()->title().toStdString(), r.caption);
+        EXPECT_EQ(form.Caption(), r.caption);
+        form.Hide();
+    }
+}
+
 }  // namespace forms_test
