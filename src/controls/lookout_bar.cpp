@@ -1,3 +1,4 @@
+#include <array>
 #include "controls/lookout_bar.h"
 
 #include <algorithm>
@@ -459,7 +460,21 @@ std::string TUiLookOutBar::FitLargeCaption(fw::TCanvas& c, const std::string& ca
     if (c.TextWidth(first) > w)
         return FitTextWithEllipsis(c, first, 1, w) + " " + FitTextWithEllipsis(c, fw::Trim(text.substr(space + 1)), 1, w);
     if (whole.Height() <= h2 && whole.Width() <= w) return text;
-    std::string base = text;
+    // A caption that fits draws every letter it keeps on its two lines, so its letters are no
+    // wider than the two lines together (a third line's width is left for the dots and the
+    // letters' kerning): only the beginning of a long caption can fit, and the dropping starts
+    // there instead of measuring the whole text again for every character dropped.
+    std::array<int, 256> charWidth;
+    charWidth.fill(-1);
+    int letters = 0;
+    size_t end = 0;
+    for (; end < text.size() && letters <= 3 * w; ++end) {
+        const auto b = static_cast<unsigned char>(text[end]);
+        if (b == ' ') continue;
+        if (charWidth[b] < 0) charWidth[b] = c.TextWidth(std::string(1, text[end]));
+        letters += charWidth[b];
+    }
+    std::string base = text.substr(0, end);
     while (!base.empty()) {
         base.pop_back();
         base = fw::Trim(base);

@@ -375,6 +375,30 @@ TEST_F(BarForm, CaptionFitting) {
     EXPECT_EQ(bar->FitLargeCaption(c, "Wide", 1), "...");
 }
 
+// A category's name pasted a megabyte long: the caption keeps what its beginning keeps, the
+// same as a caption of only that beginning, and is found without measuring the whole text once
+// for each character dropped (which took hours).
+TEST_F(BarForm, AMegabyteCaptionKeepsWhatItsBeginningKeeps) {
+    fw::TCanvas& c = bar->Canvas();
+    c.Font().SetName("Arial");
+    c.Font().SetHeight(-11);
+    struct Row {
+        const char* name;
+        std::string word;
+        int width;
+    };
+    const Row rows[] = {{"words", "Quiz ", 70}, {"long words", "Homework review ", 120}, {"blanks", "a          ", 60}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string caption;
+        while (caption.size() < 1000000) caption += r.word;
+        const std::string fitted = bar->FitLargeCaption(c, caption, r.width);
+        EXPECT_EQ(fitted, bar->FitLargeCaption(c, caption.substr(0, 400), r.width));
+        ASSERT_GE(fitted.size(), 3u);
+        EXPECT_EQ(fitted.substr(fitted.size() - 3), "...");
+    }
+}
+
 TEST_F(BarForm, HoverEndsAfterThePointerLeaves) {
     fw::TFakeClock clock(45000.0, 100000);
     fw::SetClock(&clock);
