@@ -22,6 +22,7 @@
 #include "framework/widgets/stdctrls.h"
 #include "framework/widgets/window_api.h"
 #include "support/ui/foreign_letters.h"
+#include "field_kinds.h"
 #include "support/ui/form_driver.h"
 
 namespace field_text_test {
@@ -42,16 +43,8 @@ namespace {
 
 QString Utf8(const char* s) { return QString::fromUtf8(s); }
 
-enum class Kind { Edit, MaskEdit, Memo, Combo };
-const char* KindName(Kind k) {
-    switch (k) {
-    case Kind::Edit: return "edit";
-    case Kind::MaskEdit: return "masked edit";
-    case Kind::Memo: return "memo";
-    case Kind::Combo: return "combo box";
-    }
-    return "";
-}
+using fieldkinds::Kind;
+using fieldkinds::KindName;
 
 // A shown form with one field of a kind, holding "Ann Lee" all selected, with the focus.
 struct FieldForm {
@@ -61,25 +54,7 @@ struct FieldForm {
     int changes = 0;
     explicit FieldForm(Kind kind) {
         form.SetBounds(0, 0, 320, 160);
-        switch (kind) {
-        case Kind::Edit: field = new TEdit(&form); break;
-        case Kind::MaskEdit: {
-            auto* m = new TMaskEdit(&form);
-            m->SetEditMask("cccccccccccccccccccccccc;0;_");
-            field = m;
-            break;
-        }
-        case Kind::Memo: field = new TMemo(&form); break;
-        case Kind::Combo: {
-            auto* c = new TComboBox(&form);
-            c->Items().Add("Bo Kim");
-            field = c;
-            break;
-        }
-        }
-        field->SetName("Field");
-        field->SetParent(&form);
-        field->SetBounds(10, 10, 280, 60);
+        field = fieldkinds::NewField(form, kind, 280, 60, "Bo Kim");
         field->SetText("Ann Lee");
         if (auto* e = dynamic_cast<TCustomEdit*>(field)) e->OnChange = [this](TObject*) { ++changes; };
         if (auto* c = dynamic_cast<TComboBox*>(field)) c->OnChange = [this](TObject*) { ++changes; };

@@ -16,6 +16,7 @@
 #include "framework/widgets/forms.h"
 #include "framework/widgets/keys.h"
 #include "framework/widgets/stdctrls.h"
+#include "field_kinds.h"
 #include "support/ui/form_driver.h"
 
 namespace long_text_test {
@@ -29,16 +30,8 @@ constexpr size_t kMegabyte = 1 << 20;
 // What an edit box (and a combo box's edit part) holds at most without a length limit.
 constexpr size_t kEditLimit = 32767;
 
-enum class Kind { Edit, MaskEdit, Memo, Combo };
-const char* KindName(Kind k) {
-    switch (k) {
-    case Kind::Edit: return "edit";
-    case Kind::MaskEdit: return "masked edit";
-    case Kind::Memo: return "memo";
-    case Kind::Combo: return "combo box";
-    }
-    return "";
-}
+using fieldkinds::Kind;
+using fieldkinds::KindName;
 
 // A megabyte of letters (one word), or of words and lines.
 std::string Megabyte(bool words) {
@@ -58,20 +51,7 @@ struct FieldForm {
     TWinControl* field = nullptr;
     explicit FieldForm(Kind kind) {
         form.SetBounds(0, 0, 320, 160);
-        switch (kind) {
-        case Kind::Edit: field = new TEdit(&form); break;
-        case Kind::MaskEdit: {
-            auto* m = new TMaskEdit(&form);
-            m->SetEditMask("cccccccccccccccccccccccc;0;_");
-            field = m;
-            break;
-        }
-        case Kind::Memo: field = new TMemo(&form); break;
-        case Kind::Combo: field = new TComboBox(&form); break;
-        }
-        field->SetName("Field");
-        field->SetParent(&form);
-        field->SetBounds(10, 10, 280, 90);
+        field = fieldkinds::NewField(form, kind, 280, 90);
         driver.Show();
         driver.Focus(*field);
         driver.ProcessMessages();

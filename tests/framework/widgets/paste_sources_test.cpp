@@ -25,6 +25,7 @@
 #include "framework/widgets/stdctrls.h"
 #include "framework/widgets/window_api.h"
 #include "support/ui/foreign_letters.h"
+#include "field_kinds.h"
 #include "support/ui/form_driver.h"
 
 namespace paste_sources_test {
@@ -73,16 +74,8 @@ std::unique_ptr<QMimeData> Description(Held h) {
     return m;
 }
 
-enum class Kind { Edit, MaskEdit, Memo, Combo };
-const char* KindName(Kind k) {
-    switch (k) {
-    case Kind::Edit: return "edit";
-    case Kind::MaskEdit: return "masked edit";
-    case Kind::Memo: return "memo";
-    case Kind::Combo: return "combo box";
-    }
-    return "";
-}
+using fieldkinds::Kind;
+using fieldkinds::KindName;
 
 enum class Way { CtrlV, ShiftInsert, ContextMenu, PasteMessage, Drop };
 const char* WayName(Way w) {
@@ -103,25 +96,7 @@ struct FieldForm {
     TWinControl* field = nullptr;
     explicit FieldForm(Kind kind) {
         form.SetBounds(0, 0, 320, 160);
-        switch (kind) {
-        case Kind::Edit: field = new TEdit(&form); break;
-        case Kind::MaskEdit: {
-            auto* m = new TMaskEdit(&form);
-            m->SetEditMask("cccccccccccccccccccccccc;0;_");
-            field = m;
-            break;
-        }
-        case Kind::Memo: field = new TMemo(&form); break;
-        case Kind::Combo: {
-            auto* c = new TComboBox(&form);
-            c->Items().Add("Bo Kim");
-            field = c;
-            break;
-        }
-        }
-        field->SetName("Field");
-        field->SetParent(&form);
-        field->SetBounds(10, 10, 280, 60);
+        field = fieldkinds::NewField(form, kind, 280, 60, "Bo Kim");
         field->SetText("Ann Lee");
         driver.Show();
         driver.Focus(*field);
