@@ -7,9 +7,11 @@ JOBS    ?= $(shell nproc)
 # optimise the test programs' own sources at -Og (a quarter quicker to compile than -O1, and
 # they run briefly); the program and its libraries stay at -O2.
 # They compile the sources of the targets cmake/FastBuild.cmake lists in unity batches;
-# UNITY=OFF compiles every file on its own instead, as a plain `cmake` build does.
+# UNITY=OFF compiles every file on its own instead, as a plain `cmake` build does, and
+# UNITY_SCOPE=tests batches the test code only (the program's libraries file by file).
 UNITY       ?= ON
-LEAN_FLAGS  ?= -DTALLIBAR_TEST_OPTIMIZE=-Og -DTALLIBAR_UNITY=$(UNITY)
+UNITY_SCOPE ?= all
+LEAN_FLAGS  ?= -DTALLIBAR_TEST_OPTIMIZE=-Og -DTALLIBAR_UNITY=$(UNITY) -DTALLIBAR_UNITY_SCOPE=$(UNITY_SCOPE)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" $(LEAN_FLAGS)
 
 .PHONY: all deps deps-run deps-fuzz configure build run test check bench fuzz test-sanitize build-sanitize check-sanitize clean
@@ -72,12 +74,14 @@ fuzz: deps-fuzz
 # one process each: a sanitized process takes long to start, and most fast tests take
 # milliseconds. The outside-program, robustness and save-harness tests run one by one as in the
 # plain run (a program without a shuffled pass has only such tests or is the save harness). Its
-# libraries are optimised for debugging (-Og), the test programs' own sources not at all (-O0:
-# a fifth quicker to compile instrumented, and they only call the libraries), and all carry
-# line tables only (-g1), which is what the sanitizers' reports need: instrumented code
-# compiles in about half the time it takes at -O1 (on two cores the build takes 13 minutes
-# instead of 18), the tests take no longer, and the sanitizers see every memory access the
-# source makes, where more optimisation may remove some.
+# libraries are instrumented and optimised for debugging (-Og); the test programs' own sources
+# and the fuzz replays' are neither instrumented nor optimised (-O0 -fno-sanitize=all: they
+# build in half the time, and they only make inputs and call the libraries, whose reading of
+# them is what the sanitizers watch; the runtimes still check every allocation and every
+# string and memory call the whole program makes). All carry line tables only (-g1), which is
+# what the sanitizers' reports need: instrumented code compiles in about half the time it
+# takes at -O1, the tests take no longer, and the sanitizers see every memory access the
+# libraries' source makes, where more optimisation may remove some.
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 SAN_ENV   := TALLIBAR_SAVE_CUTS=spread \
              ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
@@ -92,7 +96,7 @@ test-sanitize: build-sanitize
 	$(MAKE) --no-print-directory check-sanitize
 
 build-sanitize: deps
-	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LEAN_FLAGS) -DTALLIBAR_TEST_OPTIMIZE=-O0 \
+	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LEAN_FLAGS) "-DTALLIBAR_TEST_OPTIMIZE=-O0;-fno-sanitize=all" \
 	  "-DCMAKE_C_FLAGS=$(SAN_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SAN_FLAGS)" \
 	  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-Og -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-Og -g1 -DNDEBUG" \
 	  "-DTALLIBAR_TEST_CACHE_DIR=$(abspath $(BUILD))/test-cache"

@@ -17,7 +17,8 @@ option(TALLIBAR_PCH "Precompile the shared headers" ON)
 # templates instantiated once per batch rather than once per file. It roughly halves the CPU
 # time of a cold build (the Makefile's commands build with it); everyday builds leave it off, so
 # an edit recompiles one file. CI builds both ways: its sanitizer run in batches (every library
-# and the test programs it runs), its plain run (`make test UNITY=OFF`) without them.
+# and the test programs it runs), its plain run (`make test UNITY_SCOPE=tests`) with the test
+# code in batches and every file of the program's libraries on its own.
 # A batch is the files of one target in the order they are listed (for globbed folders, by
 # name), so a file may only clash with another file of its own target: two definitions of one
 # name at file scope (in an anonymous namespace, `static`, or a macro defined and not undefined)
@@ -30,7 +31,8 @@ option(TALLIBAR_PCH "Precompile the shared headers" ON)
 # (compiled alone then, as without this option). `cmake -DTALLIBAR_UNITY=OFF` builds the plain way.
 # A batch also hides a missing include: a file that uses a name whose header only an earlier
 # file of its batch includes builds in the batch and fails without batches (CI's plain run
-# builds without them to catch that).
+# builds the program's libraries without them to catch that; a test file is caught by the one
+# who writes it, in an everyday build).
 # TALLIBAR_UNITY_TARGETS lists the targets batched: those checked to build and pass so. Add a
 # target once `cmake -DTALLIBAR_UNITY=ON` builds it cleanly and its tests pass. Test files share
 # helper names at file scope (an anonymous `Fixture`, `Doc`, `Selected` in many files), which one
@@ -38,6 +40,13 @@ option(TALLIBAR_PCH "Precompile the shared headers" ON)
 # namespace named after the file; scripts/wrap-test-namespace.py puts a file's code there.
 option(TALLIBAR_UNITY "Compile the sources of each target in batches (unity build)" OFF)
 set(TALLIBAR_UNITY_BATCH 12 CACHE STRING "Sources per unity batch")
+# TALLIBAR_UNITY_SCOPE "tests" batches only the test code (the test programs and the test
+# libraries, every target made under tests/) and compiles the program's own libraries file by
+# file: CI's plain run builds so, checking every file of the program on its own at about two
+# thirds of the processor time of a build without batches (test sources are the larger half of
+# the tree, and each of them reads GoogleTest's and often Qt's headers).
+set(TALLIBAR_UNITY_SCOPE "all" CACHE STRING "What the unity batches cover: all, or tests")
+set_property(CACHE TALLIBAR_UNITY_SCOPE PROPERTY STRINGS all tests)
 set(TALLIBAR_UNITY_TARGETS controls data fw_core fw_graphics fw_system fw_widgets grid grid_common image net richtext_document richtext_editor spell zip zip_ui test_richtext_document test_grid test_richtext_editor test_data test_image test_spell test_zip test_zip_ui test_framework_core test_framework_system test_framework_graphics test_framework_widgets test_controls test_net test_net_interop)
 # The window libraries, the test support library and the window libraries' test programs.
 list(APPEND TALLIBAR_UNITY_TARGETS gradebook exams reports lessons shell test_support test_gradebook test_exams test_reports test_lessons test_shell test_saves)
@@ -109,7 +118,10 @@ function(tallibar_fast_build)
     if(_count LESS 3)
       continue()
     endif()
-    if(TALLIBAR_UNITY AND _t IN_LIST TALLIBAR_UNITY_TARGETS)
+    get_target_property(_dir ${_t} SOURCE_DIR)
+    string(FIND "${_dir}/" "${CMAKE_SOURCE_DIR}/tests/" _in_tests)
+    if(TALLIBAR_UNITY AND _t IN_LIST TALLIBAR_UNITY_TARGETS
+       AND (TALLIBAR_UNITY_SCOPE STREQUAL "all" OR _in_tests EQUAL 0))
       set_target_properties(${_t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
         UNITY_BUILD_BATCH_SIZE ${TALLIBAR_UNITY_BATCH})
       # In a batch every file is an included one, so a class of a file's own namespace that
@@ -126,12 +138,13 @@ function(tallibar_fast_build)
     # The test code (the test programs and their libraries) takes the test donor's header.
     # Other code compiled like the test code but without GoogleTest (the fuzz replays) matches
     # neither donor and goes without.
-    get_target_property(_dir ${_t} SOURCE_DIR)
     get_target_property(_options ${_t} COMPILE_OPTIONS)
-    string(FIND "${_dir}/" "${CMAKE_SOURCE_DIR}/tests/" _in_tests)
+    if(TALLIBAR_TEST_OPTIMIZE)
+      list(GET TALLIBAR_TEST_OPTIMIZE 0 _test_option)
+    endif()
     if(_in_tests EQUAL 0)
       set(_donor tallibar_pch_test)
-    elseif(TALLIBAR_TEST_OPTIMIZE AND _options AND "${TALLIBAR_TEST_OPTIMIZE}" IN_LIST _options)
+    elseif(TALLIBAR_TEST_OPTIMIZE AND _options AND "${_test_option}" IN_LIST _options)
       continue()
     else()
       set(_donor tallibar_pch_library)
