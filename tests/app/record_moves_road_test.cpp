@@ -65,8 +65,9 @@ protected:
     // The grid shows value in the cell and, standing on it, in its editor, with no edit open.
     static void ExpectShown(grid::TgdGrid& g, int col, int row, const std::string& value) {
         EXPECT_EQ(CellValue(g, col, row), value) << g.Name() << " " << col << "," << row;
-        if (g.CurrentDataCol() == col && g.CurrentDataRow() == row)
+        if (g.CurrentDataCol() == col && g.CurrentDataRow() == row) {
             EXPECT_EQ(g.TextControl().Box().Text(), value) << g.Name() << " editor";
+        }
         EXPECT_FALSE(g.CellIsEdited()) << g.Name();
         EXPECT_FALSE(g.RowIsEdited()) << g.Name();
     }

@@ -40,8 +40,18 @@ inline std::string AlgebraClassNearToday(const std::function<std::string(int)>& 
     return ClassNearToday(testsupport::ReadFile(testsupport::FixturePath("gradebook/algebra.csf")), storedDate);
 }
 
+// A look-out bar knows where its folder buttons and items are from drawing them, and a bar not
+// painted since it showed (the window system exposes it later on a busy machine) or since its
+// folder changed has no places yet, or old ones: the bar draws itself first, as the screen
+// shows it to the teacher.
+inline void PaintAsShown(controls::TUiLookOutBar& bar) {
+    bar.Invalidate();
+    bar.PaintBuffer();
+}
+
 // A point of the look-out bar on the given item of the open folder.
 inline bool PointOnItem(controls::TUiLookOutBar& bar, int item, int& x, int& y) {
+    PaintAsShown(bar);
     const fw::TRect area = bar.ItemArea();
     x = (area.Left + area.Right) / 2;
     for (y = area.Top; y < area.Bottom; ++y)
@@ -103,6 +113,7 @@ inline void NamePlanAndAddEvent(testsupport::FormDriver& p, const std::string& n
 // The window's point of the look-out bar where ItemAt (or FolderAt, which take client
 // points) gives index; false when none.
 inline bool BarPoint(controls::TUiLookOutBar& bar, bool folder, int index, int& x, int& y) {
+    PaintAsShown(bar);
     x = bar.ClientWidth() / 2;
     for (y = 0; y < bar.ClientHeight(); ++y)
         if ((folder ? bar.FolderAt(x, y) : bar.ItemAt(x, y)) == index) {

@@ -318,7 +318,9 @@ TEST(EditBox, ARealDoubleClickPairsOnlyWithAPressThatCouldPair) {
         EXPECT_EQ(f.box->WholeTextSelected(), c.wholeSelected);
         EXPECT_EQ(dblClicks, c.dblClicks);
         // A plain press puts the caret at the point.
-        if (!c.wholeSelected) EXPECT_EQ(f.box->SelLength(), 0);
+        if (!c.wholeSelected) {
+            EXPECT_EQ(f.box->SelLength(), 0);
+        }
     }
     fw::SetClock(nullptr);
 }
@@ -364,7 +366,9 @@ TEST(EditBox, TypingOrSteppingPastAnEdgeJumpsAQuarterOfTheWidth) {
         f.Release(fw::VK_LEFT);
         if (f.box->ScrollPos() != before) {
             back = true;
-            if (f.box->ScrollPos() > 0) EXPECT_GE(f.box->CaretPoint().X, w / 4) << "after step " << i + 1;
+            if (f.box->ScrollPos() > 0) {
+                EXPECT_GE(f.box->CaretPoint().X, w / 4) << "after step " << i + 1;
+            }
         }
         EXPECT_GE(f.box->CaretPoint().X, 0);
     }
@@ -423,7 +427,9 @@ TEST(EditBox, LoadedAndEditedValuesReportInOrder) {
         EXPECT_EQ(f.box->Text(), "xyz");
         EXPECT_EQ(events, c.events);
         EXPECT_EQ(f.box->Modified(), c.modified);
-        if (c.modified) EXPECT_EQ(f.box->UndoText(), "abc");
+        if (c.modified) {
+            EXPECT_EQ(f.box->UndoText(), "abc");
+        }
     }
 }
 
