@@ -136,8 +136,7 @@ TEST_F(FormattingToolbarsRoad, NoteAndLessonFieldToolbarsMakeAWordBold) {
         CloseClassPlanner(editor);
         testsupport::FormDriver g = Drive(editor);
         controls::TUiNotebook& pages = *editor.NBControl;
-        const fw::TRect tab = pages.GetPage(gradebook::kPageStudent)->TabRect();
-        g.ClickAt(pages, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+        ClickTab(g, pages, gradebook::kPageStudent);
         Advance(0);
         ASSERT_EQ(pages.PageIndex(), gradebook::kPageStudent);
         Modals.Then([&](testsupport::FormDriver& n) {

@@ -48,8 +48,7 @@ protected:
     }
     void ClickPage(testsupport::FormDriver& d, gradebook::TStudentEditor& editor, int page) {
         controls::TUiNotebook& nb = *editor.NBControl;
-        const fw::TRect r = nb.GetPage(page)->TabRect();
-        d.ClickAt(nb, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        ClickTab(d, nb, page);
         Advance(0);
         ASSERT_EQ(nb.PageIndex(), page);
     }

@@ -230,6 +230,9 @@ private:
 
     // A tab shows its caption between 6-pixel margins.
     void MeasureTabs(controls::TUiNotebook& book) {
+        // The notebook places its tabs when it draws them: drawn first, as the screen shows it.
+        book.Invalidate();
+        book.PaintBuffer();
         for (int i = 0; i < book.GetPageCount(); ++i) {
             controls::TUiTabPage* page = book.GetPage(i);
             if (!page->PageVisible()) continue;
