@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <QApplication>
@@ -53,6 +54,15 @@ void PressKey(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifie
     QApplication::sendEvent(w, &down);
     QKeyEvent up(QEvent::KeyRelease, key, mods, text);
     QApplication::sendEvent(w, &up);
+}
+
+// One measured step of a key at the end of a text: "x" typed and drawn, then taken back by
+// Backspace and drawn, so the text is the same at every step.
+void TypeAndTakeBack(QWidget* w, const std::function<void()>& draw) {
+    PressKey(w, Qt::Key_X, QStringLiteral("x"));
+    draw();
+    PressKey(w, Qt::Key_Backspace, QStringLiteral("\b"));
+    draw();
 }
 
 // The Student page's field cell: a grid editor that does not wrap (one line that scrolls
@@ -102,12 +112,7 @@ void BM_GridCellKeyAtEnd(benchmark::State& state) {
     e.box->SetValue("");
     e.box->PasteFromClipboard(true);
     QWidget* w = e.box->Widget();
-    for (auto _ : state) {
-        PressKey(w, Qt::Key_X, QStringLiteral("x"));
-        e.Paint();
-        PressKey(w, Qt::Key_Backspace, QStringLiteral("\b"));
-        e.Paint();
-    }
+    for (auto _ : state) TypeAndTakeBack(w, [&] { e.Paint(); });
     if (static_cast<int64_t>(e.box->Text().size()) != state.range(0)) state.SkipWithError("the keys did not go in");
 }
 BENCHMARK(BM_GridCellKeyAtEnd)
@@ -191,12 +196,7 @@ void BM_EditKeyAtEnd(benchmark::State& state) {
     f.field->SetText(Letters(state.range(0), false));
     QWidget* w = f.field->Widget();
     PressKey(w, Qt::Key_End);
-    for (auto _ : state) {
-        PressKey(w, Qt::Key_X, QStringLiteral("x"));
-        w->repaint();
-        PressKey(w, Qt::Key_Backspace, QStringLiteral("\b"));
-        w->repaint();
-    }
+    for (auto _ : state) TypeAndTakeBack(w, [&] { w->repaint(); });
 }
 BENCHMARK(BM_EditKeyAtEnd)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
@@ -270,12 +270,7 @@ void BM_MemoKeyAtEnd(benchmark::State& state) {
     f.field->SetText(Letters(state.range(0), false));
     QWidget* w = f.field->Widget();
     PressKey(w, Qt::Key_End, {}, Qt::ControlModifier);
-    for (auto _ : state) {
-        PressKey(w, Qt::Key_X, QStringLiteral("x"));
-        w->repaint();
-        PressKey(w, Qt::Key_Backspace, QStringLiteral("\b"));
-        w->repaint();
-    }
+    for (auto _ : state) TypeAndTakeBack(w, [&] { w->repaint(); });
     if (static_cast<int64_t>(f.field->Text().size()) != state.range(0)) state.SkipWithError("the keys did not go in");
 }
 BENCHMARK(BM_MemoKeyAtEnd)->Arg(16 << 10)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
@@ -289,12 +284,7 @@ void BM_QPlainTextEditKeyAtEnd(benchmark::State& state) {
     e.setPlainText(QString::fromLatin1(Letters(state.range(0), false)));
     e.moveCursor(QTextCursor::End);
     QApplication::processEvents();
-    for (auto _ : state) {
-        PressKey(&e, Qt::Key_X, QStringLiteral("x"));
-        e.repaint();
-        PressKey(&e, Qt::Key_Backspace, QStringLiteral("\b"));
-        e.repaint();
-    }
+    for (auto _ : state) TypeAndTakeBack(&e, [&] { e.repaint(); });
 }
 // Qt's editor takes minutes for a word of a megabyte: its growth shows by a quarter of that.
 BENCHMARK(BM_QPlainTextEditKeyAtEnd)->Arg(16 << 10)->Arg(64 << 10)->Arg(256 << 10)->Unit(benchmark::kMillisecond);
